@@ -1,0 +1,42 @@
+// Named textures and sound clips. The game generates them at start-up; the platform draws
+// and plays them by name.
+#pragma once
+
+#include "engine/math.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Texture {
+  std::string name;
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;  // width * height * 4, rows top to bottom
+  std::uint32_t version = 1;       // bumped when the pixels change
+};
+
+struct AudioClip {
+  std::string name;
+  int sampleRate = 44100;
+  std::vector<float> samples;  // mono, -1..1
+  float length() const { return samples.empty() ? 0.0f : float(samples.size()) / float(sampleRate); }
+};
+
+class Assets {
+ public:
+  const Texture* AddTexture(Texture texture);
+  const Texture* FindTexture(const std::string& name) const;
+  const AudioClip* AddClip(AudioClip clip);
+  const AudioClip* FindClip(const std::string& name) const;
+  const std::map<std::string, std::unique_ptr<Texture>>& textures() const { return textures_; }
+
+ private:
+  std::map<std::string, std::unique_ptr<Texture>> textures_;
+  std::map<std::string, std::unique_ptr<AudioClip>> clips_;
+};
+
+}  // namespace engine

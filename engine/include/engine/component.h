@@ -1,0 +1,69 @@
+// Components: behaviour attached to a scene object, driven by the frame loop's callbacks.
+// The order in which the callbacks run is documented in docs/engine.md.
+#pragma once
+
+#include "engine/routine.h"
+
+#include <cstdint>
+
+namespace engine {
+
+class Collider;
+class Engine;
+class GameObject;
+class Transform;
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  GameObject& gameObject() const { return *object_; }
+  Transform& transform() const;
+  Engine& engine() const;
+
+  bool enabled() const { return enabled_; }
+  // Enabling runs the enable handler at once when the object is active in the hierarchy;
+  // disabling runs the disable handler and stops the per-frame calls (routines go on).
+  void setEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  // Starts a timed routine owned by this component: it runs at once up to its first wait,
+  // and stops when the object is deactivated or destroyed. Ignored (logged) when inactive.
+  void StartRoutine(Routine routine);
+  void StopAllRoutines();
+
+  // ---- callbacks, in the order of docs/engine.md ----
+  virtual void onCreate() {}       // object first active in the hierarchy (even if disabled)
+  virtual void onEnable() {}       // enabled and object active
+  virtual void onStart() {}        // once, before the first per-frame call
+  virtual void onUpdate() {}       // every frame
+  virtual void onFixedStep() {}    // every physics step (0.02 s of scaled time)
+  virtual void onDisable() {}      // disabled, or object deactivated
+  virtual void onDestroy() {}      // object destroyed (only after onCreate ran)
+  virtual void onContactBegin(Collider& /*other*/) {}  // a trigger contact starts
+  virtual void onContactEnd(Collider& /*other*/) {}    // a trigger contact ends
+  virtual void onBecameInvisible() {}  // renderer no longer seen by any camera
+  virtual void onPointerDown() {}      // UI: pressed on this element
+  virtual void onPointerUp() {}        // UI: released (to the element that got the press)
+
+ protected:
+  // Built-in components register with their engine system here (the object is set).
+  virtual void attached() {}
+  virtual void detached() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend class Lifecycle;
+  GameObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;     // onCreate ran
+  bool enableRan_ = false;   // onEnable ran and onDisable has not yet
+  bool started_ = false;     // onStart ran
+  std::uint64_t createdFrame_ = 0;
+};
+
+}  // namespace engine

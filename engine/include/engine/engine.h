@@ -1,0 +1,187 @@
+// The engine: owns the scene objects, runs the frame loop and holds the services the
+// components reach through their object (time, input, physics, tweens, UI, audio, settings).
+#pragma once
+
+#include "engine/assets.h"
+#include "engine/audio.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/physics.h"
+#include "engine/random.h"
+#include "engine/services.h"
+#include "engine/settings.h"
+#include "engine/time.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// An object template: builds the contents of a fresh root object (children, components,
+// tags, its own placement). Instantiation runs it, then activates the new tree.
+struct ObjectTemplate {
+  std::string name;
+  std::function<void(GameObject& root)> build;
+  explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+// A scene: a function that creates the scene's objects.
+struct SceneDefinition {
+  std::string name;
+  std::function<void(Engine&)> build;
+};
+
+struct EngineServices {
+  Settings* settings = nullptr;        // required
+  AudioBackend* audio = nullptr;       // optional (null: silent)
+  ShareSheet* share = nullptr;         // optional (null: requests are dropped)
+  ads::Sdk* ads = nullptr;             // optional
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineServices services);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  // ---- services ----
+  Log& log() { return log_; }
+  Random& random() { return random_; }
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Input& input() { return input_; }
+  Physics& physics() { return physics_; }
+  Tweens& tweens() { return tweens_; }
+  Ui& ui() { return ui_; }
+  Audio& audio() { return audio_; }
+  Assets& assets() { return assets_; }
+  Settings& settings() { return *services_.settings; }
+  ShareSheet* share() { return services_.share; }
+  ads::Sdk* ads() { return services_.ads; }
+  // Launch options by name (store link, ad identifiers); the game supplies the defaults.
+  std::map<std::string, std::string>& options() { return options_; }
+  std::string option(const std::string& key, const std::string& fallback) const;
+
+  // ---- scenes ----
+  void RegisterScene(int buildIndex, SceneDefinition scene);
+  bool HasScene(int buildIndex) const { return scenes_.count(buildIndex) != 0; }
+  // Replaces the current scene at the end of the frame; an index without a scene logs one
+  // error line and keeps the current scene.
+  void LoadScene(int buildIndex);
+  int activeSceneIndex() const { return activeScene_; }
+  // Loads the first scene at once (before the first frame). nominalFrameTime is the frame
+  // time its enable handlers see.
+  void Start(int buildIndex, float nominalFrameTime);
+
+  // ---- objects ----
+  // A new object, active, with no parent unless given. Its handlers run at once unless the
+  // engine is building a scene or a template (then when the build finishes).
+  GameObject& CreateObject(const std::string& name, GameObject* parent = nullptr);
+  // Instantiates at a position with no rotation, or at the template's own placement.
+  GameObject& Instantiate(const ObjectTemplate& tpl, const Vec3& position);
+  GameObject& Instantiate(const ObjectTemplate& tpl);
+  // Destroys at the end of this frame, or at the end of the frame in which delay scaled
+  // seconds have passed.
+  void Destroy(GameObject& obj, float delay = 0.0f);
+  void DontDestroyOnLoad(GameObject& obj);
+  // Objects in creation order (roots and children).
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  GameObject* FindByPath(const std::string& path) const;
+
+  template <class T>
+  T* FindFirstActive() const {
+    for (auto& o : objects_) {
+      if (!o->activeInHierarchy() || o->pendingDestroy()) continue;
+      for (auto& c : o->components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && t->enabled()) return t;
+    }
+    return nullptr;
+  }
+
+  // ---- the frame ----
+  void Frame(float realDeltaTime, const InputFrame& input);
+  void Quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  // Called once a component has been attached and its object set (lifecycle bookkeeping).
+  void ComponentAdded(Component& c);
+  void ComponentRemoved(Component& c);
+  // Routines: the scheduler behind Component::StartRoutine.
+  void StartRoutine(Component& owner, Routine routine);
+  void StopRoutines(Component& owner);
+  std::size_t routineCount() const;
+  bool building() const { return building_ > 0; }
+
+  // Lifecycle internals used by GameObject.
+  void ObjectActivated(GameObject& obj);
+  void ObjectDeactivated(GameObject& obj);
+
+  // Hook the headless host uses to observe frames (automation, bots); runs after the
+  // frame's last phase.
+  std::function<void()> onFrameEnd;
+
+ private:
+  struct RoutineEntry;
+  struct DelayedDestroy {
+    GameObject* obj;
+    double at;
+  };
+
+  void runFixedSteps(std::uint64_t frame);
+  void runStarts(std::uint64_t frame);
+  void runUpdates(std::uint64_t frame);
+  void runRoutines();
+  void dropFinishedRoutines();
+  void endOfFrame();
+  std::size_t nullCount() const;
+  void destroyNow(GameObject& obj);
+  GameObject& instantiate(const ObjectTemplate& tpl, const Vec3* position);
+  void loadPendingScene();
+  void buildScene(int index);
+  void activateBuilt(std::vector<GameObject*>& roots);
+  void compact();
+
+  EngineServices services_;
+  Log log_;
+  Random random_;
+  Time time_;
+  Input input_;
+  Physics physics_;
+  Tweens tweens_;
+  Ui ui_;
+  Audio audio_;
+  Assets assets_;
+  std::map<std::string, std::string> options_;
+
+  std::map<int, SceneDefinition> scenes_;
+  int activeScene_ = -1;
+  int pendingScene_ = -1;
+  bool quitRequested_ = false;
+  int building_ = 0;
+  bool inFrame_ = false;
+  bool inRoutinePhase_ = false;
+  std::vector<GameObject*> builtRoots_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  // creation order; null when removed
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<DelayedDestroy> delayed_;
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::vector<class MeshRenderer*> renderers_;
+  std::vector<class Camera*> cameras_;
+  friend class MeshRenderer;
+  friend class Camera;
+  friend class Visibility;
+ public:
+  const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  std::vector<TextMesh*> textMeshes;
+};
+
+}  // namespace engine

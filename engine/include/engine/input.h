@@ -1,0 +1,48 @@
+// Player input as the platform pushes it in at the start of each frame.
+#pragma once
+
+#include "engine/math.h"
+
+#include <string_view>
+
+namespace engine {
+
+enum class Key { Escape, Space, Left, Right, Up, Down, A, D, W, S, Count };
+
+// One frame of input, filled by the platform (window or headless host).
+struct InputFrame {
+  bool pointerHeld = false;   // the primary pointer (mouse or first finger) is down
+  Vec2 pointerPosition{0, 0}; // pixels, origin at the top left
+  bool keysHeld[static_cast<int>(Key::Count)]{};
+  int screenWidth = 1080;     // pixels
+  int screenHeight = 1920;
+};
+
+class Input {
+ public:
+  // Called by the frame loop with this frame's platform state.
+  void BeginFrame(const InputFrame& frame);
+
+  bool PointerDown() const { return cur_.pointerHeld && !prev_.pointerHeld; }  // went down this frame
+  bool PointerHeld() const { return cur_.pointerHeld; }
+  bool PointerUp() const { return !cur_.pointerHeld && prev_.pointerHeld; }
+  Vec2 PointerPosition() const { return cur_.pointerPosition; }
+  int ScreenWidth() const { return cur_.screenWidth; }
+  int ScreenHeight() const { return cur_.screenHeight; }
+
+  bool KeyDown(Key k) const { return held(cur_, k) && !held(prev_, k); }  // went down this frame
+  bool KeyHeld(Key k) const { return held(cur_, k); }
+
+  // Virtual button "Jump" (Space) and axes "Horizontal" (A/D, Left/Right) and "Vertical"
+  // (S/W, Down/Up), each -1..1.
+  bool ButtonDown(std::string_view name) const;
+  float Axis(std::string_view name) const;
+
+  const InputFrame& frame() const { return cur_; }
+
+ private:
+  static bool held(const InputFrame& f, Key k) { return f.keysHeld[static_cast<int>(k)]; }
+  InputFrame cur_, prev_;
+};
+
+}  // namespace engine

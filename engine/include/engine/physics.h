@@ -1,0 +1,102 @@
+// Trigger physics: box and sphere colliders, rigid bodies, contacts and explosion forces.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/render.h"
+
+#include <vector>
+
+namespace engine {
+
+class Rigidbody;
+
+class Collider : public Component {
+ public:
+  bool isTrigger = false;
+  Vec3 center{0.0f};  // local offset
+  // World-space axis-aligned bounds (rotation is not taken into account).
+  virtual Bounds worldBounds() const = 0;
+  Rigidbody* attachedRigidbody() const;
+  // Leaves its contacts silently (no end event) when disabled or its object deactivated.
+  void onDisable() override;
+
+ protected:
+  void attached() override;
+  void detached() override;
+
+ private:
+  friend class Physics;
+  Vec3 lastEvaluated_{0.0f};  // world centre at the previous contact evaluation
+  bool evaluatedOnce_ = false;
+};
+
+class BoxCollider : public Collider {
+ public:
+  explicit BoxCollider(Vec3 size = Vec3(1.0f), bool trigger = false) : size(size) { isTrigger = trigger; }
+  Vec3 size;  // local size, scaled by the object's lossy scale
+  Bounds worldBounds() const override;
+};
+
+class SphereCollider : public Collider {
+ public:
+  explicit SphereCollider(float radius = 0.5f, bool trigger = false) : radius(radius) { isTrigger = trigger; }
+  float radius;  // scaled by the largest axis of the object's lossy scale
+  Bounds worldBounds() const override;
+  float worldRadius() const;
+};
+
+enum class ForceMode { Force, Impulse };
+
+class Rigidbody : public Component {
+ public:
+  bool isKinematic = false;
+  bool useGravity = true;
+  float mass = 1.0f;
+  float drag = 0.0f;
+  Vec3 velocity{0.0f};
+
+  // Adds a force for the next physics step (ignored by kinematic bodies).
+  void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+  // Pushes away from centre, falling off linearly to zero at radius; upwardsModifier pushes
+  // as if the centre were that far below. A continuous force over one physics step.
+  void AddExplosionForce(float force, const Vec3& centre, float radius, float upwardsModifier = 0.0f,
+                         ForceMode mode = ForceMode::Force);
+
+ protected:
+  void attached() override;
+  void detached() override;
+
+ private:
+  friend class Physics;
+  Vec3 pendingForce_{0.0f};
+};
+
+class Physics {
+ public:
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+
+  // Every active collider whose bounds overlap the sphere.
+  std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius) const;
+
+  // Internal: driven by the engine's frame loop.
+  void Step(float dt);          // one physics step: forces, gravity, integration
+  void EvaluateContacts();      // trigger contact starts and ends since the last evaluation
+  void Register(Collider* c);
+  void Unregister(Collider* c);
+  void Register(Rigidbody* b);
+  void Unregister(Rigidbody* b);
+  // A collider's object left the hierarchy's active set: drop its contacts silently.
+  void Forget(Collider* c);
+
+ private:
+  struct Contact {
+    Collider* trigger;
+    Collider* other;
+  };
+  std::vector<Collider*> colliders_;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<Contact> contacts_;
+};
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+// Rendering data held by the engine: renderers, materials, colour overrides, 3D text and
+// cameras. The front end draws them; the engine uses their bounds for visibility.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct Texture;
+
+enum class Shape { Box, Sphere, Cylinder, Gem, Quad };
+
+struct Material {
+  Color32 color{255, 255, 255, 255};
+  std::string mainTexture;  // texture name, empty for none
+  bool unlit = false;
+};
+
+// A per-renderer override of material properties; only "_Color" is understood.
+class ColorOverride {
+ public:
+  void SetColor(const std::string& property, Color32 c) {
+    if (property == "_Color") color_ = c;
+  }
+  std::optional<Color32> color() const { return color_; }
+
+ private:
+  std::optional<Color32> color_;
+};
+
+// Axis-aligned box in world space.
+struct Bounds {
+  Vec3 min{0}, max{0};
+  Vec3 center() const { return (min + max) * 0.5f; }
+  Vec3 extents() const { return (max - min) * 0.5f; }
+};
+
+class MeshRenderer : public Component {
+ public:
+  MeshRenderer(Shape shape, std::shared_ptr<Material> shared) : shape(shape), sharedMaterial(std::move(shared)) {}
+  explicit MeshRenderer(Shape shape = Shape::Box, Color32 color = {}) : shape(shape), sharedMaterial(std::make_shared<Material>(Material{color, {}, false})) {}
+
+  Shape shape;
+  std::shared_ptr<Material> sharedMaterial;
+  // The renderer's own copy of the material, made from the shared one on first use.
+  Material& material();
+  const Material& effectiveMaterial() const { return own_ ? *own_ : *sharedMaterial; }
+  void SetPropertyBlock(const ColorOverride& block) { override_ = block.color(); }
+  std::optional<Color32> colorOverride() const { return override_; }
+  Color32 drawColor() const { return override_ ? *override_ : effectiveMaterial().color; }
+
+  // World bounds of the shape: a unit shape (-0.5..0.5) through the object's transform.
+  Bounds worldBounds() const;
+  bool isVisible() const { return visible_; }
+
+ protected:
+  void attached() override;
+  void detached() override;
+
+ private:
+  friend class Visibility;
+  std::unique_ptr<Material> own_;
+  std::optional<Color32> override_;
+  bool visible_ = false;
+};
+
+// A 3D text label (the "+N" points over the stairs). Faces the camera's forward direction.
+class TextMesh : public Component {
+ public:
+  explicit TextMesh(std::string text = {}, Color32 color = {255, 255, 255, 255}, float size = 1.0f)
+      : text(std::move(text)), color(color), characterSize(size) {}
+  std::string text;
+  Color32 color;
+  float characterSize;  // world height of a line of text
+ protected:
+  void attached() override;
+  void detached() override;
+};
+
+enum class ClearMode { Skybox, SolidColor };
+
+class Camera : public Component {
+ public:
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearPlane = 0.3f;
+  float farPlane = 200.0f;
+  ClearMode clearFlags = ClearMode::Skybox;
+  Color32 backgroundColor{200, 225, 245, 255};
+  int depth = 0;
+
+  Mat4 viewMatrix() const;
+  Mat4 projectionMatrix(float aspect) const;
+  // Projects a world point to screen pixels (origin top left); z is the view depth.
+  Vec3 WorldToScreenPoint(const Vec3& world, int screenW, int screenH) const;
+  bool SeesBounds(const Bounds& b, float aspect) const;
+
+ protected:
+  void attached() override;
+  void detached() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+// What the front end draws for one frame, built from the engine's state after the frame.
+// Data flows one way: the engine fills this value; the platform renders it.
+#pragma once
+
+#include "engine/math.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+struct RenderList {
+  struct View {
+    Mat4 view{1.0f};
+    Mat4 projection{1.0f};
+    Vec3 eye{0.0f};
+    ClearMode clear = ClearMode::SolidColor;
+    Color32 background{0, 0, 0, 255};
+    float farPlane = 200.0f;
+  };
+  struct MeshItem {
+    Shape shape = Shape::Box;
+    Mat4 model{1.0f};
+    Color32 color{};
+    std::string texture;  // empty for none
+    bool unlit = false;
+  };
+  struct TextItem {  // 3D text label
+    Mat4 model{1.0f};
+    std::string text;
+    Color32 color{};
+    float size = 1.0f;
+  };
+  enum class UiKind { Rect, Sprite, Text };
+  struct UiItem {  // in draw order, screen pixels, top-left origin
+    UiKind kind = UiKind::Rect;
+    Vec4 rect{0.0f};  // x, y, w, h
+    Color32 color{};
+    std::string sprite;  // texture name for sprites
+    std::string text;
+    float fontSize = 0.0f;  // pixels
+    TextAlign align = TextAlign::Center;
+    float cornerRadius = 0.0f;  // pixels
+    bool bold = true;
+  };
+
+  int screenWidth = 0, screenHeight = 0;
+  std::vector<View> views;  // by camera depth
+  std::vector<MeshItem> meshes;
+  std::vector<TextItem> texts;
+  std::vector<UiItem> ui;
+
+  void clear() {
+    views.clear();
+    meshes.clear();
+    texts.clear();
+    ui.clear();
+  }
+};
+
+// Fills list with every active renderer, text label, camera and UI element (reuses its storage).
+void BuildRenderList(Engine& engine, int screenWidth, int screenHeight, RenderList& list);
+
+}  // namespace engine

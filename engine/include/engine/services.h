@@ -1,0 +1,62 @@
+// Platform services behind small interfaces: the system share sheet and the interstitial-ad
+// SDK. The window, the headless host and the tests each supply their own.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class ShareSheet {
+ public:
+  struct Request {
+    std::string text;  // subject and title are empty; no files, no target application
+  };
+  virtual ~ShareSheet() = default;
+  virtual Request Create(const std::string& text) { return Request{text}; }
+  virtual void Open(const Request& request) = 0;
+};
+
+// Records every request it is asked to open.
+class RecordingShareSheet : public ShareSheet {
+ public:
+  void Open(const Request& r) override { opened.push_back(r.text); }
+  std::vector<std::string> opened;
+};
+
+namespace ads {
+
+struct EventArgs {
+  std::string message;  // failure reason for failed-to-load; empty otherwise
+};
+using Handler = std::function<void(void* sender, const EventArgs&)>;
+
+struct AdRequest {};  // a request with no keywords, targeting or extras
+
+// One interstitial ad slot. Load returns at once and later ends in exactly one of the loaded
+// or failed-to-load events; Show raises opening, then closed when the user dismisses it.
+// Events may arrive on the SDK's own thread.
+class Interstitial {
+ public:
+  virtual ~Interstitial() = default;
+  virtual void OnAdClosed(Handler h) = 0;
+  virtual void OnAdFailedToLoad(Handler h) = 0;
+  virtual void OnAdLeavingApplication(Handler h) = 0;
+  virtual void OnAdLoaded(Handler h) = 0;
+  virtual void OnAdOpening(Handler h) = 0;
+  virtual void LoadAd(const AdRequest& request) = 0;
+  virtual bool IsLoaded() const = 0;
+  virtual void Show() = 0;
+};
+
+class Sdk {
+ public:
+  virtual ~Sdk() = default;
+  virtual std::unique_ptr<Interstitial> CreateInterstitial(const std::string& adUnitId) = 0;
+  virtual int shownCount() const { return 0; }
+};
+
+}  // namespace ads
+}  // namespace engine

@@ -1,0 +1,43 @@
+// Position, rotation and scale of a scene object, relative to its parent.
+#pragma once
+
+#include "engine/math.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+
+  // Local values, relative to the parent (world values for an object without a parent).
+  Vec3 localPosition{0.0f};
+  Vec3 localEulerAngles{0.0f};  // degrees, applied z, x, y
+  Vec3 localScale{1.0f};
+  // Set by the UI layout: where the parent's anchor point lies in the parent's frame.
+  // Zero for every object that is not a UI element.
+  Vec3 anchorOffset{0.0f};
+
+  Vec3 position() const;  // world
+  void setPosition(const Vec3& world);
+  Vec3 eulerAngles() const;  // world, degrees
+  void setEulerAngles(const Vec3& worldDegrees);
+  Vec3 lossyScale() const;   // product of the scales up the chain
+  Quat rotation() const;     // world
+
+  Mat4 localMatrix() const;
+  Mat4 localToWorld() const;
+
+  // Moves by delta along the object's own axes (rotation and scale of the parents apply).
+  void Translate(const Vec3& delta);
+  // Adds degrees to the local Euler angles (a turn about the object's own axes).
+  void Rotate(const Vec3& degrees);
+
+  GameObject& gameObject() const { return *owner_; }
+
+ private:
+  GameObject* owner_;
+};
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+// The UI toolkit: a canvas laid out at a portrait reference resolution and scaled to the
+// screen; rectangles anchored in their parents; buttons, labels and images that are shown
+// and hidden by activating their objects. Positions of UI objects are canvas pixels
+// (origin bottom left, y up); the object's transform scale is the element's own scale.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Button;
+class Engine;
+
+// The root of a UI tree. The canvas is 1080 reference pixels wide when the screen is at
+// least as tall as 9:16, otherwise 1920 high; the other side follows the screen's aspect.
+class Canvas : public Component {
+ public:
+  Vec2 referenceResolution{1080.0f, 1920.0f};
+  int sortOrder = 0;  // higher canvases draw on top and receive the pointer first
+  Vec2 size() const { return size_; }
+  float scaleFactor() const { return scale_; }  // screen pixels per canvas pixel
+ protected:
+  void attached() override;
+  void detached() override;
+
+ private:
+  friend class Ui;
+  Vec2 size_{1080.0f, 1920.0f};
+  float scale_ = 1.0f;
+};
+
+// Where a UI object sits: anchor in the parent's rectangle (0..1, (0.5, 0.5) the centre);
+// the transform's local position is the offset from that anchor; size in canvas pixels.
+// stretch makes the rectangle fill its parent (panels, full-screen blockers).
+class RectTransform : public Component {
+ public:
+  explicit RectTransform(Vec2 size = {100, 100}, Vec2 anchor = {0.5f, 0.5f}, bool stretch = false)
+      : size(size), anchor(anchor), stretch(stretch) {}
+  Vec2 size;
+  Vec2 anchor;
+  bool stretch;
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 effectiveSize() const { return effective_; }
+
+ private:
+  friend class Ui;
+  Vec2 effective_{0, 0};
+};
+
+// A filled rectangle or a sprite (by texture name). raycastTarget makes it catch the
+// pointer, so a panel in front blocks what lies behind it.
+class Image : public Component {
+ public:
+  explicit Image(Color32 color = {255, 255, 255, 255}, std::string sprite = {}, bool raycastTarget = true)
+      : color(color), sprite(std::move(sprite)), raycastTarget(raycastTarget) {}
+  Color32 color;
+  std::string sprite;  // the shown sprite's name; empty draws a plain rectangle
+  bool raycastTarget;
+  float cornerRadius = 0.0f;  // canvas pixels
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Label : public Component {
+ public:
+  explicit Label(std::string text = {}, float fontSize = 48.0f, Color32 color = {255, 255, 255, 255})
+      : fontSize(fontSize), color(color), text_(std::move(text)) {}
+  const std::string& text() const { return text_; }
+  void setText(std::string text) { text_ = std::move(text); }
+  float fontSize;  // canvas pixels
+  Color32 color;
+  TextAlign align = TextAlign::Center;
+  bool bold = true;
+
+ private:
+  std::string text_;
+};
+
+// A click fires when the pointer is pressed and released on the same active button.
+class Button : public Component {
+ public:
+  using Handler = std::function<void()>;
+  void AddListener(Handler h) { handlers_.push_back(std::move(h)); }
+  void RemoveAllListeners() { handlers_.clear(); }
+  std::size_t listenerCount() const { return handlers_.size(); }
+  bool interactable = true;
+  void Click();  // runs the handlers (used by the UI's pointer routing)
+
+ private:
+  std::vector<Handler> handlers_;
+};
+
+class Ui {
+ public:
+  explicit Ui(Engine& engine) : engine_(engine) {}
+  // Lays out every canvas for the screen size and routes the frame's pointer events.
+  void Update(int screenW, int screenH);
+  void Layout(int screenW, int screenH);
+  // The topmost active raycast target under a screen point, or null.
+  GameObject* HitTest(Vec2 screenPoint) const;
+  // Screen rectangle (pixels, top-left origin: x, y, w, h) of a UI object's element.
+  Vec4 ScreenRect(const GameObject& obj) const;
+  // Canvas that holds the object, or null.
+  Canvas* CanvasOf(const GameObject& obj) const;
+  // Every active element in draw order (canvas sort order, then depth first).
+  void DrawOrder(std::vector<GameObject*>& out) const;
+  // The draw order as the last Layout found it; valid until objects are next created,
+  // destroyed or (de)activated. Lets BuildRenderList walk the UI without allocating.
+  const std::vector<GameObject*>& laidOutOrder() const { return laidOut_; }
+
+  void Register(Canvas* c);
+  void Unregister(Canvas* c);
+  void ObjectGone(GameObject& obj);
+
+ private:
+  void layoutNode(GameObject& obj, Vec2 parentSize);
+  Engine& engine_;
+  std::vector<Canvas*> canvases_;
+  std::vector<GameObject*> laidOut_;  // refilled by every Layout
+  GameObject* pressed_ = nullptr;  // the element that received the current press
+  int screenW_ = 1080, screenH_ = 1920;
+};
+
+}  // namespace engine

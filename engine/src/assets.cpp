@@ -1,0 +1,29 @@
+#include "engine/assets.h"
+
+namespace engine {
+
+const Texture* Assets::AddTexture(Texture texture) {
+  auto& slot = textures_[texture.name];
+  const std::uint32_t version = slot ? slot->version + 1 : 1;
+  slot = std::make_unique<Texture>(std::move(texture));
+  slot->version = version;
+  return slot.get();
+}
+
+const Texture* Assets::FindTexture(const std::string& name) const {
+  auto it = textures_.find(name);
+  return it == textures_.end() ? nullptr : it->second.get();
+}
+
+const AudioClip* Assets::AddClip(AudioClip clip) {
+  auto& slot = clips_[clip.name];
+  slot = std::make_unique<AudioClip>(std::move(clip));
+  return slot.get();
+}
+
+const AudioClip* Assets::FindClip(const std::string& name) const {
+  auto it = clips_.find(name);
+  return it == clips_.end() ? nullptr : it->second.get();
+}
+
+}  // namespace engine

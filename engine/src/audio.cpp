@@ -1,0 +1,38 @@
+#include "engine/audio.h"
+
+#include "engine/assets.h"
+#include "engine/engine.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Audio::SetListenerVolume(float v) {
+  volume_ = std::clamp(v, 0.0f, 1.0f);
+  if (backend_) backend_->SetListenerVolume(volume_);
+}
+
+void Audio::Play(const void* source, const AudioClip& clip, bool loop, std::uint64_t frame) {
+  plays_.push_back(PlayRecord{clip.name, loop, volume_, frame});
+  if (backend_) backend_->Play(source, clip, loop);
+}
+
+std::vector<PlayRecord> Audio::takeNew() {
+  std::vector<PlayRecord> out(plays_.begin() + static_cast<std::ptrdiff_t>(taken_), plays_.end());
+  taken_ = plays_.size();
+  return out;
+}
+
+void AudioSource::Play() {
+  if (!clip) return;
+  Engine& e = engine();
+  startedAt_ = e.time().unscaledTime;
+  e.audio().Play(this, *clip, loop, e.time().frameCount + 1);
+}
+
+bool AudioSource::isPlaying() const {
+  if (!clip || startedAt_ < 0) return false;
+  return loop || engine().time().unscaledTime - startedAt_ < clip->length();
+}
+
+}  // namespace engine

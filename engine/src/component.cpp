@@ -1,0 +1,29 @@
+#include "engine/component.h"
+
+#include "engine/engine.h"
+#include "engine/object.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return object_->transform(); }
+Engine& Component::engine() const { return object_->engine(); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+
+void Component::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!object_ || !object_->activeInHierarchy() || !created_) return;
+  if (enabled && !enableRan_) {
+    enableRan_ = true;
+    onEnable();
+  } else if (!enabled && enableRan_) {
+    enableRan_ = false;
+    onDisable();
+  }
+}
+
+void Component::StartRoutine(Routine routine) { engine().StartRoutine(*this, std::move(routine)); }
+void Component::StopAllRoutines() { engine().StopRoutines(*this); }
+
+}  // namespace engine

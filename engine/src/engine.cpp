@@ -1,0 +1,438 @@
+// The frame loop and the object lifecycle. The order of the phases in Frame() is the
+// contract documented in docs/engine.md; tests/lifecycle_test.cpp checks it.
+#include "engine/engine.h"
+
+#include "engine/render.h"
+#include "visibility.h"
+
+#include <algorithm>
+
+namespace engine {
+
+struct Engine::RoutineEntry {
+  Component* owner;
+  Routine routine;
+  double resumeAt = 0.0;          // scaled time at which the routine may resume
+  std::uint64_t suspendedFrame = 0;  // never resume in the frame that suspended it
+  bool cancelled = false;
+  bool running = false;
+};
+
+Engine::Engine(EngineServices services) : services_(services), ui_(*this) {
+  audio_.SetBackend(services_.audio);
+}
+
+Engine::~Engine() {
+  // Tear down without running game handlers: the process is ending.
+  routines_.clear();
+  for (auto& o : objects_)
+    for (auto& c : o->components_) c->detached();
+  objects_.clear();
+}
+
+std::string Engine::option(const std::string& key, const std::string& fallback) const {
+  auto it = options_.find(key);
+  return it == options_.end() ? fallback : it->second;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::RegisterScene(int buildIndex, SceneDefinition scene) { scenes_[buildIndex] = std::move(scene); }
+
+void Engine::LoadScene(int buildIndex) {
+  if (!HasScene(buildIndex)) {
+    log_.error("LoadScene: no scene with build index " + std::to_string(buildIndex) + "; keeping the current scene");
+    return;
+  }
+  pendingScene_ = buildIndex;
+}
+
+void Engine::Start(int buildIndex, float nominalFrameTime) {
+  time_.deltaTime = nominalFrameTime * time_.timeScale;
+  time_.unscaledDeltaTime = nominalFrameTime;
+  if (!HasScene(buildIndex)) {
+    log_.error("Start: no scene with build index " + std::to_string(buildIndex));
+    return;
+  }
+  buildScene(buildIndex);
+}
+
+void Engine::buildScene(int index) {
+  activeScene_ = index;
+  ++building_;
+  scenes_[index].build(*this);
+  --building_;
+  std::vector<GameObject*> roots;
+  roots.swap(builtRoots_);
+  activateBuilt(roots);
+}
+
+void Engine::loadPendingScene() {
+  const int index = std::exchange(pendingScene_, -1);
+  std::vector<GameObject*> doomed;
+  for (auto& o : objects_)
+    if (!o->parent_ && !o->surviveLoads_ && !o->destroyed_) doomed.push_back(o.get());
+  // Disable handlers of the whole old scene first, then its destruction handlers.
+  for (auto* root : doomed)
+    if (root->activeInHierarchy_) ObjectDeactivated(*root);
+  for (auto* root : doomed) destroyNow(*root);
+  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](auto& d) { return d.obj->destroyed_; }),
+                 delayed_.end());
+  compact();
+  buildScene(index);
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Engine::CreateObject(const std::string& name, GameObject* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, name));
+  GameObject& obj = *objects_.back();
+  if (parent) obj.SetParent(parent);
+  if (building_ > 0) {
+    if (!parent) builtRoots_.push_back(&obj);
+  } else if (!parent || parent->activeInHierarchy_) {
+    ObjectActivated(obj);
+  }
+  return obj;
+}
+
+GameObject& Engine::Instantiate(const ObjectTemplate& tpl, const Vec3& position) { return instantiate(tpl, &position); }
+
+GameObject& Engine::Instantiate(const ObjectTemplate& tpl) { return instantiate(tpl, nullptr); }
+
+GameObject& Engine::instantiate(const ObjectTemplate& tpl, const Vec3* position) {
+  ++building_;
+  objects_.push_back(std::make_unique<GameObject>(*this, tpl.name));
+  GameObject& root = *objects_.back();
+  if (tpl.build) tpl.build(root);
+  if (position) {  // at a position with no rotation; otherwise the template's own placement
+    root.transform().localPosition = *position;
+    root.transform().localEulerAngles = Vec3(0.0f);
+  }
+  --building_;
+  if (building_ > 0) {
+    builtRoots_.push_back(&root);
+  } else {
+    std::vector<GameObject*> roots{&root};
+    activateBuilt(roots);
+  }
+  return root;
+}
+
+void Engine::Destroy(GameObject& obj, float delay) {
+  if (obj.destroyed_) return;
+  if (delay > 0.0f) {
+    delayed_.push_back(DelayedDestroy{&obj, time_.time + delay});
+    return;
+  }
+  if (!obj.pendingDestroy_) {
+    obj.pendingDestroy_ = true;
+    destroyQueue_.push_back(&obj);
+  }
+}
+
+void Engine::DontDestroyOnLoad(GameObject& obj) {
+  GameObject* root = &obj;
+  while (root->parent_) root = root->parent_;
+  root->surviveLoads_ = true;
+}
+
+GameObject* Engine::FindByPath(const std::string& path) const {
+  const std::size_t slash = path.find('/');
+  const std::string head = path.substr(0, slash);
+  for (auto& o : objects_) {
+    if (o->parent_ || o->destroyed_ || o->name_ != head) continue;
+    if (slash == std::string::npos) return o.get();
+    if (GameObject* found = o->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+void Engine::ComponentAdded(Component& c) {
+  c.createdFrame_ = time_.frameCount + (inFrame_ ? 1 : 0);
+  components_.push_back(&c);
+  c.attached();
+  GameObject& obj = c.gameObject();
+  if (building_ == 0 && obj.activeInHierarchy_) {
+    c.created_ = true;
+    c.onCreate();
+    if (c.enabled_ && obj.activeInHierarchy_ && !c.enableRan_) {
+      c.enableRan_ = true;
+      c.onEnable();
+    }
+  }
+}
+
+void Engine::ComponentRemoved(Component& c) {
+  auto it = std::find(components_.begin(), components_.end(), &c);
+  if (it != components_.end()) *it = nullptr;
+}
+
+// ---------------------------------------------------------------- activation
+
+namespace {
+// Objects of the subtree that become active in the hierarchy, in pre-order.
+void collectActivating(GameObject& obj, std::vector<GameObject*>& out) {
+  if (!obj.activeSelf() || obj.destroyed()) return;
+  out.push_back(&obj);
+  for (auto* ch : obj.children()) collectActivating(*ch, out);
+}
+void collectActive(GameObject& obj, std::vector<GameObject*>& out) {
+  if (!obj.activeInHierarchy()) return;
+  out.push_back(&obj);
+  for (auto* ch : obj.children()) collectActive(*ch, out);
+}
+}  // namespace
+
+void Engine::activateBuilt(std::vector<GameObject*>& roots) {
+  std::vector<GameObject*> activating;
+  for (auto* root : roots) {
+    const bool parentActive = !root->parent_ || root->parent_->activeInHierarchy_;
+    if (parentActive) collectActivating(*root, activating);
+  }
+  for (auto* o : activating) o->activeInHierarchy_ = true;
+  // Creation handlers of the whole batch first, so every singleton is published before any
+  // enable handler runs; then the enable handlers.
+  for (auto* o : activating) {
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (!c->created_) {
+        c->created_ = true;
+        c->onCreate();
+      }
+    }
+  }
+  for (auto* o : activating) {
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->enabled_ && !c->enableRan_ && o->activeInHierarchy_) {
+        c->enableRan_ = true;
+        c->onEnable();
+      }
+    }
+  }
+}
+
+void Engine::ObjectActivated(GameObject& obj) {
+  if (building_ > 0) return;  // the build activates its objects when it finishes
+  std::vector<GameObject*> roots{&obj};
+  activateBuilt(roots);
+}
+
+void Engine::ObjectDeactivated(GameObject& obj) {
+  std::vector<GameObject*> leaving;
+  // obj.activeSelf_ may already be false; walk the subtree that is active in the hierarchy.
+  leaving.push_back(&obj);
+  for (auto* ch : obj.children_) collectActive(*ch, leaving);
+  for (auto* o : leaving) o->activeInHierarchy_ = false;
+  for (auto* o : leaving) {
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->enableRan_) {
+        c->enableRan_ = false;
+        c->onDisable();
+      }
+      StopRoutines(*c);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Engine::destroyNow(GameObject& obj) {
+  if (obj.destroyed_) return;
+  if (obj.activeInHierarchy_) ObjectDeactivated(obj);
+  std::vector<GameObject*> subtree;
+  std::vector<GameObject*> stack{&obj};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    subtree.push_back(o);
+    for (auto* ch : o->children_) stack.push_back(ch);
+  }
+  for (auto* o : subtree)
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->created_) c->onDestroy();
+    }
+  for (auto* o : subtree) {
+    o->destroyed_ = true;
+    tweens_.ObjectDestroyed(*o);
+    ui_.ObjectGone(*o);
+    for (auto& c : o->components_) {
+      StopRoutines(*c);
+      c->detached();
+      ComponentRemoved(*c);
+    }
+  }
+  if (obj.parent_) {
+    auto& siblings = obj.parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &obj), siblings.end());
+    obj.parent_ = nullptr;
+  }
+}
+
+void Engine::compact() {
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
+                 objects_.end());
+}
+
+// ---------------------------------------------------------------- routines
+
+void Engine::StartRoutine(Component& owner, Routine routine) {
+  if (!owner.gameObject().activeInHierarchy()) {
+    log_.error("StartRoutine: object '" + owner.gameObject().name() + "' is inactive; routine not started");
+    return;
+  }
+  auto entry = std::make_unique<RoutineEntry>();
+  entry->owner = &owner;
+  entry->routine = std::move(routine);
+  RoutineEntry* e = entry.get();
+  routines_.push_back(std::move(entry));
+  e->running = true;
+  e->routine.resume();  // runs at once up to its first wait
+  e->running = false;
+  e->resumeAt = time_.time + e->routine.wait().seconds;
+  e->suspendedFrame = time_.frameCount + (inFrame_ ? 1 : 0);
+}
+
+void Engine::StopRoutines(Component& owner) {
+  for (auto& r : routines_)
+    if (r->owner == &owner) r->cancelled = true;
+  if (!inRoutinePhase_) dropFinishedRoutines();
+}
+
+std::size_t Engine::routineCount() const {
+  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                                [](auto& r) { return !r->cancelled && !r->routine.done(); }));
+}
+
+void Engine::dropFinishedRoutines() {
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](auto& r) { return !r->running && (r->cancelled || r->routine.done()); }),
+                  routines_.end());
+}
+
+void Engine::runRoutines() {
+  inRoutinePhase_ = true;
+  const std::uint64_t frame = time_.frameCount + 1;
+  // Index loop: a resumed routine may start new ones (appended, first resumed next frame).
+  const std::size_t n = routines_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    RoutineEntry* e = routines_[i].get();
+    if (e->cancelled || e->routine.done() || e->suspendedFrame >= frame) continue;
+    if (time_.time + 1e-6 < e->resumeAt) continue;
+    e->running = true;
+    e->routine.resume();
+    e->running = false;
+    e->resumeAt = time_.time + e->routine.wait().seconds;
+    e->suspendedFrame = frame;
+  }
+  inRoutinePhase_ = false;
+  dropFinishedRoutines();
+}
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::Frame(float realDeltaTime, const InputFrame& input) {
+  inFrame_ = true;
+  const std::uint64_t frame = time_.frameCount + 1;
+
+  // 1. Input: the platform's state for this frame.
+  input_.BeginFrame(input);
+
+  // 2. Time: clamp the real frame time so a stall never produces a giant step, then scale.
+  const float dt = std::clamp(realDeltaTime, 0.0f, time_.maxDeltaTime);
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.unscaledTime += dt;
+  time_.time += time_.deltaTime;
+
+  // 3. Physics steps on a fixed 0.02 s of scaled time, bounded per frame.
+  runFixedSteps(frame);
+
+  // 4. UI: layout, pointer down/up and clicks.
+  ui_.Update(input_.ScreenWidth(), input_.ScreenHeight());
+
+  // 5. First-frame handlers, 6. per-frame handlers, 7. timed routines, 8. tweens.
+  runStarts(frame);
+  runUpdates(frame);
+  runRoutines();
+  tweens_.Update(time_.deltaTime);
+
+  // 9. Trigger contacts since the last evaluation, 10. visibility to the cameras.
+  physics_.EvaluateContacts();
+  Visibility::Run(*this);
+
+  // 11. End of frame: destruction, then a requested scene load.
+  endOfFrame();
+  time_.frameCount = frame;
+  inFrame_ = false;
+  if (onFrameEnd) onFrameEnd();
+}
+
+void Engine::runFixedSteps(std::uint64_t frame) {
+  time_.fixedAccumulator += time_.deltaTime;
+  int steps = 0;
+  while (time_.fixedAccumulator + 1e-6f >= time_.fixedDeltaTime && steps < time_.maxFixedStepsPerFrame) {
+    time_.fixedAccumulator -= time_.fixedDeltaTime;
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c && c->started_ && c->enabled_ && c->createdFrame_ < frame && c->object_->activeInHierarchy_) c->onFixedStep();
+    }
+    physics_.Step(time_.fixedDeltaTime);
+    ++steps;
+  }
+  // Past the bound the backlog is dropped rather than carried into later frames.
+  if (steps == time_.maxFixedStepsPerFrame) time_.fixedAccumulator = std::min(time_.fixedAccumulator, time_.fixedDeltaTime);
+}
+
+void Engine::runStarts(std::uint64_t frame) {
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && !c->started_ && c->enabled_ && c->created_ && c->createdFrame_ < frame && c->object_->activeInHierarchy_) {
+      c->started_ = true;
+      c->onStart();
+    }
+  }
+}
+
+void Engine::runUpdates(std::uint64_t frame) {
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->enabled_ && c->createdFrame_ < frame && c->object_->activeInHierarchy_) c->onUpdate();
+  }
+}
+
+void Engine::endOfFrame() {
+  if (!delayed_.empty()) {
+    for (auto& d : delayed_)
+      if (d.at <= time_.time + 1e-6) Destroy(*d.obj);
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
+                                  [](auto& d) { return d.obj->pendingDestroy_ || d.obj->destroyed_; }),
+                   delayed_.end());
+  }
+  if (!destroyQueue_.empty()) {
+    // Handlers may destroy more objects; keep going until the queue is empty.
+    while (!destroyQueue_.empty()) {
+      std::vector<GameObject*> batch;
+      batch.swap(destroyQueue_);
+      for (auto* o : batch) destroyNow(*o);
+    }
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](auto& d) { return d.obj->destroyed_; }),
+                   delayed_.end());
+    compact();
+  }
+  if (pendingScene_ >= 0) loadPendingScene();
+  if (components_.size() > 64 && nullCount() * 4 > components_.size()) compact();
+}
+
+std::size_t Engine::nullCount() const {
+  return static_cast<std::size_t>(std::count(components_.begin(), components_.end(), nullptr));
+}
+
+}  // namespace engine

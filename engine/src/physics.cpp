@@ -1,0 +1,245 @@
+// Colliders, bodies and the trigger contact pass. Contacts are evaluated once per frame by
+// sweeping every collider from where it was at the previous evaluation, so no frame rate or
+// time scale lets a small, fast trigger step over a thin box.
+#include "engine/physics.h"
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "overlap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+namespace engine {
+namespace {
+
+// A collider that moved further than this (world units) since the previous evaluation was
+// placed, not moved (a recycled stair jumps 30 units): it is tested where it is now.
+constexpr float kTeleportDistance = 3.0f;
+
+bool takesPart(const Collider& c) { return c.enabled() && c.gameObject().activeInHierarchy() && !c.gameObject().destroyed(); }
+bool takesPart(const Rigidbody& b) { return b.enabled() && b.gameObject().activeInHierarchy() && !b.gameObject().destroyed(); }
+
+float maxAbsAxis(const Vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+
+Vec3 worldCentre(const Collider& c) { return Vec3(c.transform().localToWorld() * Vec4(c.center, 1.0f)); }
+
+OverlapShape shapeOf(const Collider& c) {
+  OverlapShape s;
+  const Bounds b = c.worldBounds();
+  s.centre = b.center();
+  s.extents = b.extents();
+  if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+    s.sphere = true;
+    s.radius = sphere->worldRadius();
+  }
+  return s;
+}
+
+template <class T>
+void eraseValue(std::vector<T*>& v, T* value) {
+  v.erase(std::remove(v.begin(), v.end(), value), v.end());
+}
+
+// Every component of obj hears about the contact with `other` (index loop: a handler may add
+// components).
+void notify(GameObject& obj, Collider& other, bool begin) {
+  auto& comps = obj.components();
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    if (begin)
+      comps[i]->onContactBegin(other);
+    else
+      comps[i]->onContactEnd(other);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- colliders
+
+Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+
+void Collider::attached() { engine().physics().Register(this); }
+void Collider::detached() { engine().physics().Unregister(this); }
+// Deactivated or disabled: out of every contact without an end event, and not swept from
+// its old place when it comes back.
+void Collider::onDisable() { engine().physics().Forget(this); }
+
+Bounds BoxCollider::worldBounds() const {
+  const Vec3 c = worldCentre(*this);
+  const Vec3 half = glm::abs(size * transform().lossyScale()) * 0.5f;
+  return Bounds{c - half, c + half};
+}
+
+float SphereCollider::worldRadius() const { return radius * maxAbsAxis(transform().lossyScale()); }
+
+Bounds SphereCollider::worldBounds() const {
+  const Vec3 c = worldCentre(*this);
+  const Vec3 r(worldRadius());
+  return Bounds{c - r, c + r};
+}
+
+// ---------------------------------------------------------------- bodies
+
+void Rigidbody::attached() { engine().physics().Register(this); }
+void Rigidbody::detached() { engine().physics().Unregister(this); }
+
+void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
+  if (isKinematic) return;
+  if (mode == ForceMode::Impulse)
+    velocity += force / mass;
+  else
+    pendingForce_ += force;
+}
+
+void Rigidbody::AddExplosionForce(float force, const Vec3& centre, float radius, float upwardsModifier,
+                                  ForceMode mode) {
+  if (isKinematic || radius <= 0.0f) return;
+  const Vec3 position = transform().position();
+  const float distance = glm::length(position - centre);
+  if (distance >= radius) return;
+  // The push comes from a point below the real centre, which tilts it upwards.
+  const Vec3 away = position - (centre - Vec3(0.0f, upwardsModifier, 0.0f));
+  const float len = glm::length(away);
+  const Vec3 direction = len > 1e-6f ? away / len : Vec3(0.0f, 1.0f, 0.0f);
+  AddForce(direction * (force * (1.0f - distance / radius)), mode);
+}
+
+// ---------------------------------------------------------------- the physics world
+
+void Physics::Register(Collider* c) {
+  c->evaluatedOnce_ = false;
+  colliders_.push_back(c);
+}
+
+void Physics::Unregister(Collider* c) {
+  Forget(c);
+  eraseValue(colliders_, c);
+}
+
+void Physics::Register(Rigidbody* b) { bodies_.push_back(b); }
+void Physics::Unregister(Rigidbody* b) { eraseValue(bodies_, b); }
+
+void Physics::Forget(Collider* c) {
+  c->evaluatedOnce_ = false;
+  contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
+                                 [c](const Contact& k) { return k.trigger == c || k.other == c; }),
+                  contacts_.end());
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vec3& centre, float radius) const {
+  std::vector<Collider*> hits;
+  for (Collider* c : colliders_)
+    if (takesPart(*c) && BoundsTouchSphere(c->worldBounds(), centre, radius)) hits.push_back(c);
+  return hits;
+}
+
+void Physics::Step(float dt) {
+  for (Rigidbody* b : bodies_) {
+    const Vec3 force = std::exchange(b->pendingForce_, Vec3(0.0f));
+    if (b->isKinematic || !takesPart(*b)) continue;
+    // Semi-implicit Euler: the new velocity moves the body this step.
+    const Vec3 gravityPart = b->useGravity ? gravity : Vec3(0.0f);
+    b->velocity += (gravityPart + force / b->mass) * dt;
+    if (b->drag > 0.0f) b->velocity *= std::max(0.0f, 1.0f - b->drag * dt);
+    b->transform().setPosition(b->transform().position() + b->velocity * dt);
+  }
+}
+
+// ---------------------------------------------------------------- trigger contacts
+
+namespace {
+
+// A collider taking part in this evaluation: where it is, and how far it moved since the
+// previous one (zero when it is new, just activated, or was teleported).
+struct Tracked {
+  Collider* collider;
+  OverlapShape shape;
+  Vec3 motion;
+};
+
+struct ContactEvent {
+  Collider* trigger;
+  Collider* other;
+  bool begin;
+};
+
+using PairKey = std::pair<std::uintptr_t, std::uintptr_t>;
+
+PairKey keyOf(const Collider* a, const Collider* b) {
+  const auto x = reinterpret_cast<std::uintptr_t>(a), y = reinterpret_cast<std::uintptr_t>(b);
+  return x < y ? PairKey{x, y} : PairKey{y, x};
+}
+
+}  // namespace
+
+void Physics::EvaluateContacts() {
+  std::vector<Tracked> live;
+  live.reserve(colliders_.size());
+  for (Collider* c : colliders_) {
+    if (!takesPart(*c)) {
+      c->evaluatedOnce_ = false;  // comes back unswept
+      continue;
+    }
+    OverlapShape shape = shapeOf(*c);
+    Vec3 motion = c->evaluatedOnce_ ? shape.centre - c->lastEvaluated_ : Vec3(0.0f);
+    if (glm::length(motion) > kTeleportDistance) motion = Vec3(0.0f);
+    live.push_back(Tracked{c, shape, motion});
+  }
+
+  // The previous frame's contacts, by unordered pair; those of colliders no longer taking
+  // part simply are not found again, so they end silently.
+  std::vector<std::pair<PairKey, Contact>> previous;
+  previous.reserve(contacts_.size());
+  for (const Contact& k : contacts_) previous.emplace_back(keyOf(k.trigger, k.other), k);
+  std::sort(previous.begin(), previous.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  auto findPrevious = [&](const Collider* a, const Collider* b) -> const Contact* {
+    const PairKey key = keyOf(a, b);
+    auto it = std::lower_bound(previous.begin(), previous.end(), key, [](auto& e, const PairKey& k) { return e.first < k; });
+    return it != previous.end() && it->first == key ? &it->second : nullptr;
+  };
+
+  std::vector<Contact> current;
+  std::vector<ContactEvent> events;
+  // Only pairs with a trigger are tested; a pair of two triggers once, from the earlier one.
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    if (!live[i].collider->isTrigger) continue;
+    for (std::size_t j = 0; j < live.size(); ++j) {
+      if (j == i || (live[j].collider->isTrigger && j < i)) continue;
+      const Tracked& t = live[i];
+      const Tracked& o = live[j];
+      if (&t.collider->gameObject() == &o.collider->gameObject()) continue;
+      const Contact* was = findPrevious(t.collider, o.collider);
+      const bool now = SweptOverlap(t.shape, o.shape, Vec3(0.0f));
+      const Contact pair = was ? *was : Contact{t.collider, o.collider};
+      if (now) {
+        current.push_back(pair);
+        if (!was) events.push_back({pair.trigger, pair.other, true});
+      } else if (was) {
+        events.push_back({pair.trigger, pair.other, false});
+      } else if (SweptOverlap(t.shape, o.shape, t.motion - o.motion)) {
+        // Passed through since the previous evaluation: in and out within one frame.
+        events.push_back({pair.trigger, pair.other, true});
+        events.push_back({pair.trigger, pair.other, false});
+      }
+    }
+  }
+  contacts_ = std::move(current);
+  for (Tracked& t : live) {
+    t.collider->lastEvaluated_ = t.shape.centre;
+    t.collider->evaluatedOnce_ = true;
+  }
+
+  // Deliver only once the whole frame's list is known; a handler may deactivate an object,
+  // which then hears nothing more (and no end event: see Collider::onDisable).
+  for (const ContactEvent& e : events) {
+    if (!takesPart(*e.trigger) || !takesPart(*e.other)) continue;
+    notify(e.trigger->gameObject(), *e.other, e.begin);
+    if (!takesPart(*e.trigger) || !takesPart(*e.other)) continue;
+    notify(e.other->gameObject(), *e.trigger, e.begin);
+  }
+}
+
+}  // namespace engine

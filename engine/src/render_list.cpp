@@ -1,0 +1,100 @@
+// Builds the frame's render list from the engine's cameras, renderers, 3D text and UI.
+#include "engine/render_list.h"
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "ordered_visit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+void addViews(Engine& engine, float aspect, std::vector<RenderList::View>& out) {
+  VisitByKey(engine.cameras(), [](const Camera& c) { return c.depth; }, [&](Camera& c) {
+    if (!c.isActiveAndEnabled()) return;
+    RenderList::View& v = out.emplace_back();
+    v.view = c.viewMatrix();
+    v.projection = c.projectionMatrix(aspect);
+    v.eye = c.transform().position();
+    v.clear = c.clearFlags;
+    v.background = c.backgroundColor;
+    v.farPlane = c.farPlane;
+  });
+}
+
+void addMeshes(Engine& engine, std::vector<RenderList::MeshItem>& out) {
+  for (MeshRenderer* r : engine.renderers()) {
+    if (!r->isActiveAndEnabled()) continue;
+    const Material& m = r->effectiveMaterial();
+    RenderList::MeshItem& item = out.emplace_back();
+    item.shape = r->shape;
+    item.model = r->transform().localToWorld();
+    item.color = r->drawColor();
+    item.texture = m.mainTexture;
+    item.unlit = m.unlit;
+  }
+}
+
+void addTexts(Engine& engine, std::vector<RenderList::TextItem>& out) {
+  for (TextMesh* t : engine.textMeshes) {
+    if (!t->isActiveAndEnabled()) continue;
+    RenderList::TextItem& item = out.emplace_back();
+    item.model = t->transform().localToWorld();
+    item.text = t->text;
+    item.color = t->color;
+    item.size = t->characterSize;
+  }
+}
+
+// One element's image and label (the image first, so the label reads on top of it).
+void addElement(const Ui& ui, GameObject& obj, std::vector<RenderList::UiItem>& out) {
+  const auto* image = obj.GetComponent<Image>();
+  const auto* label = obj.GetComponent<Label>();
+  const bool drawsImage = image && image->enabled();
+  const bool drawsLabel = label && label->enabled();
+  if (!drawsImage && !drawsLabel) return;
+
+  const Canvas* canvas = ui.CanvasOf(obj);
+  const float k = canvas ? canvas->scaleFactor() : 1.0f;  // screen pixels per canvas pixel
+  const Vec3 scale = glm::abs(obj.transform().lossyScale());
+  const Vec4 rect = ui.ScreenRect(obj);
+  if (drawsImage) {
+    RenderList::UiItem& item = out.emplace_back();
+    item.kind = image->sprite.empty() ? RenderList::UiKind::Rect : RenderList::UiKind::Sprite;
+    item.rect = rect;
+    item.color = image->color;
+    item.sprite = image->sprite;
+    item.cornerRadius = image->cornerRadius * k * std::min(scale.x, scale.y);
+  }
+  if (drawsLabel) {
+    RenderList::UiItem& item = out.emplace_back();
+    item.kind = RenderList::UiKind::Text;
+    item.rect = rect;
+    item.color = label->color;
+    item.text = label->text();
+    item.fontSize = label->fontSize * k * scale.y;
+    item.align = label->align;
+    item.bold = label->bold;
+  }
+}
+
+}  // namespace
+
+void BuildRenderList(Engine& engine, int screenWidth, int screenHeight, RenderList& list) {
+  list.clear();
+  list.screenWidth = screenWidth;
+  list.screenHeight = screenHeight;
+  const float aspect = screenHeight > 0 ? static_cast<float>(screenWidth) / static_cast<float>(screenHeight) : 1.0f;
+  addViews(engine, aspect, list.views);
+  addMeshes(engine, list.meshes);
+  addTexts(engine, list.texts);
+
+  Ui& ui = engine.ui();
+  ui.Layout(screenWidth, screenHeight);
+  for (GameObject* obj : ui.laidOutOrder()) addElement(ui, *obj, list.ui);
+}
+
+}  // namespace engine

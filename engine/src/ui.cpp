@@ -1,0 +1,179 @@
+// The UI toolkit: canvas fitting, anchored layout, screen rectangles, hit testing and
+// pointer routing (press, release, click).
+#include "engine/ui.h"
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "ordered_visit.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+// Pre-order walk of an active subtree; a nested canvas is skipped (it is drawn as its own root).
+template <class Fn>
+void visitActive(GameObject& obj, Fn& fn) {
+  if (!obj.activeInHierarchy()) return;
+  fn(obj);
+  for (GameObject* child : obj.children())
+    if (!child->GetComponent<Canvas>()) visitActive(*child, fn);
+}
+
+// Every active element in draw order: canvases by sort order, then depth first.
+template <class Fn>
+void visitDrawn(const std::vector<Canvas*>& canvases, Fn fn) {
+  VisitByKey(canvases, [](const Canvas& c) { return c.sortOrder; }, [&](Canvas& c) {
+    if (c.enabled()) visitActive(c.gameObject(), fn);
+  });
+}
+
+bool isRaycastTarget(const GameObject& obj) {
+  if (const auto* button = obj.GetComponent<Button>(); button && button->enabled()) return true;
+  const auto* image = obj.GetComponent<Image>();
+  return image && image->enabled() && image->raycastTarget;
+}
+
+// Half-open on the far edges, so neighbouring rectangles never both contain a point.
+bool contains(const Vec4& rect, Vec2 p) {
+  return p.x >= rect.x && p.x < rect.x + rect.z && p.y >= rect.y && p.y < rect.y + rect.w;
+}
+
+// The object that takes a press on hit: the nearest button at or above it within its
+// canvas, else the hit object itself.
+GameObject* receiverOf(GameObject* hit) {
+  for (GameObject* o = hit; o; o = o->parent()) {
+    if (o->GetComponent<Button>()) return o;
+    if (o->GetComponent<Canvas>()) break;
+  }
+  return hit;
+}
+
+// Calls fn on each enabled component; indexed because a handler may add components.
+template <class Fn>
+void forEachEnabled(GameObject& obj, Fn fn) {
+  const auto& components = obj.components();
+  for (std::size_t i = 0; i < components.size(); ++i)
+    if (components[i]->enabled()) fn(*components[i]);
+}
+
+// Where a child's origin sits relative to its parent's origin: the parent's origin is its
+// pivot point (a canvas's is its centre).
+Vec2 pivotOf(const GameObject* parent) {
+  if (!parent || parent->GetComponent<Canvas>()) return Vec2(0.5f);
+  const auto* rect = parent->GetComponent<RectTransform>();
+  return rect ? rect->pivot : Vec2(0.5f);
+}
+
+}  // namespace
+
+void Canvas::attached() { engine().ui().Register(this); }
+void Canvas::detached() { engine().ui().Unregister(this); }
+
+void Button::Click() {
+  // A handler may remove listeners, load a scene or destroy this button: run a copy.
+  const std::vector<Handler> handlers = handlers_;
+  for (const Handler& h : handlers)
+    if (h) h();
+}
+
+void Ui::Register(Canvas* c) {
+  if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+}
+
+void Ui::Unregister(Canvas* c) { std::erase(canvases_, c); }
+
+void Ui::ObjectGone(GameObject& obj) {
+  if (pressed_ == &obj) pressed_ = nullptr;
+}
+
+void Ui::Layout(int screenW, int screenH) {
+  if (screenW <= 0 || screenH <= 0) return;  // a minimised window keeps the last layout
+  screenW_ = screenW;
+  screenH_ = screenH;
+  const float w = static_cast<float>(screenW), h = static_cast<float>(screenH);
+  for (Canvas* c : canvases_) {
+    const Vec2 ref = c->referenceResolution;
+    if (h * ref.x >= w * ref.y) {  // at least as tall as the reference: fit the width
+      c->scale_ = w / ref.x;
+      c->size_ = {ref.x, h / c->scale_};
+    } else {  // wider: fit the height
+      c->scale_ = h / ref.y;
+      c->size_ = {w / c->scale_, ref.y};
+    }
+    Transform& t = c->gameObject().transform();
+    t.localPosition = Vec3(c->size_ * 0.5f, 0.0f);
+    t.anchorOffset = Vec3(0.0f);
+    // Inactive elements are laid out too, so one activated later this frame is already placed.
+    for (GameObject* child : c->gameObject().children()) layoutNode(*child, c->size_);
+  }
+  DrawOrder(laidOut_);
+}
+
+void Ui::layoutNode(GameObject& obj, Vec2 parentSize) {
+  if (obj.GetComponent<Canvas>()) return;  // a nested canvas is laid out as its own root
+  auto* rect = obj.GetComponent<RectTransform>();
+  // A stretched element, or a plain object without a rect, fills its parent: its origin is
+  // the parent's point at its own pivot.
+  const bool fills = !rect || rect->stretch;
+  const Vec2 pivot = rect ? rect->pivot : Vec2(0.5f);
+  const Vec2 anchor = fills ? pivot : rect->anchor;
+  const Vec2 size = fills ? parentSize : rect->size;
+  if (rect) rect->effective_ = size;
+  obj.transform().anchorOffset = Vec3((anchor - pivotOf(obj.parent())) * parentSize, 0.0f);
+  for (GameObject* child : obj.children()) layoutNode(*child, size);
+}
+
+Canvas* Ui::CanvasOf(const GameObject& obj) const { return obj.GetComponentInParent<Canvas>(); }
+
+Vec4 Ui::ScreenRect(const GameObject& obj) const {
+  Vec2 size(0.0f), pivot(0.5f);
+  if (const auto* own = obj.GetComponent<Canvas>()) {
+    size = own->size_;
+  } else if (const auto* rect = obj.GetComponent<RectTransform>()) {
+    size = rect->effective_;
+    pivot = rect->pivot;
+  }
+  const Transform& t = obj.transform();
+  const Vec3 centre(t.localToWorld() * Vec4((Vec2(0.5f) - pivot) * size, 0.0f, 1.0f));
+  const Vec2 scaled = size * glm::abs(Vec2(t.lossyScale()));  // canvas pixels
+  const Canvas* canvas = CanvasOf(obj);
+  const float k = canvas ? canvas->scale_ : 1.0f;  // screen pixels per canvas pixel
+  return {(centre.x - scaled.x * 0.5f) * k, static_cast<float>(screenH_) - (centre.y + scaled.y * 0.5f) * k,
+          scaled.x * k, scaled.y * k};
+}
+
+void Ui::DrawOrder(std::vector<GameObject*>& out) const {
+  out.clear();
+  visitDrawn(canvases_, [&](GameObject& o) { out.push_back(&o); });
+}
+
+GameObject* Ui::HitTest(Vec2 screenPoint) const {
+  GameObject* topmost = nullptr;  // the last hit in draw order is the one drawn on top
+  visitDrawn(canvases_, [&](GameObject& o) {
+    if (isRaycastTarget(o) && contains(ScreenRect(o), screenPoint)) topmost = &o;
+  });
+  return topmost;
+}
+
+void Ui::Update(int screenW, int screenH) {
+  Layout(screenW, screenH);
+  const Input& input = engine_.input();
+  const Vec2 point = input.PointerPosition();
+  if (input.PointerDown()) {
+    pressed_ = receiverOf(HitTest(point));
+    if (pressed_) forEachEnabled(*pressed_, [](Component& c) { c.onPointerDown(); });
+  }
+  if (input.PointerUp() && pressed_) {
+    // Destruction waits for the end of the frame, so the object outlives this block.
+    GameObject* released = std::exchange(pressed_, nullptr);
+    forEachEnabled(*released, [](Component& c) { c.onPointerUp(); });
+    if (receiverOf(HitTest(point)) != released || !released->activeInHierarchy()) return;
+    if (auto* button = released->GetComponent<Button>(); button && button->enabled() && button->interactable)
+      button->Click();
+  }
+}
+
+}  // namespace engine

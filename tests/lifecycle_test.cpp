@@ -1,0 +1,275 @@
+// The callback-order table of docs/engine.md, checked case by case.
+#include "engine/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* gEvents = nullptr;
+
+// Records every callback as "name:callback".
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string id) : id(std::move(id)) {}
+  std::string id;
+  std::function<void(Recorder&)> onUpdateHook;
+  void log(const char* what) { gEvents->push_back(id + ":" + what); }
+  void onCreate() override { log("create"); }
+  void onEnable() override { log("enable"); }
+  void onStart() override { log("start"); }
+  void onUpdate() override {
+    log("update");
+    if (onUpdateHook) onUpdateHook(*this);
+  }
+  void onDisable() override { log("disable"); }
+  void onDestroy() override { log("destroy"); }
+};
+
+class Waiter : public Component {
+ public:
+  float seconds = 1.0f;
+  int resumed = 0;
+  void onStart() override { StartRoutine(run()); }
+  Routine run() {
+    for (;;) {
+      co_await WaitSeconds(seconds);
+      ++resumed;
+    }
+  }
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  LifecycleTest() { gEvents = &events; }
+  ~LifecycleTest() override { gEvents = nullptr; }
+  void frame(float dt = 1.0f / 60.0f) { eng.Frame(dt, InputFrame{}); }
+  std::vector<std::string> take() { return std::exchange(events, {}); }
+
+  MemorySettings settings;
+  Engine eng{EngineServices{&settings}};
+  std::vector<std::string> events;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(LifecycleTest, InstantiatedActiveObjectRunsCreateEnableThenStartOnTheNextFrame) {
+  ObjectTemplate tpl{"A", [](GameObject& root) { root.AddComponent<Recorder>("a"); }};
+  eng.Instantiate(tpl, Vec3(1, 2, 3));
+  EXPECT_EQ(take(), (Events{"a:create", "a:enable"}));
+  frame();
+  EXPECT_EQ(take(), (Events{"a:start", "a:update"}));
+  frame();
+  EXPECT_EQ(take(), (Events{"a:update"}));
+}
+
+TEST_F(LifecycleTest, TemplatePlacementIsReplacedByThePositionWithNoRotation) {
+  ObjectTemplate tpl{"A", [](GameObject& root) { root.transform().localEulerAngles = Vec3(0, 90, 0); }};
+  GameObject& placed = eng.Instantiate(tpl, Vec3(1, 2, 3));
+  EXPECT_EQ(placed.transform().position(), Vec3(1, 2, 3));
+  EXPECT_EQ(placed.transform().eulerAngles(), Vec3(0.0f));
+  EXPECT_EQ(eng.Instantiate(tpl).transform().eulerAngles(), Vec3(0, 90, 0));
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsCreatedAtItsFirstActivationEvenWhenTheComponentIsDisabled) {
+  ObjectTemplate tpl{"A", [](GameObject& root) {
+                       root.AddComponent<Recorder>("on");
+                       root.AddComponent<Recorder>("off").setEnabled(false);
+                       root.SetActive(false);
+                     }};
+  GameObject& a = eng.Instantiate(tpl);
+  frame();
+  EXPECT_TRUE(take().empty());
+
+  a.SetActive(true);
+  EXPECT_EQ(take(), (Events{"on:create", "off:create", "on:enable"}));
+  frame();
+  EXPECT_EQ(take(), (Events{"on:start", "on:update"}));
+
+  a.GetComponent<Recorder>();  // "on"
+  a.components()[1]->setEnabled(true);
+  EXPECT_EQ(take(), (Events{"off:enable"}));
+  frame();  // its first frame is the first one in which it is enabled
+  EXPECT_EQ(take(), (Events{"off:start", "on:update", "off:update"}));
+
+  a.SetActive(false);
+  a.SetActive(true);  // creation runs once only
+  EXPECT_EQ(take(), (Events{"on:disable", "off:disable", "on:enable", "off:enable"}));
+}
+
+TEST_F(LifecycleTest, DeactivationMidFrameDisablesAtOnceAndSkipsTheRestOfTheFrame) {
+  GameObject& a = eng.CreateObject("A");
+  auto& ra = a.AddComponent<Recorder>("a");
+  GameObject& c = eng.CreateObject("C");  // updates after A
+  c.AddComponent<Recorder>("c");
+  frame();
+  take();
+  ra.onUpdateHook = [&](Recorder&) { c.SetActive(false); };
+  frame();
+  EXPECT_EQ(take(), (Events{"a:update", "c:disable"}));
+  EXPECT_FALSE(c.activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, DisablingAComponentStopsItsFramesButNotItsRoutines) {
+  GameObject& a = eng.CreateObject("A");
+  auto& w = a.AddComponent<Waiter>();
+  w.seconds = 0.0f;  // resume every frame
+  frame();
+  frame();
+  const int before = w.resumed;
+  w.setEnabled(false);
+  frame();
+  EXPECT_EQ(w.resumed, before + 1);
+  a.SetActive(false);  // deactivating the object stops its routines
+  a.SetActive(true);
+  frame();
+  EXPECT_EQ(w.resumed, before + 1);
+  EXPECT_EQ(eng.routineCount(), 0u);
+}
+
+TEST_F(LifecycleTest, RoutinesWaitInScaledSeconds) {
+  struct Case {
+    float timeScale;
+    int framesToResume;  // at 60 fps, for a 1 s wait
+  };
+  for (Case c : {Case{1.0f, 60}, Case{2.0f, 30}, Case{0.5f, 120}}) {
+    MemorySettings s;
+    Engine e{EngineServices{&s}};
+    e.time().timeScale = c.timeScale;
+    auto& w = e.CreateObject("W").AddComponent<Waiter>();
+    e.Frame(1.0f / 60, {});  // onStart starts the routine
+    int frames = 0;
+    while (w.resumed == 0 && frames < 1000) {
+      e.Frame(1.0f / 60, {});
+      ++frames;
+    }
+    EXPECT_NEAR(frames, c.framesToResume, 1) << "time scale " << c.timeScale;
+  }
+}
+
+TEST_F(LifecycleTest, DestructionTakesEffectAtTheEndOfTheFrame) {
+  GameObject& a = eng.CreateObject("A");
+  a.AddComponent<Recorder>("a");
+  GameObject& child = eng.CreateObject("Child", &a);
+  child.AddComponent<Recorder>("child");
+  GameObject& killer = eng.CreateObject("Killer");
+  auto& rk = killer.AddComponent<Recorder>("k");
+  frame();
+  take();
+  rk.onUpdateHook = [&](Recorder& self) {
+    eng.Destroy(a);
+    EXPECT_NE(eng.FindByPath("A"), nullptr);  // still there for the rest of the frame
+    self.onUpdateHook = nullptr;
+  };
+  frame();
+  EXPECT_EQ(take(), (Events{"a:update", "child:update", "k:update", "a:disable", "child:disable", "a:destroy",
+                            "child:destroy"}));
+  EXPECT_EQ(eng.FindByPath("A"), nullptr);
+}
+
+TEST_F(LifecycleTest, DelayedDestructionWaitsScaledSeconds) {
+  GameObject& a = eng.CreateObject("A");
+  eng.Destroy(a, 0.5f);
+  for (int i = 0; i < 29; ++i) frame();
+  EXPECT_NE(eng.FindByPath("A"), nullptr);
+  frame();
+  EXPECT_EQ(eng.FindByPath("A"), nullptr);
+}
+
+TEST_F(LifecycleTest, ObjectsCreatedDuringAFrameGetFramesFromTheNextFrameOn) {
+  GameObject& spawner = eng.CreateObject("Spawner");
+  auto& rs = spawner.AddComponent<Recorder>("s");
+  rs.onUpdateHook = [&](Recorder& self) {
+    eng.CreateObject("New").AddComponent<Recorder>("new");
+    self.onUpdateHook = nullptr;
+  };
+  take();
+  frame();
+  EXPECT_EQ(take(), (Events{"s:start", "s:update", "new:create", "new:enable"}));
+  frame();
+  EXPECT_EQ(take(), (Events{"new:start", "s:update", "new:update"}));
+}
+
+TEST_F(LifecycleTest, SceneLoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors) {
+  eng.RegisterScene(0, {"first", [](Engine& e) {
+                          e.CreateObject("Old").AddComponent<Recorder>("old");
+                          GameObject& keep = e.CreateObject("Keeper");
+                          keep.AddComponent<Recorder>("keep");
+                          e.CreateObject("KeeperChild", &keep).AddComponent<Recorder>("keepchild");
+                          e.DontDestroyOnLoad(keep);
+                        }});
+  eng.RegisterScene(1, {"second", [](Engine& e) {
+                          e.CreateObject("N1").AddComponent<Recorder>("n1");
+                          e.CreateObject("N2").AddComponent<Recorder>("n2");
+                        }});
+  eng.Start(0, 1.0f / 60);
+  EXPECT_EQ(take(), (Events{"old:create", "keep:create", "keepchild:create", "old:enable", "keep:enable",
+                            "keepchild:enable"}));
+  frame();
+  take();
+  eng.LoadScene(1);
+  EXPECT_EQ(eng.activeSceneIndex(), 0);
+  frame();
+  EXPECT_EQ(take(), (Events{"old:update", "keep:update", "keepchild:update", "old:disable", "old:destroy",
+                            "n1:create", "n2:create", "n1:enable", "n2:enable"}));
+  EXPECT_EQ(eng.activeSceneIndex(), 1);
+  frame();
+  EXPECT_EQ(take(), (Events{"n1:start", "n2:start", "keep:update", "keepchild:update", "n1:update", "n2:update"}));
+  EXPECT_NE(eng.FindByPath("Keeper/KeeperChild"), nullptr);
+}
+
+TEST_F(LifecycleTest, LoadingAMissingSceneLogsOnceAndKeepsTheCurrentScene) {
+  eng.RegisterScene(1, {"main", [](Engine& e) { e.CreateObject("Main"); }});
+  eng.Start(1, 1.0f / 60);
+  eng.LoadScene(7);
+  frame();
+  EXPECT_EQ(eng.activeSceneIndex(), 1);
+  EXPECT_NE(eng.FindByPath("Main"), nullptr);
+  ASSERT_EQ(eng.log().lines().size(), 1u);
+  EXPECT_NE(eng.log().lines()[0].find("7"), std::string::npos);
+}
+
+TEST_F(LifecycleTest, FrameTimeIsClampedAndScaled) {
+  eng.time().timeScale = 1.5f;
+  frame(5.0f);  // a stall, or a return from the background
+  EXPECT_FLOAT_EQ(eng.time().unscaledDeltaTime, 1.0f / 3.0f);
+  EXPECT_FLOAT_EQ(eng.time().deltaTime, 0.5f);
+  frame(-1.0f);
+  EXPECT_FLOAT_EQ(eng.time().deltaTime, 0.0f);
+}
+
+TEST_F(LifecycleTest, FixedStepsRunOnScaledTimeWithABound) {
+  struct Stepper : Component {
+    int steps = 0;
+    void onFixedStep() override { ++steps; }
+  };
+  auto& s = eng.CreateObject("S").AddComponent<Stepper>();
+  frame();  // the first frame starts it; its steps count from the next frame on
+  s.steps = 0;
+  for (int i = 0; i < 60; ++i) frame();  // one second at 60 fps
+  EXPECT_NEAR(s.steps, 50, 1);
+  eng.time().timeScale = 2.0f;
+  s.steps = 0;
+  for (int i = 0; i < 60; ++i) frame();
+  EXPECT_NEAR(s.steps, 100, 1);
+  s.steps = 0;
+  frame(10.0f);
+  EXPECT_EQ(s.steps, eng.time().maxFixedStepsPerFrame);
+}
+
+TEST_F(LifecycleTest, FindFirstActiveSkipsInactiveObjects) {
+  GameObject& a = eng.CreateObject("A");
+  a.AddComponent<Recorder>("a");
+  GameObject& b = eng.CreateObject("B");
+  auto& rb = b.AddComponent<Recorder>("b");
+  a.SetActive(false);
+  EXPECT_EQ(eng.FindFirstActive<Recorder>(), &rb);
+  b.SetActive(false);
+  EXPECT_EQ(eng.FindFirstActive<Recorder>(), nullptr);
+}
+
+}  // namespace
