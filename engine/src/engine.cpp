@@ -23,10 +23,15 @@ Engine::Engine(EngineServices services) : services_(services), ui_(*this) {
 }
 
 Engine::~Engine() {
-  // Tear down without running game handlers: the process is ending.
-  routines_.clear();
+  // Shut down as a scene unload would: disable and destruction handlers run, so singletons
+  // published by the game are withdrawn before the objects go.
+  std::vector<GameObject*> roots;
   for (auto& o : objects_)
-    for (auto& c : o->components_) c->detached();
+    if (!o->parent_ && !o->destroyed_) roots.push_back(o.get());
+  for (auto* root : roots)
+    if (root->activeInHierarchy_) ObjectDeactivated(*root);
+  for (auto* root : roots) destroyNow(*root);
+  routines_.clear();
   objects_.clear();
 }
 

@@ -18,11 +18,13 @@ struct Tweens::Tween {
   Vec3 target{0.0f};  // MoveZ: z only; shakes: unused (they end at their start)
   bool snapping = false;
   std::function<void()> onComplete;  // MoveZ only
-  std::vector<Vec3> shake;           // shakes: the chain's targets, as offsets
+  std::vector<Vec3> shakeTargets;    // shakes: the chain's targets, as offsets
 
   TweenId id = 0;
   double elapsed = 0.0;  // scaled seconds
-  bool started = false;  // the start value has been read
+  // The start value is read at the first update rather than at creation, so a tween picks
+  // up what the frame's callbacks and the tweens before it left (a release after a press).
+  bool started = false;
   bool dead = false;     // finished or killed; removed at the end of the next update
   Vec3 start{0.0f};
 };
@@ -67,7 +69,7 @@ void write(Tweens::Tween& t, const Vec3& value) {
 
 // The value at progress p (0..1, before easing); the last update uses finalValue instead.
 Vec3 valueAt(const Tweens::Tween& t, float p) {
-  if (t.kind == Kind::ShakePosition || t.kind == Kind::ShakeScale) return t.start + ShakeOffsetAt(t.shake, p);
+  if (t.kind == Kind::ShakePosition || t.kind == Kind::ShakeScale) return t.start + ShakeOffsetAt(t.shakeTargets, p);
   Vec3 delta = t.target - t.start;
   // Each Euler angle turns the shortest way round: 350 to 10 is +20, not -340.
   if (t.kind == Kind::Rotate)
@@ -142,14 +144,14 @@ TweenId Tweens::ScaleTo(GameObject& obj, const Vec3& target, float duration, Eas
 TweenId Tweens::ShakePosition(GameObject& obj, const ShakeParams& p) {
   auto t = make(Kind::ShakePosition, obj, Vec3(0.0f), p.duration, Ease::Linear);
   t->snapping = p.snapping;
-  t->shake = ShakeTargets(random_, p);
+  t->shakeTargets = ShakeTargets(random_, p);
   return add(std::move(t));
 }
 
 TweenId Tweens::ShakeScale(GameObject& obj, const ShakeParams& p) {
   auto t = make(Kind::ShakeScale, obj, Vec3(0.0f), p.duration, Ease::Linear);
   t->snapping = p.snapping;
-  t->shake = ShakeTargets(random_, p);
+  t->shakeTargets = ShakeTargets(random_, p);
   return add(std::move(t));
 }
 

@@ -35,6 +35,10 @@ class Component {
   void StartRoutine(Routine routine);
   void StopAllRoutines();
 
+  // The name automation snapshots report for this component ("Label", "PlayerBall");
+  // components without their own override fall back to the C++ type name.
+  virtual const char* typeName() const { return "Component"; }
+
   // ---- callbacks, in the order of docs/engine.md ----
   virtual void onCreate() {}       // object first active in the hierarchy (even if disabled)
   virtual void onEnable() {}       // enabled and object active

@@ -4,6 +4,9 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/object.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <memory>
 #include <optional>
@@ -47,6 +50,13 @@ class MeshRenderer : public Component {
 
   Shape shape;
   std::shared_ptr<Material> sharedMaterial;
+  // Size and offset of the unit shape in the object's frame, so an object can draw a box of
+  // any size without scaling its children.
+  Vec3 localSize{1.0f};
+  Vec3 localOffset{0.0f};
+  Mat4 meshMatrix() const {
+    return glm::scale(glm::translate(gameObject().transform().localToWorld(), localOffset), localSize);
+  }
   // The renderer's own copy of the material, made from the shared one on first use.
   Material& material();
   const Material& effectiveMaterial() const { return own_ ? *own_ : *sharedMaterial; }
@@ -54,7 +64,7 @@ class MeshRenderer : public Component {
   std::optional<Color32> colorOverride() const { return override_; }
   Color32 drawColor() const { return override_ ? *override_ : effectiveMaterial().color; }
 
-  // World bounds of the shape: a unit shape (-0.5..0.5) through the object's transform.
+  // World bounds of the shape: the unit shape (-0.5..0.5) through meshMatrix().
   Bounds worldBounds() const;
   bool isVisible() const { return visible_; }
 

@@ -1,0 +1,96 @@
+// Renderers, 3D text and cameras: their registration with the engine, renderer bounds and
+// the camera's view, projection and screen mapping.
+#include "engine/render.h"
+
+#include "engine/engine.h"
+#include "engine/object.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+template <class T>
+void eraseValue(std::vector<T*>& v, T* value) {
+  v.erase(std::remove(v.begin(), v.end(), value), v.end());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- mesh renderers
+
+Material& MeshRenderer::material() {
+  if (!own_) own_ = std::make_unique<Material>(sharedMaterial ? *sharedMaterial : Material{});
+  return *own_;
+}
+
+Bounds MeshRenderer::worldBounds() const {
+  // The unit shape's eight corners through the full transform, so rotation widens the box.
+  const Mat4 m = transform().localToWorld();
+  Bounds b{Vec3(INFINITY), Vec3(-INFINITY)};
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
+    const Vec3 w(m * Vec4(corner, 1.0f));
+    b.min = glm::min(b.min, w);
+    b.max = glm::max(b.max, w);
+  }
+  return b;
+}
+
+void MeshRenderer::attached() { engine().renderers_.push_back(this); }
+void MeshRenderer::detached() { eraseValue(engine().renderers_, this); }
+
+// ---------------------------------------------------------------- 3D text
+
+void TextMesh::attached() { engine().textMeshes.push_back(this); }
+void TextMesh::detached() { eraseValue(engine().textMeshes, this); }
+
+// ---------------------------------------------------------------- cameras
+
+void Camera::attached() { engine().cameras_.push_back(this); }
+void Camera::detached() { eraseValue(engine().cameras_, this); }
+
+Mat4 Camera::viewMatrix() const {
+  // The inverse of the camera's placement (scale ignored), then z flipped: the camera looks
+  // along its own +z while GL's eye space looks down -z. Only z is flipped, so the camera's
+  // +x stays on the right of the screen.
+  const Mat4 placement = glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+  return glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(placement);
+}
+
+Mat4 Camera::projectionMatrix(float aspect) const {
+  return glm::perspective(glm::radians(fieldOfView), aspect, nearPlane, farPlane);
+}
+
+Vec3 Camera::WorldToScreenPoint(const Vec3& world, int screenW, int screenH) const {
+  const float aspect = screenH > 0 ? static_cast<float>(screenW) / static_cast<float>(screenH) : 1.0f;
+  const Vec4 eye = viewMatrix() * Vec4(world, 1.0f);
+  const Vec4 clip = projectionMatrix(aspect) * eye;
+  const float w = std::abs(clip.w) > 1e-6f ? clip.w : 1e-6f;
+  const float ndcX = clip.x / w, ndcY = clip.y / w;
+  // Pixels from the top left; z is the depth along the view direction (world units).
+  return Vec3((ndcX * 0.5f + 0.5f) * static_cast<float>(screenW), (0.5f - ndcY * 0.5f) * static_cast<float>(screenH),
+              -eye.z);
+}
+
+bool Camera::SeesBounds(const Bounds& b, float aspect) const {
+  // The six frustum planes from the rows of projection * view, each as (normal, offset) with
+  // the inside where dot(normal, p) + offset >= 0. A box is outside when its corner furthest
+  // along a plane's normal is still behind that plane.
+  const Mat4 pv = projectionMatrix(aspect) * viewMatrix();
+  const glm::mat4 rows = glm::transpose(pv);
+  const std::array<Vec4, 6> planes{rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                                   rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+  for (const Vec4& p : planes) {
+    const Vec3 n(p);
+    const Vec3 furthest(n.x >= 0 ? b.max.x : b.min.x, n.y >= 0 ? b.max.y : b.min.y, n.z >= 0 ? b.max.z : b.min.z);
+    if (glm::dot(n, furthest) + p.w < 0.0f) return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+// The settings file: one SQLite table of typed values, checked and read whole when opened, then
+// written in batches (one transaction per batch).
+#pragma once
+
+#include "engine/settings.h"
+#include "sqlite_handle.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// One value waiting to be written; the key is the batch's map key.
+struct PendingValue {
+  Settings::Type type = Settings::Type::Int;
+  std::int32_t intValue = 0;
+  std::string stringValue;
+};
+using SettingsBatch = std::map<std::string, PendingValue>;
+
+class SettingsDatabase {
+ public:
+  // Opens path (creating it when missing), checks its pages, switches it to WAL with
+  // synchronous=NORMAL and reads every entry into loaded. Throws sqlite::Error when the file is
+  // not a readable settings database, or is busy in another program.
+  // A file this process may only read opens read-only: loaded is filled and readOnly() is true.
+  static SettingsDatabase Open(const std::string& path, std::vector<Settings::Entry>& loaded);
+
+  bool readOnly() const { return !upsert_; }
+  const std::string& path() const { return path_; }
+
+  // Writes the batch in one transaction. On failure nothing of it is kept, and error says why.
+  bool Write(const SettingsBatch& batch, std::string& error);
+
+ private:
+  SettingsDatabase() = default;
+  void prepareWrites();
+  bool step(sqlite3_stmt* stmt, std::string& error);
+
+  std::string path_;
+  sqlite::Connection db_;  // declared first: closed after the statements are finalized
+  sqlite::Statement begin_, commit_, rollback_, upsert_;
+};
+
+// Moves a bad settings file and its -wal/-shm companions to path.corrupt-YYYYMMDD-HHMMSS (local
+// time; "-2", "-3", ... when that name is taken) so that nothing is lost. Returns the new name of
+// the main file, or throws std::filesystem::filesystem_error.
+std::string MoveAside(const std::string& path);
+
+}  // namespace engine

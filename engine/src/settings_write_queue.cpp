@@ -1,0 +1,97 @@
+#include "settings_write_queue.h"
+
+#include "engine/log.h"
+
+namespace engine {
+
+SettingsWriteQueue::SettingsWriteQueue(SettingsDatabase db, Log& log)
+    : db_(std::move(db)), log_(log), thread_([this] { run(); }) {}
+
+SettingsWriteQueue::~SettingsWriteQueue() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+template <class Assign>
+void SettingsWriteQueue::put(const std::string& key, Assign assign) {
+  bool wasEmpty;
+  {
+    std::lock_guard lock(mutex_);
+    wasEmpty = pending_.empty();
+    assign(pending_[key]);  // a key already pending is overwritten: only its latest value is written
+    ++putCount_;
+  }
+  // While values are pending the writer is busy or gathering, so only the first one wakes it.
+  if (wasEmpty) wake_.notify_one();
+}
+
+void SettingsWriteQueue::PutInt(const std::string& key, std::int32_t value) {
+  put(key, [value](PendingValue& v) {
+    v.type = Settings::Type::Int;
+    v.intValue = value;
+    v.stringValue.clear();
+  });
+}
+
+void SettingsWriteQueue::PutString(const std::string& key, const std::string& value) {
+  put(key, [&value](PendingValue& v) {
+    v.type = Settings::Type::String;
+    v.intValue = 0;
+    v.stringValue = value;
+  });
+}
+
+void SettingsWriteQueue::Flush() {
+  std::unique_lock lock(mutex_);
+  const std::uint64_t target = putCount_;
+  if (doneCount_ >= target) return;
+  flushWanted_ = true;
+  wake_.notify_one();
+  done_.wait(lock, [&] { return doneCount_ >= target; });
+}
+
+void SettingsWriteQueue::run() {
+  SettingsBatch batch;
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [&] { return stop_ || !pending_.empty(); });
+    if (pending_.empty()) return;  // stopping with nothing left to write
+    if (!stop_ && !flushWanted_) wake_.wait_for(lock, kGather, [&] { return stop_ || flushWanted_; });
+    batch.swap(pending_);
+    const std::uint64_t taken = putCount_;
+    flushWanted_ = false;
+    lock.unlock();
+
+    const bool ok = write(batch);
+    if (ok) batch.clear();  // frees the nodes here, not under the lock the frame thread takes
+
+    lock.lock();
+    if (!ok) {
+      pending_.merge(batch);  // keeps the failed values unless a newer one came meanwhile
+      batch.clear();
+    }
+    doneCount_ = taken;
+    done_.notify_all();
+    if (!ok) {
+      if (stop_) return;  // the last try on the way out failed; it has been logged
+      wake_.wait_for(lock, kRetryDelay, [&] { return stop_; });
+    }
+  }
+}
+
+bool SettingsWriteQueue::write(const SettingsBatch& batch) {
+  std::string error;
+  const bool ok = db_.Write(batch, error);
+  if (!ok && !failing_)
+    log_.error("settings: could not save to " + db_.path() + " (" + error + "); the game keeps the values and tries again");
+  else if (ok && failing_)
+    log_.info("settings: saving to " + db_.path() + " works again");
+  failing_ = !ok;
+  return ok;
+}
+
+}  // namespace engine

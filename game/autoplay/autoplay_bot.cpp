@@ -1,0 +1,163 @@
+#include "autoplay/autoplay_bot.h"
+
+#include "scenes/main_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace game::autoplay {
+namespace {
+
+constexpr const char* kAdClose = "AdOverlay/Panel/AdClose";
+// Drag distance in pixels that moves the ball one world unit: a full-width drag is 10 units.
+float pixelsPerUnit(const engine::InputFrame& in) { return static_cast<float>(in.screenWidth) / 10.0f; }
+
+bool activeAt(engine::Engine& e, const char* path) {
+  engine::GameObject* o = e.FindByPath(path);
+  return o && o->activeInHierarchy();
+}
+
+// The stair the ball lands on next: the nearest one whose landing line lies ahead.
+const engine::GameObject* nextStair(engine::Engine& e, const engine::GameObject& ball) {
+  const float ballZ = ball.transform().position().z;
+  const engine::GameObject* best = nullptr;
+  float bestZ = std::numeric_limits<float>::max();
+  for (auto& o : e.objects()) {
+    if (o->parent() || !o->activeInHierarchy() || !o->CompareTag("Stair")) continue;
+    const float z = o->transform().position().z;
+    if (z - 0.5f > ballZ + 0.05f && z < bestZ) {
+      bestZ = z;
+      best = o.get();
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+void AutoplayBot::releasePointer(engine::InputFrame& in) {
+  in.pointerHeld = false;
+  steering_ = false;
+}
+
+bool AutoplayBot::tapObject(engine::Engine& e, engine::InputFrame& in, const std::string& path) {
+  engine::GameObject* obj = e.FindByPath(path);
+  if (!obj || !obj->activeInHierarchy()) return false;
+  const engine::Vec4 r = e.ui().ScreenRect(*obj);
+  tapAt_ = engine::Vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
+  in.pointerPosition = tapAt_;
+  in.pointerHeld = true;
+  tap_ = Tap::Down;
+  steering_ = false;
+  return true;
+}
+
+void AutoplayBot::operator()(engine::Engine& e, engine::InputFrame& in) {
+  const double now = e.time().unscaledTime;
+  if (tap_ == Tap::Down) {  // finish a tap: release where it was pressed
+    in.pointerPosition = tapAt_;
+    in.pointerHeld = false;
+    tap_ = Tap::None;
+    waitUntil_ = now + 0.2;
+    return;
+  }
+  if (e.activeSceneIndex() != lastScene_) {
+    lastScene_ = e.activeSceneIndex();
+    waitUntil_ = now + options_.menuDelay;
+    trackingRun_ = false;
+    releasePointer(in);
+  }
+  if (now < waitUntil_) return;
+
+  if (activeAt(e, kAdClose)) {  // an interstitial covers the game: close it
+    if (tapObject(e, in, kAdClose)) ++adsClosed_;
+    return;
+  }
+  if (activeAt(e, scenes::paths::PlayButton)) {
+    if (tapObject(e, in, scenes::paths::PlayButton)) ++plays_;
+    return;
+  }
+  if (activeAt(e, scenes::paths::GameOver)) {
+    trackingRun_ = false;
+    releasePointer(in);
+    if (activeAt(e, scenes::paths::Restart)) {
+      if (tapObject(e, in, scenes::paths::Restart)) ++restarts_;
+      waitUntil_ = now + 1.0;
+    }
+    return;
+  }
+  engine::GameObject* ball = nullptr;
+  for (auto& o : e.objects())
+    if (!o->parent() && o->name() == "Ball" && o->activeInHierarchy()) ball = o.get();
+  if (ball && activeAt(e, scenes::paths::Hud)) steer(e, in, *ball);
+}
+
+float AutoplayBot::chooseLaneX(engine::Engine& e, const engine::GameObject& ball) const {
+  const engine::GameObject* stair = nextStair(e, ball);
+  if (!stair) return commandedX_;
+  struct Lane {
+    float x;
+    bool blocked = false;
+    float value = 0.0f;
+  };
+  std::vector<Lane> lanes;
+  auto laneFor = [&](float x) -> Lane& {
+    for (auto& l : lanes)
+      if (std::abs(l.x - x) < 0.25f) return l;
+    lanes.push_back(Lane{x});
+    return lanes.back();
+  };
+  for (const engine::GameObject* child : stair->children()) {
+    const float x = child->transform().position().x;
+    Lane& lane = laneFor(x);
+    if (!child->activeInHierarchy()) continue;
+    if (child->CompareTag("Obstacle")) lane.blocked = true;
+    if (child->CompareTag("Coin")) lane.value += 3.0f;
+    if (child->CompareTag("Diamond")) lane.value += 2.5f;
+  }
+  float bestX = commandedX_, bestScore = -std::numeric_limits<float>::max();
+  for (const Lane& lane : lanes) {
+    if (lane.blocked) continue;
+    const float score = lane.value - 0.35f * std::abs(lane.x - commandedX_);
+    if (score > bestScore) {
+      bestScore = score;
+      bestX = lane.x;
+    }
+  }
+  return bestX;
+}
+
+void AutoplayBot::steer(engine::Engine& e, engine::InputFrame& in, engine::GameObject& ball) {
+  if (!trackingRun_) {  // a new run: the ball starts where it is
+    trackingRun_ = true;
+    commandedX_ = ball.transform().position().x;
+  }
+  const float target = chooseLaneX(e, ball);
+  const float maxStep = options_.maxSteerSpeed * e.time().unscaledDeltaTime;
+  const float step = std::clamp(target - commandedX_, -maxStep, maxStep);
+  if (std::abs(step) < 1e-4f) {
+    if (steering_) releasePointer(in);
+    return;
+  }
+  const float px = step * pixelsPerUnit(in);
+  const float width = static_cast<float>(in.screenWidth);
+  if (!steering_ || fingerX_ + px < 1.0f || fingerX_ + px > width - 2.0f) {
+    // Put the finger down near the middle; pressing moves nothing, only moving does.
+    fingerX_ = width * 0.5f;
+    in.pointerPosition = engine::Vec2(fingerX_, static_cast<float>(in.screenHeight) * 0.75f);
+    if (steering_) {
+      releasePointer(in);  // lift first; the press comes next frame
+      return;
+    }
+    in.pointerHeld = true;
+    steering_ = true;
+    return;
+  }
+  fingerX_ += px;
+  in.pointerPosition.x = fingerX_;
+  in.pointerHeld = true;
+  commandedX_ += step;
+}
+
+}  // namespace game::autoplay

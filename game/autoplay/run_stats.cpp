@@ -1,0 +1,39 @@
+#include "autoplay/run_stats.h"
+
+#include "gameplay/game_controller.h"
+#include "screens/settings_keys.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace game::autoplay {
+
+void RunStats::Observe(engine::Engine& e) {
+  engine::Settings& store = e.settings();
+  best_ = store.GetInt(keys::HighScore);
+  auto* run = GameController::_instance;
+  if (!run || run->stairContainer.empty()) {
+    run_ = nullptr;
+    return;
+  }
+  float top = 0.0f;
+  for (engine::GameObject* stair : run->stairContainer) top = std::max(top, stair->transform().position().z);
+  if (run != run_ || top + 0.5f < topStairZ_) {  // a new scene load: a new ring
+    run_ = run;
+    topStairZ_ = top;
+    overShown_ = false;
+  }
+  if (top > topStairZ_ + 0.5f) landings_ += static_cast<long>((top - topStairZ_ + 0.5f) / GameController::kStairRun);
+  topStairZ_ = top;
+  gems_ = run->numberOfGems;
+  const bool over = run->gameOverScr && run->gameOverScr->activeInHierarchy();
+  if (over && !overShown_) scores_.push_back(run->currentScore);
+  overShown_ = over;
+}
+
+double RunStats::meanScore() const {
+  if (scores_.empty()) return 0.0;
+  return std::accumulate(scores_.begin(), scores_.end(), 0.0) / static_cast<double>(scores_.size());
+}
+
+}  // namespace game::autoplay

@@ -1,0 +1,33 @@
+// Counts what happened over a session of runs, for the headless summary line: runs and
+// their scores, the best score and diamond balance, landings (stair recyclings).
+#pragma once
+
+#include <engine/engine.h>
+
+#include <vector>
+
+namespace game::autoplay {
+
+class RunStats {
+ public:
+  // Call after every frame.
+  void Observe(engine::Engine& e);
+
+  int runs() const { return static_cast<int>(scores_.size()); }
+  const std::vector<int>& scores() const { return scores_; }
+  int bestScore() const { return best_; }
+  int gems() const { return gems_; }
+  long landings() const { return landings_; }
+  double meanScore() const;
+
+ private:
+  bool overShown_ = false;
+  float topStairZ_ = 0.0f;
+  const void* run_ = nullptr;  // the run controller being watched
+  std::vector<int> scores_;
+  int best_ = 0;
+  int gems_ = 0;
+  long landings_ = 0;
+};
+
+}  // namespace game::autoplay

@@ -1,0 +1,194 @@
+#include "gameplay/ball_controller.h"
+
+#include "gameplay/ball_parent_script_test.h"
+#include "gameplay/camera_controller.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/staire_movement.h"
+#include "screens/settings_keys.h"
+#include "screens/sound_manager.h"
+
+namespace game {
+namespace {
+void play(const char* name) {
+  if (SoundManager::_instance) SoundManager::_instance->PlayingSound(name);
+}
+}  // namespace
+
+template <Mode M>
+void BallControllerT<M>::onEnable() {
+  engine().time().timeScale = 1.0f;  // every run starts at normal speed
+}
+
+template <Mode M>
+void BallControllerT<M>::onStart() {
+  num = 0;
+  firstIndex = 0;
+  lastIndex = static_cast<int>(GameControllerT<M>::_instance->stairContainer.size()) - 1;
+  block = engine::ColorOverride();
+  allColor = kStairPalette;
+}
+
+template <Mode M>
+void BallControllerT<M>::onContactBegin(engine::Collider& other) {
+  engine::GameObject& obj = other.gameObject();
+  if (obj.CompareTag("Obstacle")) hitObstacle();
+  if (obj.CompareTag("Stair")) landOnStair();
+  if (obj.CompareTag("Coin")) collectCoin(obj);
+  if (obj.CompareTag("Diamond")) collectDiamond(obj);
+}
+
+template <Mode M>
+void BallControllerT<M>::onContactEnd(engine::Collider& other) {
+  engine::GameObject& obj = other.gameObject();
+  if (obj.CompareTag("Stair")) flag2 = true;
+  if (obj.CompareTag("Coin")) colourCoin(obj, coinColor[0]);
+}
+
+// The camera shake of a run's end: 1 s, strength 0.4, vibrato 10, no randomness, fading out.
+template <Mode M>
+void BallControllerT<M>::shakeCamera() {
+  if (auto* cam = CameraControllerT<M>::_instance; cam && cam->mainCamera)
+    engine().tweens().ShakePosition(*cam->mainCamera, engine::ShakeParams{1.0f, engine::Vec3(0.4f), 10, 0.0f, false, true});
+}
+
+template <Mode M>
+void BallControllerT<M>::hitObstacle() {
+  engine::Engine& e = engine();
+  play("BallHitObstacle");
+  if (smokeParticle) e.Destroy(e.Instantiate(smokeParticle, transform().position()), 2.0f);
+  shakeCamera();
+  auto* run = GameControllerT<M>::_instance;
+  gameObject().SetActive(false);  // becoming invisible follows: the game-over screen shows
+  run->playerParent->template GetComponent<BallParentScriptTestT<M>>()->setEnabled(false);
+  run->IsGameRunning = true;
+}
+
+template <Mode M>
+void BallControllerT<M>::landOnStair() {
+  if (flag2) {
+    play("BallHitStairs");
+    coinScoreManager = 1;
+    flag3 = true;
+    addPoints(1);
+  }
+  recycleLowestStair();
+}
+
+template <Mode M>
+void BallControllerT<M>::recycleLowestStair() {
+  auto& ring = GameControllerT<M>::_instance->stairContainer;
+  const int size = static_cast<int>(ring.size());
+  engine::GameObject* lowest = ring[firstIndex];
+  lowest->SetActive(false);  // clears its contents
+  lowest->transform().setPosition(ring[lastIndex]->transform().position() +
+                                  engine::Vec3(0, GameControllerT<M>::kStairRise, GameControllerT<M>::kStairRun));
+  lowest->SetActive(true);  // draws new contents for the current score
+  lastIndex = firstIndex;
+  if (++firstIndex >= size) {
+    firstIndex = 0;
+    lastIndex = size - 1;
+  }
+}
+
+template <Mode M>
+void BallControllerT<M>::collectCoin(engine::GameObject& coin) {
+  colourCoin(coin, coinColor[1]);
+  flag2 = false;
+  play("CoinCollect");
+  static constexpr const char* kLabels[] = {"+2", "+3", "+4", "+5"};
+  const int step = std::min(coinScoreManager, 4);
+  addPoints(step + 1);
+  if (coinScoreManager >= 4) {
+    ++coinScoreManager;
+    if (flag3) StartRoutine(SettingMaterialOnStairs());
+  } else {
+    ++coinScoreManager;
+  }
+  NumberVisible(coin, kLabels[step - 1]);
+}
+
+template <Mode M>
+void BallControllerT<M>::collectDiamond(engine::GameObject& diamond) {
+  flag2 = false;
+  diamond.SetActive(false);
+  play("DiamondCollect");
+  addPoints(2);
+  NumberVisible(diamond, "+2");
+  auto* run = GameControllerT<M>::_instance;
+  run->numberOfGems += 1;
+  engine().settings().SetInt(keys::Gems, run->numberOfGems);
+}
+
+template <Mode M>
+void BallControllerT<M>::addPoints(int points) {
+  GameControllerT<M>::_instance->currentScore += points;
+  SettingHighScore();
+}
+
+template <Mode M>
+void BallControllerT<M>::SettingHighScore() {
+  auto* run = GameControllerT<M>::_instance;
+  engine::Settings& store = engine().settings();
+  run->highScore = run->currentScore;
+  if (store.HasKey(keys::HighScore) && store.GetInt(keys::HighScore) >= run->highScore) {
+    run->highScore = store.GetInt(keys::HighScore);
+    return;
+  }
+  store.SetInt(keys::HighScore, run->highScore);
+}
+
+template <Mode M>
+void BallControllerT<M>::NumberVisible(engine::GameObject& obj, const std::string& label) {
+  if (obj.name().empty()) return;
+  const char ch = obj.name().back();
+  auto* stair = obj.GetComponentInParent<StaireMovementT<M>>();
+  if (!stair) return;
+  for (engine::TextMesh* point : stair->points) {
+    const std::string& name = point->gameObject().name();
+    if (name.empty() || name.back() != ch) continue;
+    point->text = label;
+    point->gameObject().SetActive(true);
+    StartRoutine(NumberHide(&point->gameObject()));
+    return;
+  }
+}
+
+template <Mode M>
+engine::Routine BallControllerT<M>::NumberHide(engine::GameObject* obj) {
+  co_await engine::WaitSeconds(0.5f);
+  obj->SetActive(false);
+}
+
+template <Mode M>
+engine::Routine BallControllerT<M>::SettingMaterialOnStairs() {
+  flag3 = false;
+  // The palette is never wrapped: once used up, the track keeps its last colour.
+  if (num >= static_cast<int>(allColor.size())) co_return;
+  for (engine::GameObject* stair : GameControllerT<M>::_instance->stairContainer) {
+    if (auto* r = stair->GetComponent<engine::MeshRenderer>()) r->material().color = allColor[num];
+    co_await engine::WaitSeconds(0.04f);
+  }
+  ++num;
+}
+
+template <Mode M>
+void BallControllerT<M>::onBecameInvisible() {
+  auto* run = GameControllerT<M>::_instance;
+  if (!run) return;
+  play("BallHitObstacle");
+  shakeCamera();
+  if (run->gamePlayScr) run->gamePlayScr->SetActive(false);
+  if (run->gameOverScr) run->gameOverScr->SetActive(true);
+  gameObject().SetActive(false);
+  run->playerParent->template GetComponent<BallParentScriptTestT<M>>()->setEnabled(false);
+}
+
+template <Mode M>
+void BallControllerT<M>::colourCoin(engine::GameObject& coin, engine::Color32 c) {
+  block.SetColor("_Color", c);
+  if (auto* r = coin.GetComponent<engine::MeshRenderer>()) r->SetPropertyBlock(block);
+}
+
+template class BallControllerT<Mode::Endless>;
+
+}  // namespace game

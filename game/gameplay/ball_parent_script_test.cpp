@@ -1,0 +1,67 @@
+#include "gameplay/ball_parent_script_test.h"
+
+#include "gameplay/ball_script_test.h"
+#include "gameplay/game_controller.h"
+
+#include <algorithm>
+
+namespace game {
+
+template <Mode M>
+void BallParentScriptTestT<M>::onCreate() {
+  ballParentScriptTestObj = this;
+}
+
+// The start and the end of a run both return the game to normal speed.
+template <Mode M>
+void BallParentScriptTestT<M>::onEnable() {
+  engine().time().timeScale = 1.0f;
+}
+template <Mode M>
+void BallParentScriptTestT<M>::onDisable() {
+  engine().time().timeScale = 1.0f;
+}
+
+template <Mode M>
+void BallParentScriptTestT<M>::onStart() {
+  ball_script_test_script = GameControllerT<M>::_instance->player->template GetComponent<BallScriptTestT<M>>();
+  end_pos = engine::Vec3(0, 2.8f, 5);
+  MoveToNextStair();
+}
+
+template <Mode M>
+void BallParentScriptTestT<M>::MoveToNextStair() {
+  start_pos = end_pos;
+  end_pos.y += moving_speed_in_y;
+  end_pos.z += moving_speed_in_z;
+  ratio = 0.0f;
+  keep_animating = true;
+  if (ball_script_test_script) ball_script_test_script->ChangeBallDirection();
+}
+
+template <Mode M>
+void BallParentScriptTestT<M>::onUpdate() {
+  if (!keep_animating) return;
+  ratio += engine().time().deltaTime * duration_multipler;
+  transform().localPosition = start_pos + (end_pos - start_pos) * std::min(ratio, 1.0f);
+  if (ratio >= 1.0f) {
+    // Progress beyond the step is dropped: every step starts exactly at its target.
+    keep_animating = false;
+    MoveToNextStair();
+  }
+}
+
+template <Mode M>
+void BallParentScriptTestT<M>::UpdateDuration(float duration) {
+  duration_multipler = duration;
+  if (ball_script_test_script) ball_script_test_script->UpdateDurationMultipler();
+}
+
+template <Mode M>
+void BallParentScriptTestT<M>::onDestroy() {
+  if (ballParentScriptTestObj == this) ballParentScriptTestObj = nullptr;
+}
+
+template class BallParentScriptTestT<Mode::Endless>;
+
+}  // namespace game

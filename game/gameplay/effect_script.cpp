@@ -1,0 +1,11 @@
+#include "gameplay/effect_script.h"
+
+namespace game {
+
+void EffectScript::onStart() {
+  const engine::Vec3 p = transform().position();
+  for (engine::Collider* c : engine().physics().OverlapSphere(p, radius))
+    if (engine::Rigidbody* body = c->attachedRigidbody()) body->AddExplosionForce(power, p, radius, 3.0f);
+}
+
+}  // namespace game

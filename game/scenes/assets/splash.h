@@ -1,0 +1,14 @@
+// The splash screen's badge: a ball hopping up a few steps on a round sky badge. The scene
+// draws the game's name beneath it in a label.
+#pragma once
+
+#include "engine/assets.h"
+
+namespace game::assets {
+
+constexpr int kSplashSize = 512;  // pixels, square
+
+// Adds "Splash_Logo".
+void AddSplashArt(engine::Assets& assets);
+
+}  // namespace game::assets

@@ -1,0 +1,13 @@
+#include "scenes/game.h"
+
+#include "scenes/assets/assets.h"
+#include "scenes/main_scene.h"
+
+namespace game {
+
+void RegisterGame(engine::Engine& e) {
+  assets::AddAll(e.assets());
+  e.RegisterScene(scenes::kMainScene, {"Main", scenes::BuildMainScene});
+}
+
+}  // namespace game

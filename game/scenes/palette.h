@@ -1,0 +1,30 @@
+// The look of the main scene: one coherent pastel palette for the track and the UI.
+#pragma once
+
+#include <engine/math.h>
+
+namespace game::palette {
+
+using engine::Color32;
+
+inline constexpr Color32 Stair{49, 0, 156, 255};          // the first track colour (palette entry 0)
+inline constexpr Color32 Obstacle{255, 74, 98, 255};
+inline constexpr Color32 Coin{255, 196, 36, 255};          // a coin as drawn
+inline constexpr Color32 CoinTouched{255, 255, 255, 255};  // while the ball touches it
+inline constexpr Color32 CoinLeft{255, 150, 40, 255};      // after the ball has left it
+inline constexpr Color32 Diamond{64, 224, 255, 255};
+inline constexpr Color32 Ball{255, 255, 255, 255};
+inline constexpr Color32 Debris{255, 120, 120, 255};
+inline constexpr Color32 DaySky{255, 226, 205, 255};       // the solid colour of the day look
+inline constexpr Color32 PointLabel{255, 255, 255, 255};
+
+inline constexpr Color32 PanelDim{20, 16, 48, 170};
+inline constexpr Color32 Card{255, 255, 255, 235};
+inline constexpr Color32 Accent{255, 94, 125, 255};
+inline constexpr Color32 AccentAlt{88, 86, 214, 255};
+inline constexpr Color32 TextDark{40, 34, 80, 255};
+inline constexpr Color32 TextLight{255, 255, 255, 255};
+inline constexpr Color32 Gold{255, 196, 36, 255};
+inline constexpr Color32 IconButton{255, 255, 255, 70};
+
+}  // namespace game::palette

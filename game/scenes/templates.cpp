@@ -1,0 +1,104 @@
+#include "scenes/templates.h"
+
+#include "gameplay/ball_controller.h"
+#include "gameplay/ball_parent_script_test.h"
+#include "gameplay/ball_script_test.h"
+#include "gameplay/effect_script.h"
+#include "gameplay/staire_movement.h"
+#include "scenes/palette.h"
+
+namespace game::scenes {
+namespace {
+
+engine::GameObject& laneObject(engine::GameObject& stair, const std::string& name, const char* tag, engine::Vec3 pos) {
+  engine::GameObject& obj = stair.engine().CreateObject(name, &stair);
+  obj.setTag(tag);
+  obj.transform().localPosition = pos;
+  obj.SetActive(false);  // drawn by the stair
+  return obj;
+}
+
+// Rise: fast start, slow at the top; fall: slow start, fast at the bottom. Both 0 at 0, 1 at 1.
+engine::Curve riseCurve() { return engine::Curve({{0, 0, 2, 2}, {1, 1, 0, 0}}); }
+engine::Curve fallCurve() { return engine::Curve({{0, 0, 0, 0}, {1, 1, 2, 2}}); }
+
+}  // namespace
+
+engine::ObjectTemplate StairTemplate() {
+  return {"Stair", [](engine::GameObject& stair) {
+            stair.setTag("Stair");
+            auto& block = stair.AddComponent<engine::MeshRenderer>(engine::Shape::Box, palette::Stair);
+            block.localSize = kStairSize;
+            stair.AddComponent<engine::BoxCollider>(kStairSize);
+            auto& steps = stair.AddComponent<StaireMovement>();
+            steps.coinColor = palette::Coin;
+            const float top = kStairSize.y * 0.5f;
+            for (int i = 0; i < kLaneCount; ++i) {
+              const std::string lane(1, kLaneChar[i]);
+              const float x = kLaneX[i];
+
+              auto& obstacle = laneObject(stair, "Obstacle" + lane, "Obstacle", {x, top + 0.3f, kLaneZ});
+              obstacle.AddComponent<engine::MeshRenderer>(engine::Shape::Box, palette::Obstacle).localSize = {0.8f, 0.6f, 0.6f};
+              obstacle.AddComponent<engine::BoxCollider>(engine::Vec3(0.8f, 0.6f, 0.6f));
+              steps.obstacleCont.push_back(&obstacle);
+
+              auto& coin = laneObject(stair, "Coin" + lane, "Coin", {x, top + 0.45f, kLaneZ});
+              coin.transform().localEulerAngles = {90, 0, 0};  // the disc faces the camera
+              coin.AddComponent<engine::MeshRenderer>(engine::Shape::Cylinder, palette::Coin).localSize = {0.6f, 0.1f, 0.6f};
+              coin.AddComponent<engine::BoxCollider>(engine::Vec3(0.6f));
+              steps.coinCont.push_back(&coin);
+
+              auto& diamond = laneObject(stair, "Diamond" + lane, "Diamond", {x, top + 0.5f, kLaneZ});
+              diamond.AddComponent<engine::MeshRenderer>(engine::Shape::Gem, palette::Diamond).localSize = {0.5f, 0.6f, 0.5f};
+              diamond.AddComponent<engine::BoxCollider>(engine::Vec3(0.6f));
+              steps.diamondCont.push_back(&diamond);
+
+              auto& point = laneObject(stair, "Point" + lane, "Untagged", {x, top + 1.6f, kLaneZ});
+              steps.points.push_back(&point.AddComponent<engine::TextMesh>("+2", palette::PointLabel, 0.6f));
+            }
+          }};
+}
+
+engine::ObjectTemplate BallTemplate(engine::ObjectTemplate smoke) {
+  return {"Ball", [smoke](engine::GameObject& ball) {
+            auto& look = ball.AddComponent<engine::MeshRenderer>(engine::Shape::Sphere, palette::Ball);
+            look.localSize = engine::Vec3(kBallRadius * 2.0f);
+            ball.AddComponent<engine::SphereCollider>(kBallTrigger, true);
+            ball.AddComponent<engine::Rigidbody>().useGravity = false;
+            auto& bounce = ball.AddComponent<BallScriptTest>();
+            bounce.ball_goes_up_curve = riseCurve();
+            bounce.ball_goes_down_curve = fallCurve();
+            auto& rules = ball.AddComponent<BallController>();
+            rules.smokeParticle = smoke;
+            rules.coinColor = {palette::CoinLeft, palette::CoinTouched};
+          }};
+}
+
+engine::ObjectTemplate CarrierTemplate() {
+  return {"BallParent", [](engine::GameObject& carrier) {
+            auto& pace = carrier.AddComponent<BallParentScriptTest>();
+            pace.moving_speed_in_y = 0.35f;  // half a stair up per step
+            pace.moving_speed_in_z = 1.0f;   // half a stair forward per step
+            pace.duration_multipler = 2.0f;
+            pace.setEnabled(false);  // the ball enables it when its bounce starts
+          }};
+}
+
+engine::ObjectTemplate SmokeTemplate() {
+  return {"Smoke", [](engine::GameObject& smoke) {
+            smoke.AddComponent<EffectScript>();
+            // Loose debris around the centre for the burst to scatter.
+            static constexpr engine::Vec3 kPieces[] = {{0.3f, 0.1f, 0.0f}, {-0.3f, 0.1f, 0.1f}, {0.0f, 0.2f, 0.3f},
+                                                       {0.1f, -0.1f, -0.3f}, {-0.2f, 0.3f, -0.1f}, {0.25f, 0.35f, 0.2f}};
+            int i = 0;
+            for (const auto& p : kPieces) {
+              auto& piece = smoke.engine().CreateObject("Debris" + std::to_string(i++), &smoke);
+              piece.transform().localPosition = p;
+              piece.AddComponent<engine::MeshRenderer>(engine::Shape::Box, palette::Debris).localSize = engine::Vec3(0.22f);
+              piece.AddComponent<engine::BoxCollider>(engine::Vec3(0.22f));
+              piece.AddComponent<engine::Rigidbody>().mass = 0.05f;  // light: one step of the push throws it
+            }
+          }};
+}
+
+}  // namespace game::scenes

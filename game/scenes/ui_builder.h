@@ -1,0 +1,32 @@
+// Small helpers that build the scenes' UI objects: panels, buttons, labels and images.
+#pragma once
+
+#include <engine/engine.h>
+
+#include <string>
+
+namespace game::ui {
+
+struct Place {
+  engine::Vec2 size{100, 100};       // canvas pixels
+  engine::Vec2 anchor{0.5f, 0.5f};   // in the parent's rectangle
+  engine::Vec2 offset{0, 0};         // from the anchor, canvas pixels (y up)
+};
+
+engine::GameObject& Canvas(engine::Engine& e, const std::string& name, int sortOrder = 0);
+// A full-size container; blocks the pointer only when it has a colour with alpha.
+engine::GameObject& Panel(engine::Engine& e, engine::GameObject& parent, const std::string& name,
+                          engine::Color32 color = {0, 0, 0, 0}, bool blocks = false);
+engine::GameObject& Box(engine::Engine& e, engine::GameObject& parent, const std::string& name, const Place& place,
+                        engine::Color32 color, float cornerRadius = 0.0f, bool blocks = false);
+engine::GameObject& Sprite(engine::Engine& e, engine::GameObject& parent, const std::string& name, const Place& place,
+                           const std::string& sprite, engine::Color32 tint = {255, 255, 255, 255});
+engine::Label& Text(engine::Engine& e, engine::GameObject& parent, const std::string& name, const Place& place,
+                    const std::string& text, float fontSize, engine::Color32 color,
+                    engine::TextAlign align = engine::TextAlign::Center);
+// A button with a rounded background and the press feedback; an optional icon and caption.
+engine::Button& Button(engine::Engine& e, engine::GameObject& parent, const std::string& name, const Place& place,
+                       engine::Color32 color, const std::string& icon = {}, const std::string& caption = {},
+                       float captionSize = 56.0f);
+
+}  // namespace game::ui

@@ -1,0 +1,15 @@
+// Every stored-settings key the game uses, in one place. Values are exact: stored data of
+// earlier launches depends on them.
+#pragma once
+
+namespace game::keys {
+
+inline constexpr const char* HighScore = "HighScore";              // int: best endless score
+inline constexpr const char* Gems = "Gems";                        // int: diamond balance
+inline constexpr const char* Sound = "Sound";                      // "On" / "Off"
+inline constexpr const char* EnvironmentMode = "EnvironmentMode";  // "Night" / "Morning"
+inline constexpr const char* BallTextureName = "BallTextureName";  // chosen skin texture
+inline constexpr const char* BallIndicatorName = "BallIndicatorName";
+inline constexpr const char* NumberOfStairs = "NumberOfStairs";    // int: chosen level length
+
+}  // namespace game::keys

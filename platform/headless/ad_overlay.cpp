@@ -1,0 +1,35 @@
+#include "headless/ad_overlay.h"
+
+namespace platform::headless {
+
+void AdAutoClose::onUpdate() {
+  if (close_ && std::chrono::steady_clock::now() >= deadline_) std::exchange(close_, nullptr)();
+}
+
+engine::GameObject& BuildAdOverlay(engine::Engine& engine, std::function<void()> onClose) {
+  using namespace engine;
+  GameObject& root = engine.CreateObject("AdOverlay");
+  root.AddComponent<Canvas>().sortOrder = kAdOverlaySortOrder;
+  engine.DontDestroyOnLoad(root);
+
+  GameObject& panel = engine.CreateObject("Panel", &root);
+  panel.AddComponent<RectTransform>(Vec2(1080, 1920), Vec2(0.5f), /*stretch=*/true);
+  panel.AddComponent<Image>(Color32{16, 18, 28, 240});  // a raycast target: blocks the game
+
+  GameObject& title = engine.CreateObject("Title", &panel);
+  title.AddComponent<RectTransform>(Vec2(960, 200));
+  title.transform().localPosition = Vec3(0, 120, 0);  // canvas pixels above the centre
+  title.AddComponent<Label>("Advertisement", 96.0f);
+
+  GameObject& close = engine.CreateObject("AdClose", &panel);
+  close.AddComponent<RectTransform>(Vec2(160, 160), Vec2(1, 1));
+  close.transform().localPosition = Vec3(-120, -160, 0);  // in from the top right corner
+  close.AddComponent<Image>(Color32{70, 74, 90, 255}).cornerRadius = 80.0f;
+  close.AddComponent<Button>().AddListener(std::move(onClose));
+
+  GameObject& cross = engine.CreateObject("Label", &close);
+  cross.AddComponent<Label>("X", 72.0f);
+  return root;
+}
+
+}  // namespace platform::headless

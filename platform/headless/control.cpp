@@ -1,0 +1,232 @@
+#include "headless/control.h"
+
+#include "headless/snapshot.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+namespace platform::headless {
+
+namespace {
+
+using nlohmann::json;
+
+// A command that cannot be carried out; its message becomes the reply's error.
+struct CommandError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+constexpr std::array<std::pair<std::string_view, engine::Key>, 10> kKeys{{
+    {"Escape", engine::Key::Escape},
+    {"Space", engine::Key::Space},
+    {"Left", engine::Key::Left},
+    {"Right", engine::Key::Right},
+    {"Up", engine::Key::Up},
+    {"Down", engine::Key::Down},
+    {"A", engine::Key::A},
+    {"D", engine::Key::D},
+    {"W", engine::Key::W},
+    {"S", engine::Key::S},
+}};
+
+const json& field(const json& cmd, const char* name) {
+  auto it = cmd.find(name);
+  if (it == cmd.end()) throw CommandError(std::string("missing field \"") + name + "\"");
+  return *it;
+}
+
+std::string stringField(const json& cmd, const char* name) {
+  const json& v = field(cmd, name);
+  if (!v.is_string()) throw CommandError(std::string("\"") + name + "\" must be a string");
+  return v.get<std::string>();
+}
+
+float numberField(const json& cmd, const char* name) {
+  const json& v = field(cmd, name);
+  if (!v.is_number()) throw CommandError(std::string("\"") + name + "\" must be a number");
+  return v.get<float>();
+}
+
+std::int64_t integerField(const json& cmd, const char* name, std::optional<std::int64_t> fallback = {}) {
+  if (fallback && !cmd.contains(name)) return *fallback;
+  const json& v = field(cmd, name);
+  if (!v.is_number_integer()) throw CommandError(std::string("\"") + name + "\" must be an integer");
+  return v.get<std::int64_t>();
+}
+
+engine::Key keyOf(const std::string& name) {
+  for (const auto& [n, k] : kKeys)
+    if (n == name) return k;
+  throw CommandError("unknown key \"" + name + "\"");
+}
+
+json frameState(engine::Engine& engine) {
+  return json{{"ok", true},
+              {"scene", engine.activeSceneIndex()},
+              {"frame", engine.time().frameCount},
+              {"time", engine.time().time}};
+}
+
+class Session {
+ public:
+  Session(engine::Engine& engine, HeadlessHost& host) : engine_(engine), host_(host) {}
+
+  bool done() const { return done_; }
+
+  json handle(const std::string& line) {
+    json cmd;
+    try {
+      cmd = json::parse(line);
+    } catch (const json::parse_error& e) {
+      return error(std::string("not JSON: ") + e.what());
+    }
+    json reply;
+    try {
+      if (!cmd.is_object()) throw CommandError("a command is a JSON object");
+      reply = dispatch(stringField(cmd, "cmd"), cmd);
+    } catch (const CommandError& e) {
+      reply = error(e.what());
+    } catch (const json::exception& e) {
+      reply = error(e.what());
+    }
+    if (engine_.quitRequested() && !done_) {
+      reply["quit"] = true;  // the game asked to quit: the session ends with this reply
+      done_ = true;
+    }
+    if (cmd.is_object() && cmd.contains("id")) reply["id"] = cmd["id"];
+    return reply;
+  }
+
+ private:
+  static json error(const std::string& message) { return json{{"ok", false}, {"error", message}}; }
+
+  json dispatch(const std::string& name, const json& cmd) {
+    if (name == "step") return step(cmd);
+    if (name == "pointer") return pointer(cmd);
+    if (name == "key") return key(cmd);
+    if (name == "click") return click(cmd);
+    if (name == "load") return load(cmd);
+    if (name == "seed") return seed(cmd);
+    if (name == "snapshot") return snapshot();
+    if (name == "quit") {
+      done_ = true;
+      return json{{"ok", true}, {"quit", true}};
+    }
+    throw CommandError("unknown command \"" + name + "\"");
+  }
+
+  json step(const json& cmd) {
+    const std::int64_t frames = integerField(cmd, "frames", 1);
+    if (frames < 0) throw CommandError("\"frames\" must not be negative");
+    for (std::int64_t i = 0; i < frames && !engine_.quitRequested(); ++i) host_.Step(1);
+    return frameState(engine_);
+  }
+
+  static engine::Vec2 point(const json& cmd) {
+    const float x = numberField(cmd, "x");  // x first: its error is reported first
+    return {x, numberField(cmd, "y")};
+  }
+
+  json pointer(const json& cmd) {
+    const std::string action = stringField(cmd, "action");
+    if (action == "down") {
+      const engine::Vec2 p = point(cmd);
+      host_.PointerDown(p.x, p.y);
+    } else if (action == "move") {
+      const engine::Vec2 p = point(cmd);
+      host_.PointerMove(p.x, p.y);
+    } else if (action == "up") {
+      if (cmd.contains("x") || cmd.contains("y")) {
+        const engine::Vec2 p = point(cmd);
+        host_.PointerMove(p.x, p.y);
+      }
+      host_.PointerUp();
+    } else {
+      throw CommandError("pointer action must be down, move or up");
+    }
+    return json{{"ok", true}};
+  }
+
+  json key(const json& cmd) {
+    const engine::Key k = keyOf(stringField(cmd, "key"));
+    const std::string action = stringField(cmd, "action");
+    if (action == "down")
+      host_.SetKey(k, true);
+    else if (action == "up")
+      host_.SetKey(k, false);
+    else if (action == "tap")
+      host_.TapKey(k);
+    else
+      throw CommandError("key action must be down, up or tap");
+    return json{{"ok", true}};
+  }
+
+  json click(const json& cmd) {
+    const std::string path = stringField(cmd, "path");
+    const auto centre = host_.ScreenCentre(path);
+    if (!centre) throw CommandError("not clickable: \"" + path + "\" is missing or inactive");
+    // What the press lands on: the object itself, or whatever is drawn over it.
+    const engine::GameObject* hit = engine_.ui().HitTest(*centre);
+    json reply{{"ok", true}, {"x", centre->x}, {"y", centre->y}, {"hit", hit ? json(hit->path()) : json()}};
+    host_.Click(path);
+    reply["frame"] = engine_.time().frameCount;
+    return reply;
+  }
+
+  json load(const json& cmd) {
+    const std::int64_t scene = integerField(cmd, "scene");
+    if (scene < 0 || scene > std::numeric_limits<int>::max() || !engine_.HasScene(static_cast<int>(scene)))
+      throw CommandError("no scene with build index " + std::to_string(scene));
+    if (engine_.activeSceneIndex() < 0) {
+      host_.Start(static_cast<int>(scene));
+    } else {
+      engine_.LoadScene(static_cast<int>(scene));
+      host_.Step(1);  // the load happens at the end of a frame
+    }
+    return frameState(engine_);
+  }
+
+  json seed(const json& cmd) {
+    const json& v = field(cmd, "seed");
+    if (!v.is_number_unsigned() && !(v.is_number_integer() && v.get<std::int64_t>() >= 0))
+      throw CommandError("\"seed\" must be a non-negative integer");
+    const auto s = v.get<std::uint64_t>();
+    engine_.random().Seed(s);
+    engine_.tweens().Seed(s);
+    return json{{"ok", true}};
+  }
+
+  json snapshot() {
+    json j = Snapshot(engine_);
+    j["ok"] = true;
+    return j;
+  }
+
+  engine::Engine& engine_;
+  HeadlessHost& host_;
+  bool done_ = false;
+};
+
+bool blank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
+
+}  // namespace
+
+int RunControl(engine::Engine& engine, HeadlessHost& host, std::istream& in, std::ostream& out) {
+  Session session(engine, host);
+  std::string line;
+  while (!session.done() && std::getline(in, line)) {
+    if (blank(line)) continue;
+    const json reply = session.handle(line);
+    out << reply.dump(-1, ' ', false, json::error_handler_t::replace) << '\n' << std::flush;
+    if (!out) return 1;
+  }
+  return 0;
+}
+
+}  // namespace platform::headless

@@ -1,0 +1,19 @@
+// `skystep --control`: the JSON-lines automation protocol (docs/automation.md). One command
+// per input line, one reply line per command; a malformed line gets an error reply and the
+// session goes on.
+#pragma once
+
+#include "headless/headless_host.h"
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+namespace platform::headless {
+
+// Serves commands from in until a quit command, the game asking to quit, or the end of
+// the input. The engine should be started already (a load command starts it otherwise).
+// Returns the process exit code: 0, or 1 when the output could not be written.
+int RunControl(engine::Engine& engine, HeadlessHost& host, std::istream& in, std::ostream& out);
+
+}  // namespace platform::headless

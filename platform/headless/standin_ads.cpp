@@ -1,0 +1,155 @@
+#include "headless/standin_ads.h"
+
+#include "headless/ad_overlay.h"
+#include "headless/timed_worker.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <random>
+#include <vector>
+
+namespace platform::headless {
+
+namespace ads = engine::ads;
+
+struct StandinAds::Core {
+  explicit Core(StandinAdsOptions o) : options(o), rng(o.seed) {}
+
+  // True when the next load fails; thread-safe (a failure handler often loads again).
+  bool drawFailure() {
+    std::lock_guard lock(rngMutex);
+    return std::uniform_real_distribution<double>(0.0, 1.0)(rng) < options.failureRate;
+  }
+  std::chrono::steady_clock::duration seconds(double s) const {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(std::max(s, 0.0)));
+  }
+
+  const StandinAdsOptions options;
+  std::mutex rngMutex;
+  std::mt19937_64 rng;
+  std::atomic<int> shown{0};
+  engine::Engine* engine = nullptr;  // main thread only
+  TimedWorker worker;
+};
+
+namespace {
+
+enum class Event { Loaded, FailedToLoad, Opening, Closed, LeavingApplication, Count };
+
+// What an interstitial shares with the events in flight for it.
+struct Slot {
+  // Held while a handler runs, so destroying the interstitial waits for it and later
+  // events find the slot dead. Recursive: a handler may register handlers or load again.
+  std::recursive_mutex callMutex;
+  bool dead = false;
+  std::vector<ads::Handler> handlers[static_cast<int>(Event::Count)];
+  std::atomic<bool> loaded{false};
+  void* sender = nullptr;
+
+  void add(Event e, ads::Handler h) {
+    std::lock_guard lock(callMutex);
+    handlers[static_cast<int>(e)].push_back(std::move(h));
+  }
+  void raise(Event e, const ads::EventArgs& args) {
+    std::lock_guard lock(callMutex);
+    if (dead) return;
+    const std::vector<ads::Handler> copy = handlers[static_cast<int>(e)];  // handlers may add more
+    for (const auto& h : copy)
+      if (h) h(sender, args);
+  }
+  void kill() {
+    std::lock_guard lock(callMutex);
+    dead = true;
+    for (auto& list : handlers) list.clear();
+  }
+};
+
+class StandinInterstitial : public ads::Interstitial {
+ public:
+  explicit StandinInterstitial(std::shared_ptr<StandinAds::Core> core) : core_(std::move(core)), slot_(std::make_shared<Slot>()) {
+    slot_->sender = this;
+  }
+  ~StandinInterstitial() override { slot_->kill(); }
+
+  void OnAdClosed(ads::Handler h) override { slot_->add(Event::Closed, std::move(h)); }
+  void OnAdFailedToLoad(ads::Handler h) override { slot_->add(Event::FailedToLoad, std::move(h)); }
+  void OnAdLeavingApplication(ads::Handler h) override { slot_->add(Event::LeavingApplication, std::move(h)); }
+  void OnAdLoaded(ads::Handler h) override { slot_->add(Event::Loaded, std::move(h)); }
+  void OnAdOpening(ads::Handler h) override { slot_->add(Event::Opening, std::move(h)); }
+
+  void LoadAd(const ads::AdRequest&) override {
+    const bool fails = core_->drawFailure();
+    core_->worker.Post(core_->seconds(core_->options.loadDelaySeconds), [slot = slot_, fails] {
+      if (fails) {
+        slot->raise(Event::FailedToLoad, {"no fill: the stand-in ad server had no ad for this request"});
+        return;
+      }
+      slot->loaded = true;  // before the event, so a handler sees IsLoaded
+      slot->raise(Event::Loaded, {});
+    });
+  }
+
+  bool IsLoaded() const override { return slot_->loaded; }
+
+  void Show() override {
+    if (!slot_->loaded.exchange(false)) {
+      if (core_->engine) core_->engine->log().info("ads: Show with no ad loaded; ignored");
+      return;
+    }
+    ++core_->shown;
+    post(Event::Opening);
+    if (!core_->engine) {
+      post(Event::Closed);
+      return;
+    }
+    showOverlay(*core_->engine);
+  }
+
+ private:
+  void post(Event e) {
+    core_->worker.Post({}, [slot = slot_, e] { slot->raise(e, {}); });
+  }
+
+  // Main thread. The close action outlives this interstitial (it lives in the overlay).
+  void showOverlay(engine::Engine& engine) {
+    struct Shown {
+      engine::GameObject* root = nullptr;
+      bool closed = false;
+    };
+    auto shown = std::make_shared<Shown>();
+    auto close = [shown, core = core_, slot = slot_, &engine] {
+      if (std::exchange(shown->closed, true)) return;  // button and timer in one frame
+      engine.Destroy(*shown->root);
+      core->worker.Post({}, [slot] { slot->raise(Event::Closed, {}); });
+    };
+    shown->root = &BuildAdOverlay(engine, close);
+    if (core_->options.autoCloseSeconds > 0.0)
+      shown->root->AddComponent<AdAutoClose>(core_->seconds(core_->options.autoCloseSeconds), close);
+  }
+
+  std::shared_ptr<StandinAds::Core> core_;
+  std::shared_ptr<Slot> slot_;
+};
+
+}  // namespace
+
+StandinAds::StandinAds(StandinAdsOptions options) : core_(std::make_shared<Core>(options)) {}
+
+StandinAds::~StandinAds() = default;
+
+void StandinAds::Attach(engine::Engine& engine) { core_->engine = &engine; }
+
+std::unique_ptr<ads::Interstitial> StandinAds::CreateInterstitial(const std::string& /*adUnitId*/) {
+  return std::make_unique<StandinInterstitial>(core_);
+}
+
+int StandinAds::shownCount() const { return core_->shown; }
+
+const StandinAdsOptions& StandinAds::options() const { return core_->options; }
+
+std::thread::id StandinAds::eventThreadId() const { return core_->worker.threadId(); }
+
+}  // namespace platform::headless

@@ -1,0 +1,48 @@
+// The stand-in interstitial-ad SDK used off the phone (desktop window, headless runs,
+// tests). It behaves as a real SDK does where the game can tell: LoadAd returns at once
+// and a thread of the SDK's own raises loaded or failed-to-load after a delay; Show puts a
+// full-screen "Advertisement" panel over the game (object path kAdClosePath is its close
+// button) and the SDK's thread raises opening, then closed once the panel is dismissed.
+// Leaving-application is never raised: the stand-in has nothing to leave for.
+#pragma once
+
+#include "engine/engine.h"
+#include "engine/services.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace platform::headless {
+
+struct StandinAdsOptions {
+  double loadDelaySeconds = 0.5;  // real seconds from LoadAd to its event
+  double failureRate = 0.0;       // 0..1: the share of loads that fail
+  std::uint64_t seed = 1;         // seeds the failure draws (made in LoadAd call order)
+  double autoCloseSeconds = 0.0;  // > 0: a shown ad closes itself after this many real seconds
+};
+
+class StandinAds : public engine::ads::Sdk {
+ public:
+  explicit StandinAds(StandinAdsOptions options = {});
+  ~StandinAds() override;
+
+  // The engine whose screen ads are shown on (main thread, before the first Show). Without
+  // one, Show raises opening and closed with nothing shown.
+  void Attach(engine::Engine& engine);
+
+  std::unique_ptr<engine::ads::Interstitial> CreateInterstitial(const std::string& adUnitId) override;
+  // Ads shown so far (successful Show calls), over every interstitial of this SDK.
+  int shownCount() const override;
+  const StandinAdsOptions& options() const;
+  // The thread every event is raised from.
+  std::thread::id eventThreadId() const;
+
+  struct Core;  // shared with the interstitials, which may outlive the SDK object
+
+ private:
+  std::shared_ptr<Core> core_;
+};
+
+}  // namespace platform::headless

@@ -1,0 +1,163 @@
+#include "sdl/font_atlas.h"
+
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace platform::sdl {
+
+struct FontAtlas::Impl {
+  std::vector<unsigned char> file;
+  stbtt_fontinfo info{};
+  float scale = 1.0f;  // font units to baked pixels
+};
+
+namespace {
+
+constexpr int kAtlasWidth = 1024;
+
+// Printable ASCII, Latin-1 and the few symbols a score screen reaches for.
+std::vector<char32_t> bakedCodepoints() {
+  std::vector<char32_t> cps;
+  for (char32_t c = 32; c < 127; ++c) cps.push_back(c);
+  for (char32_t c = 160; c < 256; ++c) cps.push_back(c);
+  for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191,
+                     0x2192, 0x2193, 0x2605, 0x2606, 0x2665, 0x2713, 0x2715, 0x25B6, 0x266A})
+    cps.push_back(c);
+  return cps;
+}
+
+std::vector<unsigned char> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Packs glyph boxes into rows of a fixed-width atlas; one texel of gap keeps neighbours
+// from bleeding into each other under linear filtering.
+class ShelfPacker {
+ public:
+  explicit ShelfPacker(int width) : width_(width) {}
+  void place(int w, int h, int& x, int& y) {
+    if (x_ + w + 1 > width_) {
+      y_ += rowHeight_ + 1;
+      x_ = 1;
+      rowHeight_ = 0;
+    }
+    x = x_;
+    y = y_;
+    x_ += w + 1;
+    rowHeight_ = std::max(rowHeight_, h);
+  }
+  int usedHeight() const { return y_ + rowHeight_ + 1; }
+
+ private:
+  int width_, x_ = 1, y_ = 1, rowHeight_ = 0;
+};
+
+struct BakedGlyph {
+  char32_t codepoint;
+  unsigned char* sdf;
+  Glyph glyph;
+};
+
+}  // namespace
+
+FontAtlas::FontAtlas() : impl_(std::make_unique<Impl>()) {}
+FontAtlas::~FontAtlas() = default;
+
+std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, std::string& error) {
+  std::unique_ptr<FontAtlas> atlas(new FontAtlas());
+  atlas->impl_->file = readFile(path);
+  if (atlas->impl_->file.empty()) {
+    error = "cannot read font " + path;
+    return nullptr;
+  }
+  const unsigned char* data = atlas->impl_->file.data();
+  if (!stbtt_InitFont(&atlas->impl_->info, data, stbtt_GetFontOffsetForIndex(data, 0))) {
+    error = "not a usable TrueType font: " + path;
+    return nullptr;
+  }
+  if (!atlas->bake(error)) return nullptr;
+  return atlas;
+}
+
+bool FontAtlas::bake(std::string& error) {
+  stbtt_fontinfo& info = impl_->info;
+  impl_->scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(kBakePixels));
+  const float toEm = impl_->scale / static_cast<float>(kBakePixels);  // font units to em
+  int asc = 0, desc = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+  ascent_ = static_cast<float>(asc) * toEm;
+  descent_ = static_cast<float>(-desc) * toEm;
+  lineHeight_ = static_cast<float>(asc - desc + gap) * toEm;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (stbtt_GetCodepointBox(&info, 'H', &x0, &y0, &x1, &y1)) capHeight_ = static_cast<float>(y1) * toEm;
+
+  // Distance grows by this much per texel away from the edge, so kPadding texels of
+  // field fall from the edge value to zero.
+  const float perTexel = static_cast<float>(kEdge) / static_cast<float>(kPadding);
+  std::vector<BakedGlyph> baked;
+  ShelfPacker packer(kAtlasWidth);
+  for (char32_t cp : bakedCodepoints()) {
+    if (stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0) continue;
+    BakedGlyph g{cp, nullptr, {}};
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    g.sdf = stbtt_GetCodepointSDF(&info, impl_->scale, static_cast<int>(cp), kPadding, kEdge, perTexel, &w, &h,
+                                  &xoff, &yoff);
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&info, static_cast<int>(cp), &advance, &bearing);
+    g.glyph.advance = static_cast<float>(advance) * toEm;
+    g.glyph.w = w;
+    g.glyph.h = h;
+    g.glyph.offsetX = static_cast<float>(xoff) / static_cast<float>(kBakePixels);
+    g.glyph.offsetY = static_cast<float>(yoff) / static_cast<float>(kBakePixels);
+    if (g.sdf) packer.place(w, h, g.glyph.x, g.glyph.y);
+    baked.push_back(g);
+  }
+  if (baked.empty()) {
+    error = "the font has none of the baked glyphs";
+    return false;
+  }
+  width_ = kAtlasWidth;
+  height_ = (packer.usedHeight() + 3) / 4 * 4;
+  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+  for (BakedGlyph& g : baked) {
+    if (g.sdf) {
+      for (int row = 0; row < g.glyph.h; ++row)
+        std::copy_n(g.sdf + row * g.glyph.w, g.glyph.w,
+                    pixels_.begin() + static_cast<std::ptrdiff_t>((g.glyph.y + row) * width_ + g.glyph.x));
+      stbtt_FreeSDF(g.sdf, nullptr);
+    }
+    glyphs_[g.codepoint] = g.glyph;
+  }
+  auto q = glyphs_.find(U'?');
+  if (q != glyphs_.end()) missing_ = q->second;
+  return true;
+}
+
+const Glyph& FontAtlas::glyph(char32_t codepoint) const {
+  auto it = glyphs_.find(codepoint);
+  return it == glyphs_.end() ? missing_ : it->second;
+}
+
+float FontAtlas::kerning(char32_t left, char32_t right) const {
+  const int k = stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right));
+  return static_cast<float>(k) * impl_->scale / static_cast<float>(kBakePixels);
+}
+
+std::string FindDefaultFont() {
+  for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                           "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf", "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf"}) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) return path;
+  }
+  return {};
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,89 @@
+#include "sdl/gl_renderer.h"
+
+#include "sdl/font_atlas.h"
+#include "sdl/gl_shaders.h"
+#include "sdl/mesh_pass.h"
+#include "sdl/overlay_pass.h"
+#include "sdl/texture_cache.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace platform::sdl {
+
+struct GlRenderer::Sky {
+  GlProgram program;
+  GlVertexArray vao;  // empty: the triangle comes from gl_VertexID
+  SkyUniforms uniforms;
+  GLint inverse = -1;
+};
+
+GlRenderer::GlRenderer() = default;
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(const std::string& fontPath, std::string& error) {
+  std::unique_ptr<GlRenderer> r(new GlRenderer());
+  if (!r->init(fontPath, error)) return nullptr;
+  return r;
+}
+
+bool GlRenderer::init(const std::string& fontPath, std::string& error) {
+  const std::string path = fontPath.empty() ? FindDefaultFont() : fontPath;
+  if (path.empty()) {
+    error = "no font given and DejaVu Sans Bold is not installed (fonts-dejavu-core)";
+    return false;
+  }
+  font_ = FontAtlas::Load(path, error);
+  if (!font_) return false;
+  textures_ = std::make_unique<TextureCache>();
+  meshes_ = MeshPass::Create(error);
+  if (!meshes_) return false;
+  overlay_ = OverlayPass::Create(*font_, error);
+  if (!overlay_) return false;
+  sky_ = std::make_unique<Sky>();
+  sky_->program = LinkProgram(shaders::kSkyVertex, shaders::kSkyFragment, error);
+  if (!sky_->program) return false;
+  sky_->vao = MakeVertexArray();
+  sky_->uniforms.Locate(sky_->program.get());
+  sky_->inverse = glGetUniformLocation(sky_->program.get(), "u_invViewProj");
+  return true;
+}
+
+void GlRenderer::Draw(const engine::RenderList& list, const engine::Assets& assets, int width, int height) {
+  stats_ = {};
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  if (list.views.empty()) {  // no camera: a plain backdrop under the UI
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (const auto& view : list.views) drawView(list, view, assets);
+  overlay_->DrawUi(list.ui, assets, *textures_, width, height, stats_);
+}
+
+void GlRenderer::drawView(const engine::RenderList& list, const engine::RenderList::View& view,
+                          const engine::Assets& assets) {
+  const ViewSetup setup = ViewSetup::From(view, style_);
+  if (setup.skyBox) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+    drawSky(setup);
+  } else {
+    glClearColor(setup.background.r, setup.background.g, setup.background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  meshes_->Draw(setup, list.meshes, assets, *textures_, style_, stats_);
+  overlay_->DrawWorldText(setup, list.texts, style_, stats_);
+}
+
+void GlRenderer::drawSky(const ViewSetup& view) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(sky_->program.get());
+  sky_->uniforms.Set(view, style_);
+  glUniformMatrix4fv(sky_->inverse, 1, GL_FALSE, glm::value_ptr(view.skyInverse));
+  glBindVertexArray(sky_->vao.get());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++stats_.drawCalls;
+}
+
+}  // namespace platform::sdl

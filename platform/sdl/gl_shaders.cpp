@@ -1,0 +1,201 @@
+#include "sdl/gl_shaders.h"
+
+namespace platform::sdl::shaders {
+
+// The sky and the fog share one colour function, so fogged stairs fade exactly into the
+// sky behind them.
+#define SKY_COLOR_GLSL \
+  "uniform int u_skyMode;  // 1: gradient sky box, 0: the solid background colour\n" \
+  "uniform vec3 u_background;\n" \
+  "uniform vec3 u_skyZenith;\n" \
+  "uniform vec3 u_skyHorizon;\n" \
+  "uniform vec3 u_skyBelow;\n" \
+  "vec3 skyColor(vec3 dir) {\n" \
+  "  if (u_skyMode == 0) return u_background;\n" \
+  "  float y = dir.y;\n" \
+  "  // a wide pale band at the horizon that deepens slowly towards the zenith\n" \
+  "  float up = 1.0 - exp(-max(y, 0.0) * 2.6);\n" \
+  "  vec3 above = mix(u_skyHorizon, u_skyZenith, up / (1.0 - exp(-2.6)));\n" \
+  "  vec3 below = mix(u_skyHorizon, u_skyBelow, smoothstep(0.0, 0.35, -y));\n" \
+  "  return y >= 0.0 ? above : below;\n" \
+  "}\n"
+
+#define FOG_GLSL \
+  "uniform vec3 u_eye;\n" \
+  "uniform vec3 u_fog;  // start, end (world units from the eye), strength at the end\n" \
+  "vec3 applyFog(vec3 color, vec3 world) {\n" \
+  "  vec3 toPoint = world - u_eye;\n" \
+  "  float dist = length(toPoint);\n" \
+  "  float f = smoothstep(u_fog.x, u_fog.y, dist) * u_fog.z;\n" \
+  "  return mix(color, skyColor(toPoint / max(dist, 1e-4)), f);\n" \
+  "}\n"
+
+const char* const kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+  // one triangle that covers the screen
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  v_ndc = p;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = SKY_COLOR_GLSL R"(
+uniform mat4 u_invViewProj;  // inverse of projection times the view's rotation
+in vec2 v_ndc;
+out vec4 o_color;
+void main() {
+  vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
+  o_color = vec4(skyColor(normalize(far.xyz / far.w)), 1.0);
+}
+)";
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+layout(location = 6) in vec4 i_model3;
+layout(location = 7) in vec4 i_normal0;  // w: 1 for unlit
+layout(location = 8) in vec4 i_normal1;
+layout(location = 9) in vec4 i_normal2;
+layout(location = 10) in vec4 i_color;
+uniform mat4 u_viewProj;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+flat out float v_unlit;
+void main() {
+  vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  v_normal = mat3(i_normal0.xyz, i_normal1.xyz, i_normal2.xyz) * a_normal;
+  v_uv = a_uv;
+  v_color = i_color;
+  v_unlit = i_normal0.w;
+  gl_Position = u_viewProj * world;
+}
+)";
+
+const char* const kMeshFragment = SKY_COLOR_GLSL FOG_GLSL R"(
+uniform sampler2D u_texture;
+uniform vec3 u_toLight;
+uniform vec3 u_sunColor;
+uniform vec3 u_skyAmbient;
+uniform vec3 u_groundAmbient;
+uniform float u_specular;
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+flat in float v_unlit;
+out vec4 o_color;
+void main() {
+  vec4 base = v_color * texture(u_texture, v_uv);
+  vec3 color = base.rgb;
+  if (v_unlit < 0.5) {
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;  // quads are seen from both sides
+    vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
+    float diffuse = max(dot(n, u_toLight), 0.0);
+    vec3 toEye = normalize(u_eye - v_world);
+    float highlight = pow(max(dot(n, normalize(u_toLight + toEye)), 0.0), 40.0) * u_specular;
+    color = base.rgb * (ambient + u_sunColor * diffuse) + u_sunColor * highlight;
+  }
+  color = applyFog(color, v_world);
+  o_color = vec4(color * base.a, base.a);  // premultiplied
+}
+)";
+
+const char* const kWorldTextVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec3 v_world;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_world = a_position;
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+const char* const kWorldTextFragment = SKY_COLOR_GLSL FOG_GLSL R"(
+uniform sampler2D u_atlas;
+uniform float u_edge;  // distance value on the glyph outline
+in vec3 v_world;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+  float d = texture(u_atlas, v_uv).r;
+  float w = max(fwidth(d) * 0.6, 1e-3);
+  float fill = smoothstep(u_edge - w, u_edge + w, d);
+  // a thin darker rim keeps a pastel label readable against a pastel stair
+  float rim = smoothstep(u_edge - 0.16 - w, u_edge - 0.16 + w, d);
+  vec3 color = mix(v_color.rgb * 0.38, v_color.rgb, fill);
+  float alpha = rim * v_color.a;
+  if (alpha < 0.004) discard;
+  o_color = vec4(applyFog(color, v_world) * alpha, alpha);
+}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 a_position;  // pixels, top-left origin
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec2 a_local;
+layout(location = 3) in vec4 a_rect;  // half width, half height, corner radius, mode
+layout(location = 4) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec2 v_local;
+flat out vec3 v_shape;
+flat out int v_mode;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_local = a_local;
+  v_shape = a_rect.xyz;
+  v_mode = int(a_rect.w + 0.5);
+  v_color = a_color;
+  gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+uniform sampler2D u_texture;
+uniform float u_edge;  // distance value on a glyph's outline
+in vec2 v_uv;
+in vec2 v_local;
+flat in vec3 v_shape;
+flat in int v_mode;
+in vec4 v_color;
+out vec4 o_color;
+// Coverage of the rounded rectangle at this pixel: signed distance, one pixel of ramp.
+float roundedCoverage() {
+  float r = v_shape.z;
+  vec2 q = abs(v_local) - (v_shape.xy - vec2(r));
+  float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+  return clamp(0.5 - dist, 0.0, 1.0);
+}
+void main() {
+  vec4 tint = vec4(v_color.rgb * v_color.a, v_color.a);
+  if (v_mode == 0) {
+    o_color = tint * roundedCoverage();
+  } else if (v_mode == 1) {
+    o_color = texture(u_texture, v_uv) * tint * roundedCoverage();  // texture is premultiplied
+  } else {
+    float d = texture(u_texture, v_uv).r;
+    float w = max(fwidth(d) * 0.6, 1e-3);
+    float edge = v_mode == 3 ? u_edge + 0.08 : u_edge;  // the regular weight is a thinner cut
+    o_color = tint * smoothstep(edge - w, edge + w, d);
+  }
+}
+)";
+
+}  // namespace platform::sdl::shaders

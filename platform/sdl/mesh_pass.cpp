@@ -1,0 +1,142 @@
+#include "sdl/mesh_pass.h"
+
+#include "sdl/gl_shaders.h"
+#include "sdl/mesh_shapes.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cstddef>
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr engine::Shape kShapes[] = {engine::Shape::Box, engine::Shape::Sphere, engine::Shape::Cylinder,
+                                     engine::Shape::Gem, engine::Shape::Quad};
+
+const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+// Shiny shapes: the ball and the gems; stairs and obstacles stay matte.
+bool shiny(engine::Shape s) { return s == engine::Shape::Sphere || s == engine::Shape::Gem; }
+
+}  // namespace
+
+std::unique_ptr<MeshPass> MeshPass::Create(std::string& error) {
+  std::unique_ptr<MeshPass> pass(new MeshPass());
+  pass->program_ = LinkProgram(shaders::kMeshVertex, shaders::kMeshFragment, error);
+  if (!pass->program_) return nullptr;
+  const GLuint p = pass->program_.get();
+  pass->sky_.Locate(p);
+  pass->viewProj_ = glGetUniformLocation(p, "u_viewProj");
+  pass->toLight_ = glGetUniformLocation(p, "u_toLight");
+  pass->sunColor_ = glGetUniformLocation(p, "u_sunColor");
+  pass->skyAmbient_ = glGetUniformLocation(p, "u_skyAmbient");
+  pass->groundAmbient_ = glGetUniformLocation(p, "u_groundAmbient");
+  pass->specular_ = glGetUniformLocation(p, "u_specular");
+  pass->texture_ = glGetUniformLocation(p, "u_texture");
+  pass->instanceBuffer_ = MakeBuffer();
+  pass->buildShapes();
+  return pass;
+}
+
+void MeshPass::buildShapes() {
+  for (engine::Shape shape : kShapes) {
+    const MeshData data = MakeShape(shape);
+    ShapeMesh& m = shapes_[static_cast<std::size_t>(shape)];
+    m.vao = MakeVertexArray();
+    m.vertices = MakeBuffer();
+    m.indices = MakeBuffer();
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    glBindVertexArray(m.vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(shaders::kPosition);
+    glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(shaders::kNormal);
+    glVertexAttribPointer(shaders::kNormal, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(shaders::kUv);
+    glVertexAttribPointer(shaders::kUv, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, uv)));
+    for (GLuint a = shaders::kModel0; a <= shaders::kColor; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+  }
+  glBindVertexArray(0);
+}
+
+void MeshPass::uploadInstances() {
+  const std::size_t bytes = batches_.instances.size() * sizeof(MeshInstance);
+  if (bytes > instanceCapacity_) instanceCapacity_ = bytes * 2;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.get());
+  // Fresh storage every frame (orphaning), so the driver need not wait for last frame's draws.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batches_.instances.data());
+}
+
+void MeshPass::Draw(const ViewSetup& view, const std::vector<engine::RenderList::MeshItem>& items,
+                    const engine::Assets& assets, TextureCache& textures, const RenderStyle& style, DrawStats& stats) {
+  BuildMeshBatches(items, view.view, view.eye, batches_);
+  if (batches_.batches.empty()) return;
+  uploadInstances();
+
+  glUseProgram(program_.get());
+  sky_.Set(view, style);
+  glUniformMatrix4fv(viewProj_, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+  glUniform3fv(toLight_, 1, glm::value_ptr(style.toLight));
+  const glm::vec3 sun = style.sunColor * style.sunStrength;
+  glUniform3fv(sunColor_, 1, glm::value_ptr(sun));
+  glUniform3fv(skyAmbient_, 1, glm::value_ptr(style.skyAmbient));
+  glUniform3fv(groundAmbient_, 1, glm::value_ptr(style.groundAmbient));
+  glUniform1i(texture_, 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  for (const MeshBatch& batch : batches_.batches) {
+    const bool twoSided = batch.shape == engine::Shape::Quad;
+    twoSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
+    glFrontFace(batch.clockwise ? GL_CW : GL_CCW);
+    if (batch.transparent) {
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    } else {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    }
+    drawBatch(batch, assets, textures, style);
+    ++stats.drawCalls;
+  }
+  stats.meshInstances += static_cast<int>(batches_.instances.size());
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+void MeshPass::drawBatch(const MeshBatch& batch, const engine::Assets& assets, TextureCache& textures,
+                         const RenderStyle& style) {
+  const ShapeMesh& mesh = shapes_[static_cast<std::size_t>(batch.shape)];
+  glBindVertexArray(mesh.vao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.get());
+  // ES 3.0 has no base instance, so the instance attributes point at the batch's range.
+  const std::size_t base = static_cast<std::size_t>(batch.first) * sizeof(MeshInstance);
+  const GLsizei stride = sizeof(MeshInstance);
+  for (int c = 0; c < 4; ++c)
+    glVertexAttribPointer(shaders::kModel0 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          byteOffset(base + offsetof(MeshInstance, model) + static_cast<std::size_t>(c) * 16));
+  for (int c = 0; c < 3; ++c)
+    glVertexAttribPointer(shaders::kNormal0 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          byteOffset(base + offsetof(MeshInstance, normalMatrix) + static_cast<std::size_t>(c) * 16));
+  glVertexAttribPointer(shaders::kColor, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(base + offsetof(MeshInstance, color)));
+  glBindTexture(GL_TEXTURE_2D, textures.Get(assets, batch.texture ? *batch.texture : std::string()));
+  glUniform1f(specular_, shiny(batch.shape) ? style.specular : 0.0f);
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, batch.count);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,114 @@
+// Desktop only: the offscreen entry points of sdl_host.h (screenshot, read-back for tests,
+// render benchmark), on an EGL context with no window.
+#include "sdl/gl_renderer.h"
+#include "sdl/offscreen_context.h"
+#include "sdl/png_file.h"
+#include "sdl/sdl_host.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr float kFixedStep = 1.0f / 60.0f;  // seconds per engine frame
+constexpr int kSamples = 4;                 // multisampling, as the window asks for
+
+struct Offscreen {
+  std::unique_ptr<OffscreenContext> context;
+  std::unique_ptr<GlRenderer> renderer;
+};
+
+bool openOffscreen(int w, int h, const std::string& fontPath, Offscreen& out) {
+  std::string error;
+  if (w <= 0 || h <= 0) {
+    std::fprintf(stderr, "offscreen: bad size %dx%d\n", w, h);
+    return false;
+  }
+  out.context = OffscreenContext::Create(w, h, kSamples, error);
+  if (out.context) out.renderer = GlRenderer::Create(fontPath, error);
+  if (!out.renderer) {
+    std::fprintf(stderr, "offscreen: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
+// One engine frame at the fixed step, then its render list.
+void stepEngine(engine::Engine& engine, int w, int h, const FrameHook& hook, engine::RenderList& list) {
+  engine::InputFrame input;
+  input.screenWidth = w;
+  input.screenHeight = h;
+  if (hook) hook(engine, input);
+  engine.Frame(kFixedStep, input);
+  engine::BuildRenderList(engine, w, h, list);
+}
+
+bool renderFrames(engine::Engine& engine, int frames, int w, int h, const FrameHook& hook,
+                  const std::string& fontPath, std::vector<std::uint8_t>& rgbaOut) {
+  Offscreen off;
+  if (!openOffscreen(w, h, fontPath, off)) return false;
+  engine::RenderList list;
+  for (int i = 0; i < std::max(frames, 1); ++i) stepEngine(engine, w, h, hook, list);
+  off.context->BindTarget();
+  off.renderer->Draw(list, engine.assets(), w, h);  // only the last frame is looked at
+  off.context->ReadPixels(rgbaOut);
+  return true;
+}
+
+double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const auto rank = static_cast<std::size_t>(p * static_cast<double>(values.size()) + 0.999999);
+  return values[std::min(values.size(), std::max<std::size_t>(rank, 1)) - 1];
+}
+
+}  // namespace
+
+bool RenderFramesOffscreen(engine::Engine& engine, int frames, int w, int h, FrameHook hook,
+                           std::vector<std::uint8_t>& rgbaOut) {
+  return renderFrames(engine, frames, w, h, hook, {}, rgbaOut);
+}
+
+int RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& opts, FrameHook hook) {
+  std::vector<std::uint8_t> rgba;
+  if (!renderFrames(engine, opts.frames, opts.width, opts.height, hook, opts.fontPath, rgba)) return 1;
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the screen is opaque
+  if (!WritePng(opts.path, opts.width, opts.height, rgba)) {
+    std::fprintf(stderr, "screenshot: cannot write %s\n", opts.path.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook hook) {
+  Offscreen off;
+  if (!openOffscreen(w, h, {}, off)) return 1;
+  using Clock = std::chrono::steady_clock;
+  engine::RenderList list;
+  std::vector<double> frameMs;
+  frameMs.reserve(static_cast<std::size_t>(std::max(frames, 0)));
+  constexpr int kWarmUp = 5;  // first uploads and shader warm-up are not the steady state
+  const Clock::time_point begin = Clock::now();
+  Clock::time_point start = begin;
+  for (int i = -kWarmUp; i < frames; ++i) {
+    if (i == 0) start = Clock::now();
+    const Clock::time_point t0 = Clock::now();
+    stepEngine(engine, w, h, hook, list);
+    off.context->BindTarget();
+    off.renderer->Draw(list, engine.assets(), w, h);
+    off.context->Finish();  // count the frame's real cost, not just its submission
+    if (i >= 0) frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  const double totalS = std::chrono::duration<double>(Clock::now() - start).count();
+  const double fps = frames > 0 && totalS > 0.0 ? frames / totalS : 0.0;
+  std::printf("{\"fps\": %.1f, \"p99_ms\": %.2f, \"draw_calls\": %d, \"frames\": %d, \"width\": %d, \"height\": %d}\n",
+              fps, percentile(frameMs, 0.99), off.renderer->stats().drawCalls, frames, w, h);
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,31 @@
+// The look of the 3D scene: sun, ambient, sky gradient and distance fog. Colours are
+// 0..1 sRGB-ish values, used as they are (the scene's Color32s are too).
+#pragma once
+
+#include <glm/glm.hpp>
+
+namespace platform::sdl {
+
+struct RenderStyle {
+  // Towards the sun: high, a little left and behind a camera that looks up the stairs (+z),
+  // so treads, risers and sides each get their own flat shade.
+  glm::vec3 toLight = glm::normalize(glm::vec3(-0.35f, 0.75f, -0.56f));
+  glm::vec3 sunColor{1.0f, 0.97f, 0.90f};
+  float sunStrength = 0.50f;
+  glm::vec3 skyAmbient{0.64f, 0.67f, 0.74f};     // light on faces turned up
+  glm::vec3 groundAmbient{0.44f, 0.42f, 0.50f};  // and on faces turned down
+  float specular = 0.28f;  // highlight strength on spheres and gems (boxes stay matte)
+
+  // Sky box gradient, by the elevation of the view ray.
+  glm::vec3 skyZenith{0.34f, 0.56f, 0.88f};
+  glm::vec3 skyHorizon{0.93f, 0.91f, 0.95f};
+  glm::vec3 skyBelow{0.78f, 0.83f, 0.92f};
+
+  // Fog towards the sky (or the solid background): none nearer than fogStart, fogMax at
+  // fogEnd and beyond; world units from the eye. fogEnd is capped at the camera's far plane.
+  float fogStart = 14.0f;
+  float fogEnd = 70.0f;
+  float fogMax = 0.92f;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,54 @@
+// The windowed front end: an SDL2 window with an OpenGL ES 3.0 context that runs the engine's
+// frames, draws its render list, plays its sounds and feeds it mouse, touch and keys; plus
+// the offscreen paths (screenshot, render benchmark) that need no display.
+#pragma once
+
+#include "engine/engine.h"
+#include "engine/input.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform::sdl {
+
+struct WindowOptions {
+  int width = 540, height = 960;  // window size in screen points; portrait
+  bool fullscreen = false;
+  bool vsync = true;
+  std::string fontPath;  // empty: DejaVu Sans Bold from /usr/share/fonts/truetype/dejavu/
+  // Paused while the app is in the background (the SdlAudio the engine was given); optional.
+  engine::AudioBackend* audio = nullptr;
+};
+
+// Called before every engine frame with the input about to be pushed in; the autoplay bot
+// writes the pointer fields here. Null: none.
+using FrameHook = std::function<void(engine::Engine&, engine::InputFrame&)>;
+
+// Opens the window and runs frames until the window closes or the engine asks to quit.
+// Returns 0 on a normal exit, non-zero when the window or GL context cannot be created.
+int RunWindow(engine::Engine& engine, const WindowOptions& opts, FrameHook hook);
+
+struct ScreenshotOptions {
+  std::string path;  // PNG
+  int frames = 120;  // engine frames run at a fixed 1/60 s; the last one is written
+  int width = 1080, height = 1920;
+  std::string fontPath;  // as WindowOptions::fontPath
+};
+
+// Offscreen, without a display (EGL, no X): returns 0 when the PNG was written.
+int RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& opts, FrameHook hook);
+
+// Runs `frames` engine frames at 1/60 s offscreen and reads back the last one as RGBA8,
+// rows top to bottom (w * h * 4 bytes). False (with a line on stderr) when no offscreen GL
+// context can be made.
+bool RenderFramesOffscreen(engine::Engine& engine, int frames, int w, int h, FrameHook hook,
+                           std::vector<std::uint8_t>& rgbaOut);
+
+// Renders `frames` engine frames offscreen as fast as it can and prints one JSON line:
+// {"fps": ..., "p99_ms": ..., "draw_calls": ..., "frames": N, "width": w, "height": h}.
+// Returns 0 on success.
+int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook hook);
+
+}  // namespace platform::sdl

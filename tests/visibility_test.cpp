@@ -1,0 +1,173 @@
+// Camera math (view, projection, screen points, frustum), renderer bounds and the
+// "became invisible" pass, through a real engine.
+#include "engine/engine.h"
+#include "engine/render.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+class InvisibleCounter : public Component {
+ public:
+  int count = 0;
+  void onBecameInvisible() override { ++count; }
+};
+
+constexpr int kW = 1080, kH = 1920;  // the default InputFrame screen
+constexpr float kAspect = static_cast<float>(kW) / kH;
+
+class VisibilityTest : public ::testing::Test {
+ protected:
+  VisibilityTest() {
+    camObject.transform().localPosition = Vec3(0.0f, 1.0f, -10.0f);
+  }
+  void frame() { eng.Frame(1.0f / 60.0f, InputFrame{}); }
+  GameObject& cube(const std::string& name, Vec3 at) {
+    GameObject& o = eng.CreateObject(name);
+    o.transform().localPosition = at;
+    o.AddComponent<MeshRenderer>(Shape::Box);
+    o.AddComponent<InvisibleCounter>();
+    return o;
+  }
+
+  MemorySettings settings;
+  Engine eng{EngineServices{&settings}};
+  GameObject& camObject = eng.CreateObject("Camera");
+  Camera& cam = camObject.AddComponent<Camera>();
+};
+
+// ---------------------------------------------------------------- camera math
+
+TEST_F(VisibilityTest, ScreenPointsHaveATopLeftOriginAndViewDepth) {
+  const Vec3 ahead = cam.WorldToScreenPoint(Vec3(0.0f, 1.0f, 0.0f), kW, kH);
+  EXPECT_NEAR(ahead.x, kW / 2.0f, 1e-2f);
+  EXPECT_NEAR(ahead.y, kH / 2.0f, 1e-2f);
+  EXPECT_NEAR(ahead.z, 10.0f, 1e-4f);
+
+  const Vec3 right = cam.WorldToScreenPoint(Vec3(1.0f, 1.0f, 0.0f), kW, kH);
+  const Vec3 above = cam.WorldToScreenPoint(Vec3(0.0f, 2.0f, 0.0f), kW, kH);
+  EXPECT_GT(right.x, kW / 2.0f);  // +x is on the right of an unturned camera
+  EXPECT_LT(above.y, kH / 2.0f);  // up is towards the top of the screen
+  // One unit up at ten units away fills tan(fov/2) * 10 of the half height.
+  const float halfHeightUnits = std::tan(glm::radians(cam.fieldOfView / 2.0f)) * 10.0f;
+  EXPECT_NEAR(kH / 2.0f - above.y, kH / 2.0f / halfHeightUnits, 0.5f);
+}
+
+TEST_F(VisibilityTest, ATurnedCameraLooksAlongItsOwnZ) {
+  camObject.transform().localEulerAngles = Vec3(0.0f, 90.0f, 0.0f);  // now looks along +x
+  const Vec3 ahead = cam.WorldToScreenPoint(Vec3(5.0f, 1.0f, -10.0f), kW, kH);
+  EXPECT_NEAR(ahead.x, kW / 2.0f, 1e-2f);
+  EXPECT_NEAR(ahead.y, kH / 2.0f, 1e-2f);
+  EXPECT_NEAR(ahead.z, 5.0f, 1e-4f);
+  // Its own +x (world -z after the turn) is on the right.
+  EXPECT_GT(cam.WorldToScreenPoint(Vec3(5.0f, 1.0f, -11.0f), kW, kH).x, kW / 2.0f);
+  // The view matrix takes the camera's forward to GL's -z.
+  const Vec4 eye = cam.viewMatrix() * Vec4(5.0f, 1.0f, -10.0f, 1.0f);
+  EXPECT_NEAR(eye.z, -5.0f, 1e-4f);
+}
+
+struct Framing {
+  const char* name;
+  Vec3 centre;
+  bool seen;
+};
+
+class Frustum : public VisibilityTest, public ::testing::WithParamInterface<Framing> {};
+
+TEST_P(Frustum, BoundsAreSeenOnlyInsideTheViewVolume) {
+  const Vec3 c = GetParam().centre;
+  const Bounds b{c - Vec3(0.5f), c + Vec3(0.5f)};
+  EXPECT_EQ(cam.SeesBounds(b, kAspect), GetParam().seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, Frustum,
+                         ::testing::Values(Framing{"Ahead", {0.0f, 1.0f, 0.0f}, true},
+                                           Framing{"Behind", {0.0f, 1.0f, -20.0f}, false},
+                                           Framing{"PastTheFarPlane", {0.0f, 1.0f, 200.0f}, false},
+                                           Framing{"FarToTheSide", {30.0f, 1.0f, 0.0f}, false},
+                                           Framing{"StraddlingTheEdge", {3.5f, 1.0f, 0.0f}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VisibilityTest, RendererBoundsEncloseTheTurnedShape) {
+  GameObject& o = cube("Stair", Vec3(1.0f, 0.0f, 0.0f));
+  o.transform().localScale = Vec3(2.0f, 1.0f, 1.0f);
+  o.transform().localEulerAngles = Vec3(0.0f, 45.0f, 0.0f);
+  const Bounds b = o.GetComponent<MeshRenderer>()->worldBounds();
+  const float half = (1.0f + 0.5f) * std::sqrt(0.5f);  // both half sides projected on x and z
+  EXPECT_NEAR(b.min.x, 1.0f - half, 1e-5f);
+  EXPECT_NEAR(b.max.x, 1.0f + half, 1e-5f);
+  EXPECT_NEAR(b.max.z, half, 1e-5f);
+  EXPECT_NEAR(b.max.y, 0.5f, 1e-5f);
+}
+
+// ---------------------------------------------------------------- became invisible
+
+struct LosingSight {
+  const char* name;
+  std::function<void(GameObject& cube, GameObject& camera)> hide;
+};
+
+class BecameInvisible : public VisibilityTest, public ::testing::WithParamInterface<LosingSight> {};
+
+TEST_P(BecameInvisible, RaisedOnceWhenAVisibleRendererStopsBeingSeen) {
+  GameObject& o = cube("Coin", Vec3(0.0f, 1.0f, 0.0f));
+  auto& counter = *o.GetComponent<InvisibleCounter>();
+  frame();
+  ASSERT_TRUE(o.GetComponent<MeshRenderer>()->isVisible());
+
+  GetParam().hide(o, camObject);
+  frame();
+  frame();
+  frame();
+  EXPECT_FALSE(o.GetComponent<MeshRenderer>()->isVisible());
+  EXPECT_EQ(counter.count, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, BecameInvisible,
+    ::testing::Values(
+        LosingSight{"MovedOutOfTheFrustum", [](GameObject& c, GameObject&) { c.transform().localPosition.x = 100.0f; }},
+        LosingSight{"Deactivated", [](GameObject& c, GameObject&) { c.SetActive(false); }},
+        LosingSight{"RendererDisabled", [](GameObject& c, GameObject&) { c.GetComponent<MeshRenderer>()->setEnabled(false); }},
+        LosingSight{"CameraDeactivated", [](GameObject&, GameObject& cam) { cam.SetActive(false); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VisibilityTest, ARendererNeverSeenRaisesNothing) {
+  GameObject& o = cube("Behind", Vec3(0.0f, 1.0f, -30.0f));
+  frame();
+  o.transform().localPosition.x = 50.0f;
+  frame();
+  o.SetActive(false);
+  frame();
+  EXPECT_EQ(o.GetComponent<InvisibleCounter>()->count, 0);
+}
+
+TEST_F(VisibilityTest, SeenAgainAfterLeavingRaisesAgainOnTheNextExit) {
+  GameObject& o = cube("Stair", Vec3(0.0f, 1.0f, 0.0f));
+  auto& counter = *o.GetComponent<InvisibleCounter>();
+  for (int round = 0; round < 2; ++round) {
+    o.transform().localPosition.x = 0.0f;
+    frame();
+    o.transform().localPosition.x = 100.0f;
+    frame();
+  }
+  EXPECT_EQ(counter.count, 2);
+}
+
+TEST_F(VisibilityTest, DestroyedRenderersLeaveTheEngine) {
+  GameObject& o = cube("Coin", Vec3(0.0f, 1.0f, 0.0f));
+  frame();
+  ASSERT_EQ(eng.renderers().size(), 1u);
+  eng.Destroy(o);
+  frame();
+  frame();
+  EXPECT_TRUE(eng.renderers().empty());
+}
+
+}  // namespace
