@@ -138,7 +138,9 @@ int main(int argc, char** argv) {
     eng.tweens().Seed(*a.seed);
   }
 
-  game::autoplay::AutoplayBot bot;
+  game::autoplay::BotOptions botOptions;
+  botOptions.seed = a.seed.value_or(1);
+  game::autoplay::AutoplayBot bot(botOptions);
   game::autoplay::RunStats stats;
   eng.onFrameEnd = [&] { stats.Observe(eng); };
   auto hook = [&](engine::Engine& e, engine::InputFrame& in) {

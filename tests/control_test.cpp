@@ -361,6 +361,7 @@ TEST(ControlPipeTest, TheBinaryAnswersEachLineOnItsStandardOutput) {
   EXPECT_EQ(snap["ok"], true);
   EXPECT_EQ(snap["frame"], stepped["frame"]);
   EXPECT_TRUE(snap["objects"].is_array());
+  EXPECT_GE(snap["scene"].get<int>(), 0) << "the binary started no scene";
   EXPECT_FALSE(snap["objects"].empty());
 
   child.send("{not json");

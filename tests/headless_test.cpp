@@ -223,7 +223,8 @@ namespace {
 // Draws one random number when its scene is built and quits at a given frame.
 class SceneProbe : public Component {
  public:
-  static inline int quitAtFrame = -1;
+  explicit SceneProbe(int quitAtFrame) : quitAtFrame(quitAtFrame) {}
+  int quitAtFrame;  // -1: never
   int firstDraw = 0;
   void onCreate() override { firstDraw = engine().random().Range(0, 1 << 30); }
   void onUpdate() override {
@@ -231,10 +232,10 @@ class SceneProbe : public Component {
   }
 };
 
-void RegisterProbeScene(Engine& e, float timeScale) {
-  e.RegisterScene(0, SceneDefinition{"Probe", [timeScale](Engine& en) {
+void RegisterProbeScene(Engine& e, float timeScale, int quitAtFrame = -1) {
+  e.RegisterScene(0, SceneDefinition{"Probe", [timeScale, quitAtFrame](Engine& en) {
                                        en.time().timeScale = timeScale;
-                                       en.CreateObject("Probe").AddComponent<SceneProbe>();
+                                       en.CreateObject("Probe").AddComponent<SceneProbe>(quitAtFrame);
                                      }});
 }
 
@@ -303,13 +304,11 @@ TEST(RunHeadlessTest, TheSeedIsAppliedBeforeTheSceneIsBuilt) {
 
 TEST(RunHeadlessTest, StopsWhenTheGameQuitsAndRunsTheHookBeforeEveryFrame) {
   skystep_test::HeadlessWorld w;
-  RegisterProbeScene(w.engine, 1.0f);
-  SceneProbe::quitAtFrame = 10;
+  RegisterProbeScene(w.engine, 1.0f, /*quitAtFrame=*/10);
   int hooked = 0;
   platform::headless::HeadlessOptions o;
   o.frames = 100;
   const auto r = platform::headless::RunHeadless(w.engine, o, [&](Engine&, InputFrame&) { ++hooked; });
-  SceneProbe::quitAtFrame = -1;
   EXPECT_EQ(r.frames, 10u);
   EXPECT_TRUE(r.quit);
   EXPECT_EQ(hooked, 10);

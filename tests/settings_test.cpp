@@ -262,7 +262,7 @@ TEST(StoredSettings, BadFileIsKeptAsideAndTheGameStartsFromDefaults) {
       const fs::path moved = aside[0].string() + suffix;
       EXPECT_TRUE(fs::exists(moved)) << moved;
       if (before.count(suffix)) {
-        EXPECT_EQ(ReadFile(moved), before[suffix]) << moved;
+        EXPECT_TRUE(ReadFile(moved) == before[suffix]) << moved << " changed";
       }
     }
 

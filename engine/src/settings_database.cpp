@@ -1,7 +1,9 @@
 #include "settings_database.h"
 
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 
 namespace engine {
@@ -68,6 +70,26 @@ bool taken(const std::string& base) {
   return false;
 }
 
+// SQLite's page check reports on several lines; the log wants one.
+std::string oneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  return text;
+}
+
+// A file SQLite would refuse is found out before SQLite opens it, so that it never touches the
+// -wal and -shm files beside a file that is not ours.
+void checkHeader(const std::string& path) {
+  static constexpr char kMagic[] = "SQLite format 3";  // with its NUL: the first 16 bytes
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;  // missing (SQLite creates it) or unreadable (SQLite reports it)
+  char head[sizeof kMagic] = {};
+  in.read(head, sizeof head);
+  if (in.gcount() == 0) return;  // empty: SQLite treats it as a new database
+  if (in.gcount() != sizeof head || std::memcmp(head, kMagic, sizeof head) != 0)
+    throw sqlite::Error(SQLITE_NOTADB, "not a database file");
+}
+
 std::string timestamp() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -80,6 +102,7 @@ std::string timestamp() {
 }  // namespace
 
 SettingsDatabase SettingsDatabase::Open(const std::string& path, std::vector<Settings::Entry>& loaded) {
+  checkHeader(path);
   SettingsDatabase d;
   d.path_ = path;
   d.db_ = sqlite::Open(path);
@@ -87,7 +110,7 @@ SettingsDatabase SettingsDatabase::Open(const std::string& path, std::vector<Set
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   // A file of garbage fails here with SQLITE_NOTADB; damaged pages of a real one give a report.
   const std::string check = sqlite::Run(db, "PRAGMA quick_check");
-  if (check != "ok") throw sqlite::Error(SQLITE_CORRUPT, "damaged database: " + check);
+  if (check != "ok") throw sqlite::Error(SQLITE_CORRUPT, "damaged database: " + oneLine(check));
   if (sqlite3_db_readonly(db, "main") == 1) {
     loaded = readAll(db);
     return d;

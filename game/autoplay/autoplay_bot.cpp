@@ -10,6 +10,8 @@ namespace game::autoplay {
 namespace {
 
 constexpr const char* kAdClose = "AdOverlay/Panel/AdClose";
+// Height of the ball above the next stair's base below which the bot keeps its finger still.
+constexpr float kSafeHeight = 1.7f;
 // Drag distance in pixels that moves the ball one world unit: a full-width drag is 10 units.
 float pixelsPerUnit(const engine::InputFrame& in) { return static_cast<float>(in.screenWidth) / 10.0f; }
 
@@ -93,9 +95,14 @@ void AutoplayBot::operator()(engine::Engine& e, engine::InputFrame& in) {
   if (ball && activeAt(e, scenes::paths::Hud)) steer(e, in, *ball);
 }
 
-float AutoplayBot::chooseLaneX(engine::Engine& e, const engine::GameObject& ball) const {
-  const engine::GameObject* stair = nextStair(e, ball);
-  if (!stair) return commandedX_;
+float AutoplayBot::chooseLaneX(engine::Engine& e, const engine::GameObject& stair) {
+  (void)e;
+  const float z = stair.transform().position().z;
+  if (&stair != judgedStair_ || z != judgedZ_) {  // a new stair to land on: judge it once
+    judgedStair_ = &stair;
+    judgedZ_ = z;
+    mistake_ = random_.Value01() < options_.mistakeRate;
+  }
   struct Lane {
     float x;
     bool blocked = false;
@@ -108,7 +115,7 @@ float AutoplayBot::chooseLaneX(engine::Engine& e, const engine::GameObject& ball
     lanes.push_back(Lane{x});
     return lanes.back();
   };
-  for (const engine::GameObject* child : stair->children()) {
+  for (const engine::GameObject* child : stair.children()) {
     const float x = child->transform().position().x;
     Lane& lane = laneFor(x);
     if (!child->activeInHierarchy()) continue;
@@ -116,10 +123,17 @@ float AutoplayBot::chooseLaneX(engine::Engine& e, const engine::GameObject& ball
     if (child->CompareTag("Coin")) lane.value += 3.0f;
     if (child->CompareTag("Diamond")) lane.value += 2.5f;
   }
+  auto blockedNear = [&](float x) {
+    for (const Lane& l : lanes)
+      if (l.blocked && std::abs(l.x - x) < 1.25f) return true;
+    return false;
+  };
+  if (mistake_ && !lanes.empty()) return lanes[static_cast<std::size_t>(judgedZ_) % lanes.size()].x;
   float bestX = commandedX_, bestScore = -std::numeric_limits<float>::max();
   for (const Lane& lane : lanes) {
     if (lane.blocked) continue;
-    const float score = lane.value - 0.35f * std::abs(lane.x - commandedX_);
+    float score = lane.value - 0.35f * std::abs(lane.x - commandedX_);
+    if (blockedNear(lane.x)) score -= 0.8f;  // a neighbour's obstacle leaves little room
     if (score > bestScore) {
       bestScore = score;
       bestX = lane.x;
@@ -133,7 +147,14 @@ void AutoplayBot::steer(engine::Engine& e, engine::InputFrame& in, engine::GameO
     trackingRun_ = true;
     commandedX_ = ball.transform().position().x;
   }
-  const float target = chooseLaneX(e, ball);
+  // Move only while the ball is high: low down it would brush the obstacles of the stair it
+  // is leaving, or arrive sideways into those of the stair it lands on.
+  const engine::GameObject* stair = nextStair(e, ball);
+  if (!stair || ball.transform().position().y - stair->transform().position().y < kSafeHeight) {
+    if (steering_) releasePointer(in);
+    return;
+  }
+  const float target = chooseLaneX(e, *stair);
   const float maxStep = options_.maxSteerSpeed * e.time().unscaledDeltaTime;
   const float step = std::clamp(target - commandedX_, -maxStep, maxStep);
   if (std::abs(step) < 1e-4f) {

@@ -15,11 +15,15 @@ struct BotOptions {
   float maxSteerSpeed = 18.0f;   // world units per second the bot's finger moves the ball
   float restartDelay = 1.3f;     // seconds on the game-over screen before pressing restart
   float menuDelay = 0.4f;        // seconds on the menu before pressing play
+  // Chance, per stair, that the bot misjudges and aims at a random lane, as a tired player
+  // does: it keeps runs finite. Drawn from the bot's own random source.
+  float mistakeRate = 0.03f;
+  std::uint64_t seed = 1;
 };
 
 class AutoplayBot {
  public:
-  explicit AutoplayBot(BotOptions options = {}) : options_(options) {}
+  explicit AutoplayBot(BotOptions options = {}) : options_(options), random_(options.seed) {}
 
   // Called before each engine frame; writes the pointer fields of the frame's input.
   void operator()(engine::Engine& engine, engine::InputFrame& input);
@@ -32,7 +36,7 @@ class AutoplayBot {
   enum class Tap { None, Down, Up };
   bool tapObject(engine::Engine& e, engine::InputFrame& in, const std::string& path);
   void steer(engine::Engine& e, engine::InputFrame& in, engine::GameObject& ball);
-  float chooseLaneX(engine::Engine& e, const engine::GameObject& ball) const;
+  float chooseLaneX(engine::Engine& e, const engine::GameObject& stair);
   void releasePointer(engine::InputFrame& in);
 
   BotOptions options_;
@@ -44,6 +48,10 @@ class AutoplayBot {
   float fingerX_ = 0.0f;      // pixels
   float commandedX_ = 0.0f;   // where the bot's drags have put the ball (world x)
   bool trackingRun_ = false;
+  const engine::GameObject* judgedStair_ = nullptr;  // the stair the current aim is for
+  float judgedZ_ = 0.0f;
+  bool mistake_ = false;
+  engine::Random random_;
   int plays_ = 0, restarts_ = 0, adsClosed_ = 0;
 };
 

@@ -2,11 +2,13 @@
 
 #include "scenes/assets/assets.h"
 #include "scenes/main_scene.h"
+#include "scenes/splash_scene.h"
 
 namespace game {
 
 void RegisterGame(engine::Engine& e) {
   assets::AddAll(e.assets());
+  e.RegisterScene(scenes::kSplashScene, {"Splash", scenes::BuildSplashScene});
   e.RegisterScene(scenes::kMainScene, {"Main", scenes::BuildMainScene});
 }
 

@@ -1,25 +1,50 @@
 // Attaches the screens' components to the main scene's UI.
-#include "gameplay/ball_script_test.h"
-#include "gameplay/game_controller.h"
 #include "scenes/main_scene_ui.h"
+#include "scenes/splash_scene.h"
+#include "screens/first_screen_controller.h"
+#include "screens/game_over_screen.h"
 #include "screens/game_play_screen_controller.h"
 
 namespace game::scenes {
+namespace {
+
+void attachMenu(const MainSceneUi& ui) {
+  auto& menu = ui.startScreen->AddComponent<FirstScreenController>();
+  menu.settingBtn = ui.settingsButton;
+  menu.music_share_Btn_COntainer = ui.settingsPanel;
+  menu.game_startBtn = ui.playButton;
+  menu.music_OnBtn = ui.musicOn;
+  menu.music_OffBtn = ui.musicOff;
+  menu.shareBtn = ui.menuShare;
+  menu.ballSelection = ui.shopButton;
+  menu.levelSelection = ui.levelsButton;
+  menu.highScoreText = ui.menuBest;
+  menu.gemsText = ui.menuGems;
+  menu.handImage = ui.hand;
+  menu.destination = ui.handEnd;
+  menu.startPosition = ui.handStart;
+}
+
+void attachGameOver(const MainSceneUi& ui) {
+  auto& over = ui.gameOver->AddComponent<GameOverScreen>();
+  over.currentScoreText = ui.overScore;
+  over.gemsText = ui.overGems;
+  over.highScoreText = ui.overBest;
+  over.restartBtn = ui.restart;
+  over.shareBtn = ui.overShare;
+  over.soundOn = ui.overSoundOn;
+  over.soundOff = ui.overSoundOff;
+}
+
+}  // namespace
 
 void AttachMainSceneScreens(engine::Engine& e, const MainSceneUi& ui) {
-  (void)e;
+  EnsureAdManager(e);  // the menu's ad checkpoint needs one when the scene is loaded directly
+  attachMenu(ui);
   auto& hud = ui.hud->AddComponent<GamePlayScreenController>();
   hud.scoreText = ui.hudScore;
   hud.gemsText = ui.hudGems;
-
-  // Play starts the run in place (the full main menu replaces this wiring).
-  ui.playButton->AddListener([] {
-    auto* run = GameController::_instance;
-    run->startScr->SetActive(false);
-    run->gamePlayScr->SetActive(true);
-    run->player->GetComponent<BallScriptTest>()->setEnabled(true);
-    run->IsGameRunning = false;
-  });
+  attachGameOver(ui);
 }
 
 }  // namespace game::scenes

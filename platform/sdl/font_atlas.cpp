@@ -22,13 +22,13 @@ namespace {
 
 constexpr int kAtlasWidth = 1024;
 
-// Printable ASCII, Latin-1 and the few symbols a score screen reaches for.
+// Printable ASCII and the few symbols a score screen reaches for. Baking costs about a
+// millisecond a glyph, paid at every start, so the set stays small.
 std::vector<char32_t> bakedCodepoints() {
   std::vector<char32_t> cps;
   for (char32_t c = 32; c < 127; ++c) cps.push_back(c);
-  for (char32_t c = 160; c < 256; ++c) cps.push_back(c);
-  for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2190, 0x2191,
-                     0x2192, 0x2193, 0x2605, 0x2606, 0x2665, 0x2713, 0x2715, 0x25B6, 0x266A})
+  for (char32_t c : {0x00A9, 0x00B0, 0x00B7, 0x00D7, 0x2013, 0x2014, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x2190,
+                     0x2191, 0x2192, 0x2193, 0x2605, 0x2665, 0x2713, 0x25B6, 0x266A})
     cps.push_back(c);
   return cps;
 }

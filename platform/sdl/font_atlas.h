@@ -40,8 +40,8 @@ class FontAtlas {
   float lineHeight() const { return lineHeight_; }     // em units, baseline to baseline
   float capHeight() const { return capHeight_; }       // em units
 
-  static constexpr int kBakePixels = 56;  // em size of the baked glyphs
-  static constexpr int kPadding = 7;      // texels of distance field around each glyph
+  static constexpr int kBakePixels = 48;  // em size of the baked glyphs
+  static constexpr int kPadding = 6;      // texels of distance field around each glyph
   static constexpr int kEdge = 128;       // 0..255 value on the outline
 
  private:

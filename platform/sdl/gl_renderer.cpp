@@ -64,18 +64,23 @@ void GlRenderer::drawView(const engine::RenderList& list, const engine::RenderLi
                           const engine::Assets& assets) {
   const ViewSetup setup = ViewSetup::From(view, style_);
   if (setup.skyBox) {
-    glClear(GL_DEPTH_BUFFER_BIT);
-    drawSky(setup);
+    glClear(GL_DEPTH_BUFFER_BIT);  // the sky paints every pixel the meshes leave
   } else {
     glClearColor(setup.background.r, setup.background.g, setup.background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  meshes_->Draw(setup, list.meshes, assets, *textures_, style_, stats_);
+  meshes_->Prepare(setup, list.meshes, stats_);
+  meshes_->DrawOpaque(setup, assets, *textures_, style_, stats_);
+  // The sky goes after the opaque meshes, on the far plane, so it is only shaded where it shows.
+  if (setup.skyBox) drawSky(setup);
+  meshes_->DrawTransparent(setup, assets, *textures_, style_, stats_);
   overlay_->DrawWorldText(setup, list.texts, style_, stats_);
 }
 
 void GlRenderer::drawSky(const ViewSetup& view) {
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glUseProgram(sky_->program.get());
   sky_->uniforms.Set(view, style_);
@@ -83,6 +88,7 @@ void GlRenderer::drawSky(const ViewSetup& view) {
   glBindVertexArray(sky_->vao.get());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
   ++stats_.drawCalls;
 }
 

@@ -20,14 +20,15 @@ namespace platform::sdl::shaders {
   "  return y >= 0.0 ? above : below;\n" \
   "}\n"
 
+// Fog is worked out per vertex (colour in rgb, amount in a): it changes slowly across a
+// face, and a software rasteriser pays for every per-pixel instruction.
 #define FOG_GLSL \
   "uniform vec3 u_eye;\n" \
   "uniform vec3 u_fog;  // start, end (world units from the eye), strength at the end\n" \
-  "vec3 applyFog(vec3 color, vec3 world) {\n" \
+  "vec4 fogAt(vec3 world) {\n" \
   "  vec3 toPoint = world - u_eye;\n" \
   "  float dist = length(toPoint);\n" \
-  "  float f = smoothstep(u_fog.x, u_fog.y, dist) * u_fog.z;\n" \
-  "  return mix(color, skyColor(toPoint / max(dist, 1e-4)), f);\n" \
+  "  return vec4(skyColor(toPoint / max(dist, 1e-4)), smoothstep(u_fog.x, u_fog.y, dist) * u_fog.z);\n" \
   "}\n"
 
 const char* const kSkyVertex = R"(
@@ -36,7 +37,7 @@ void main() {
   // one triangle that covers the screen
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   v_ndc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn after the meshes, only where none are
 }
 )";
 
@@ -50,7 +51,7 @@ void main() {
 }
 )";
 
-const char* const kMeshVertex = R"(
+const char* const kMeshVertex = SKY_COLOR_GLSL FOG_GLSL R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -67,10 +68,12 @@ out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
+out vec4 v_fog;
 flat out float v_unlit;
 void main() {
   vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
   v_world = world.xyz;
+  v_fog = fogAt(world.xyz);
   v_normal = mat3(i_normal0.xyz, i_normal1.xyz, i_normal2.xyz) * a_normal;
   v_uv = a_uv;
   v_color = i_color;
@@ -79,8 +82,9 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = SKY_COLOR_GLSL FOG_GLSL R"(
+const char* const kMeshFragment = R"(
 uniform sampler2D u_texture;
+uniform vec3 u_eye;
 uniform vec3 u_toLight;
 uniform vec3 u_sunColor;
 uniform vec3 u_skyAmbient;
@@ -90,6 +94,7 @@ in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
+in vec4 v_fog;
 flat in float v_unlit;
 out vec4 o_color;
 void main() {
@@ -100,35 +105,37 @@ void main() {
     if (!gl_FrontFacing) n = -n;  // quads are seen from both sides
     vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
     float diffuse = max(dot(n, u_toLight), 0.0);
-    vec3 toEye = normalize(u_eye - v_world);
-    float highlight = pow(max(dot(n, normalize(u_toLight + toEye)), 0.0), 40.0) * u_specular;
-    color = base.rgb * (ambient + u_sunColor * diffuse) + u_sunColor * highlight;
+    color = base.rgb * (ambient + u_sunColor * diffuse);
+    if (u_specular > 0.0) {
+      vec3 toEye = normalize(u_eye - v_world);
+      color += u_sunColor * pow(max(dot(n, normalize(u_toLight + toEye)), 0.0), 40.0) * u_specular;
+    }
   }
-  color = applyFog(color, v_world);
+  color = mix(color, v_fog.rgb, v_fog.a);
   o_color = vec4(color * base.a, base.a);  // premultiplied
 }
 )";
 
-const char* const kWorldTextVertex = R"(
+const char* const kWorldTextVertex = SKY_COLOR_GLSL FOG_GLSL R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 uniform mat4 u_viewProj;
-out vec3 v_world;
+out vec4 v_fog;
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
-  v_world = a_position;
+  v_fog = fogAt(a_position);
   v_uv = a_uv;
   v_color = a_color;
   gl_Position = u_viewProj * vec4(a_position, 1.0);
 }
 )";
 
-const char* const kWorldTextFragment = SKY_COLOR_GLSL FOG_GLSL R"(
+const char* const kWorldTextFragment = R"(
 uniform sampler2D u_atlas;
 uniform float u_edge;  // distance value on the glyph outline
-in vec3 v_world;
+in vec4 v_fog;
 in vec2 v_uv;
 in vec4 v_color;
 out vec4 o_color;
@@ -141,7 +148,7 @@ void main() {
   vec3 color = mix(v_color.rgb * 0.38, v_color.rgb, fill);
   float alpha = rim * v_color.a;
   if (alpha < 0.004) discard;
-  o_color = vec4(applyFog(color, v_world) * alpha, alpha);
+  o_color = vec4(mix(color, v_fog.rgb, v_fog.a) * alpha, alpha);
 }
 )";
 

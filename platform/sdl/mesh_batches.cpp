@@ -26,7 +26,8 @@ bool sameKey(const Keyed& a, const Keyed& b) {
 bool keyLess(const Keyed& a, const Keyed& b) {
   if (a.item->shape != b.item->shape) return a.item->shape < b.item->shape;
   if (a.clockwise != b.clockwise) return a.clockwise < b.clockwise;
-  return a.item->texture < b.item->texture;
+  if (a.item->texture != b.item->texture) return a.item->texture < b.item->texture;
+  return a.depth < b.depth;  // near first inside a batch: hidden pixels fail the depth test early
 }
 
 MeshInstance makeInstance(const Item& item) {
@@ -70,7 +71,7 @@ void BuildMeshBatches(const std::vector<Item>& items, const engine::Mat4& view, 
     Keyed k{&item, viewMirrors != mirrors, glm::dot(d, d)};
     (item.color.a == 255 ? opaque : seeThrough).push_back(k);
   }
-  std::stable_sort(opaque.begin(), opaque.end(), keyLess);
+  std::sort(opaque.begin(), opaque.end(), keyLess);
   std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const Keyed& a, const Keyed& b) { return a.depth > b.depth; });
   emit(opaque, false, out);
   emit(seeThrough, true, out);

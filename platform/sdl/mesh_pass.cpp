@@ -78,12 +78,49 @@ void MeshPass::uploadInstances() {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batches_.instances.data());
 }
 
-void MeshPass::Draw(const ViewSetup& view, const std::vector<engine::RenderList::MeshItem>& items,
-                    const engine::Assets& assets, TextureCache& textures, const RenderStyle& style, DrawStats& stats) {
+void MeshPass::Prepare(const ViewSetup& view, const std::vector<engine::RenderList::MeshItem>& items,
+                       DrawStats& stats) {
   BuildMeshBatches(items, view.view, view.eye, batches_);
-  if (batches_.batches.empty()) return;
-  uploadInstances();
+  if (!batches_.instances.empty()) uploadInstances();
+  stats.meshInstances += static_cast<int>(batches_.instances.size());
+}
 
+void MeshPass::DrawOpaque(const ViewSetup& view, const engine::Assets& assets, TextureCache& textures,
+                          const RenderStyle& style, DrawStats& stats) {
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  drawBatches(false, view, assets, textures, style, stats);
+}
+
+void MeshPass::DrawTransparent(const ViewSetup& view, const engine::Assets& assets, TextureCache& textures,
+                               const RenderStyle& style, DrawStats& stats) {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied
+  glDepthMask(GL_FALSE);
+  drawBatches(true, view, assets, textures, style, stats);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void MeshPass::drawBatches(bool transparent, const ViewSetup& view, const engine::Assets& assets,
+                           TextureCache& textures, const RenderStyle& style, DrawStats& stats) {
+  bool begun = false;
+  for (const MeshBatch& batch : batches_.batches) {
+    if (batch.transparent != transparent) continue;
+    if (!begun) {
+      begin(view, style);
+      begun = true;
+    }
+    batch.shape == engine::Shape::Quad ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);  // quads are two-sided
+    glFrontFace(batch.clockwise ? GL_CW : GL_CCW);
+    drawBatch(batch, assets, textures, style);
+    ++stats.drawCalls;
+  }
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+void MeshPass::begin(const ViewSetup& view, const RenderStyle& style) {
   glUseProgram(program_.get());
   sky_.Set(view, style);
   glUniformMatrix4fv(viewProj_, 1, GL_FALSE, glm::value_ptr(view.viewProj));
@@ -94,29 +131,8 @@ void MeshPass::Draw(const ViewSetup& view, const std::vector<engine::RenderList:
   glUniform3fv(groundAmbient_, 1, glm::value_ptr(style.groundAmbient));
   glUniform1i(texture_, 0);
   glActiveTexture(GL_TEXTURE0);
-
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  for (const MeshBatch& batch : batches_.batches) {
-    const bool twoSided = batch.shape == engine::Shape::Quad;
-    twoSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
-    glFrontFace(batch.clockwise ? GL_CW : GL_CCW);
-    if (batch.transparent) {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-    } else {
-      glDisable(GL_BLEND);
-      glDepthMask(GL_TRUE);
-    }
-    drawBatch(batch, assets, textures, style);
-    ++stats.drawCalls;
-  }
-  stats.meshInstances += static_cast<int>(batches_.instances.size());
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(0);
 }
 
 void MeshPass::drawBatch(const MeshBatch& batch, const engine::Assets& assets, TextureCache& textures,

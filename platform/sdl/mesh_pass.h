@@ -17,8 +17,13 @@ namespace platform::sdl {
 class MeshPass {
  public:
   static std::unique_ptr<MeshPass> Create(std::string& error);
-  void Draw(const ViewSetup& view, const std::vector<engine::RenderList::MeshItem>& items,
-            const engine::Assets& assets, TextureCache& textures, const RenderStyle& style, DrawStats& stats);
+  // Groups and uploads the view's instances; then the opaque ones draw, then (after the
+  // sky has filled the gaps) the see-through ones.
+  void Prepare(const ViewSetup& view, const std::vector<engine::RenderList::MeshItem>& items, DrawStats& stats);
+  void DrawOpaque(const ViewSetup& view, const engine::Assets& assets, TextureCache& textures,
+                  const RenderStyle& style, DrawStats& stats);
+  void DrawTransparent(const ViewSetup& view, const engine::Assets& assets, TextureCache& textures,
+                       const RenderStyle& style, DrawStats& stats);
 
  private:
   struct ShapeMesh {
@@ -29,6 +34,9 @@ class MeshPass {
   MeshPass() = default;
   void buildShapes();
   void uploadInstances();
+  void begin(const ViewSetup& view, const RenderStyle& style);
+  void drawBatches(bool transparent, const ViewSetup& view, const engine::Assets& assets, TextureCache& textures,
+                   const RenderStyle& style, DrawStats& stats);
   void drawBatch(const MeshBatch& batch, const engine::Assets& assets, TextureCache& textures,
                  const RenderStyle& style);
 

@@ -191,8 +191,8 @@ Paint RadialGradient(Vec2 centre, float radius, Rgba inner, Rgba outer) {
 Canvas::Canvas(int width, int height)
     : width_(width), height_(height), pixels_(std::size_t(width) * std::size_t(height), Rgba{1, 1, 1, 0}) {}
 
-template <class PaintAt>
-void Canvas::Cover(const Shape& shape, PaintAt&& paintAt) {
+template <class PaintEdge, class PaintRun>
+void Canvas::Cover(const Shape& shape, PaintEdge&& paintEdge, PaintRun&& paintRun) {
   // One pixel of margin for the anti-aliased rim.
   const int x0 = std::max(0, int(std::floor(shape.bounds.min.x)) - 1);
   const int y0 = std::max(0, int(std::floor(shape.bounds.min.y)) - 1);
@@ -210,9 +210,10 @@ void Canvas::Cover(const Shape& shape, PaintAt&& paintAt) {
         x += 1 + int(d - 0.5f);
       } else if (d <= -0.5f) {
         const int end = std::min(x1, x + 1 + int(-d - 0.5f));
-        for (; x < end; ++x) paintAt(row[x], Vec2(float(x) + 0.5f, py), 1.0f);
+        paintRun(row, x, end, py);
+        x = end;
       } else {
-        paintAt(row[x], Vec2(float(x) + 0.5f, py), CoverageAt(d));
+        paintEdge(row[x], Vec2(float(x) + 0.5f, py), CoverageAt(d));
         ++x;
       }
     }
@@ -222,7 +223,7 @@ void Canvas::Cover(const Shape& shape, PaintAt&& paintAt) {
 namespace {
 
 // Source-over in straight alpha; a pixel's colour is kept where nothing covers it yet.
-void Blend(Rgba& dst, const Rgba& src, float coverage) {
+inline void Blend(Rgba& dst, const Rgba& src, float coverage) {
   const float as = src.a * coverage;
   if (as >= 1.0f) {
     dst = src;
@@ -237,15 +238,31 @@ void Blend(Rgba& dst, const Rgba& src, float coverage) {
 }  // namespace
 
 void Canvas::Fill(const Shape& shape, const Rgba& colour) {
-  Cover(shape, [&](Rgba& dst, Vec2, float coverage) { Blend(dst, colour, coverage); });
+  Cover(
+      shape, [&](Rgba& dst, Vec2, float coverage) { Blend(dst, colour, coverage); },
+      [&](Rgba* row, int x0, int x1, float) {
+        if (colour.a >= 1.0f) {
+          std::fill(row + x0, row + x1, colour);
+        } else {
+          for (int x = x0; x < x1; ++x) Blend(row[x], colour, 1.0f);
+        }
+      });
 }
 
 void Canvas::Fill(const Shape& shape, const Paint& paint) {
-  Cover(shape, [&](Rgba& dst, Vec2 p, float coverage) { Blend(dst, paint(p), coverage); });
+  Cover(
+      shape, [&](Rgba& dst, Vec2 p, float coverage) { Blend(dst, paint(p), coverage); },
+      [&](Rgba* row, int x0, int x1, float py) {
+        for (int x = x0; x < x1; ++x) Blend(row[x], paint({float(x) + 0.5f, py}), 1.0f);
+      });
 }
 
 void Canvas::Erase(const Shape& shape) {
-  Cover(shape, [](Rgba& dst, Vec2, float coverage) { dst.a *= 1.0f - coverage; });
+  Cover(
+      shape, [](Rgba& dst, Vec2, float coverage) { dst.a *= 1.0f - coverage; },
+      [](Rgba* row, int x0, int x1, float) {
+        for (int x = x0; x < x1; ++x) row[x].a = 0.0f;
+      });
 }
 
 engine::Texture Canvas::ToTexture(std::string name) const {

@@ -29,7 +29,10 @@ constexpr Rgba Mix(const Rgba& a, const Rgba& b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 // A 0..1 channel as a byte, rounded.
-constexpr std::uint8_t ToByte(float v) { return std::uint8_t(std::min(std::max(v, 0.0f), 1.0f) * 255.0f + 0.5f); }
+constexpr std::uint8_t ToByte(float v) {
+  const int i = int(v * 255.0f + 0.5f);
+  return std::uint8_t(i < 0 ? 0 : (i > 255 ? 255 : i));
+}
 
 // Axis-aligned box in pixels; shapes promise their inside lies within it.
 struct Box {
@@ -87,8 +90,10 @@ class Canvas {
   engine::Texture ToTexture(std::string name) const;
 
  private:
-  template <class PaintAt>
-  void Cover(const Shape& shape, PaintAt&& paintAt);
+  // Calls paintEdge(pixel, centre, coverage) on the anti-aliased rim and
+  // paintRun(row, x0, x1, centreY) on runs of wholly covered pixels.
+  template <class PaintEdge, class PaintRun>
+  void Cover(const Shape& shape, PaintEdge&& paintEdge, PaintRun&& paintRun);
 
   int width_, height_;
   std::vector<Rgba> pixels_;

@@ -157,12 +157,12 @@ std::vector<Face> SoccerFaces() {
   const float g = (1.0f + std::sqrt(5.0f)) * 0.5f;
   std::vector<Face> faces;
   auto add = [&](Vec3 v, float inradius, bool pentagon) { faces.push_back({glm::normalize(v), inradius, pentagon}); };
-  for (float a : {-1.0f, 1.0f}) {
-    for (float b : {-1.0f, 1.0f}) {
-      add({0, a, b * g}, 2.3275f, true), add({a, b * g, 0}, 2.3275f, true), add({b * g, 0, a}, 2.3275f, true);
-      add({a / g, 0, b * g}, 2.2673f, false), add({b * g, a / g, 0}, 2.2673f, false), add({0, a * g, b / g}, 2.2673f, false);
-      for (float c : {-1.0f, 1.0f}) add({a, b, c}, 2.2673f, false);
-    }
+  // One face of each opposite pair; the other is the same face with the sign turned.
+  const float a = 1.0f;
+  for (float b : {-1.0f, 1.0f}) {
+    add({0, a, b * g}, 2.3275f, true), add({a, b * g, 0}, 2.3275f, true), add({b * g, 0, a}, 2.3275f, true);
+    add({a / g, 0, b * g}, 2.2673f, false), add({b * g, a / g, 0}, 2.2673f, false), add({0, a * g, b / g}, 2.2673f, false);
+    for (float c : {-1.0f, 1.0f}) add({a, b, c}, 2.2673f, false);
   }
   return faces;
 }
@@ -173,7 +173,8 @@ Rgba SoccerSkin(const SpherePoint& s, const std::vector<Face>& faces) {
   const Face* bestFace = nullptr;
   const Face* secondFace = nullptr;
   for (const Face& face : faces) {
-    const float score = glm::dot(s.p, face.normal) / face.inradius;
+    // Of a pair of opposite faces only the one facing p can be first or second.
+    const float score = std::abs(glm::dot(s.p, face.normal)) / face.inradius;
     if (score > best) {
       second = best, secondFace = bestFace;
       best = score, bestFace = &face;
@@ -230,7 +231,7 @@ Rgba EightSkin(const SpherePoint& s) {
 
 // Oceans, green continents with sandy shores and white polar caps.
 Rgba PlanetSkin(const SpherePoint& s, const ValueNoise& noise) {
-  const float height = noise.Fractal(s.p * 1.7f + Vec3(3.1f, 0.7f, 5.3f), 4);
+  const float height = noise.Fractal(s.p * 1.7f + Vec3(3.1f, 0.7f, 5.3f), 3);
   const float sea = 0.52f;
   const Rgba deep = Hex(0x1f5fc9), shallow = Hex(0x45a6f2), sand = Hex(0xf3dc9a), grass = Hex(0x4cc25a),
              hills = Hex(0x2e8f47);
@@ -238,7 +239,8 @@ Rgba PlanetSkin(const SpherePoint& s, const ValueNoise& noise) {
   const Rgba water = Mix(deep, shallow, (height - 0.3f) / (sea - 0.3f));
   const Rgba land = height < sea + 0.02f ? Mix(sand, grass, (height - sea) / 0.02f) : Mix(grass, hills, (height - sea - 0.02f) / 0.15f);
   const Rgba c = Mix(water, land, shore);
-  const float ice = std::abs(s.latitude) - (1.2f + 0.25f * (noise.At(s.p * 5.0f) - 0.5f));
+  // The caps' ragged rim borrows the terrain noise rather than asking for more.
+  const float ice = std::abs(s.latitude) - (1.2f + 0.6f * (height - 0.5f));
   return Mix(c, Hex(0xf4f8ff), std::clamp(ice / 0.03f + 0.5f, 0.0f, 1.0f));
 }
 

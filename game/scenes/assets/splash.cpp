@@ -50,7 +50,10 @@ void DrawSteps(Canvas& canvas) {
   constexpr int kCount = 4;
   constexpr float kFar = kSize + 40;  // beyond the badge: the clip trims it
   std::vector<Vec2> profile{{StepLeft(0), kFar}};
-  for (int k = 0; k < kCount; ++k) profile.insert(profile.end(), {{StepLeft(k), StepTop(k)}, {StepLeft(k + 1), StepTop(k)}});
+  for (int k = 0; k < kCount; ++k) {
+    profile.push_back({StepLeft(k), StepTop(k)});
+    profile.push_back({StepLeft(k + 1), StepTop(k)});
+  }
   profile.back().x = kFar;
   profile.push_back({kFar, kFar});
   canvas.Fill(Clipped(Polygon(std::move(profile))), LinearGradient({0, 140}, Hex(0x8a7dff), {0, 480}, Hex(0x5240d6)));

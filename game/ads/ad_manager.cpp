@@ -1,0 +1,75 @@
+#include "ads/ad_manager.h"
+
+#include "scenes/game.h"
+
+namespace game {
+
+void AdManager::onCreate() {
+  if (appId.empty()) appId = engine().option(options::AdAppId, options::DefaultAdAppId);
+  if (Interstitial_Id.empty()) Interstitial_Id = engine().option(options::AdUnitId, options::DefaultAdUnitId);
+}
+
+void AdManager::onStart() {
+  engine::Engine& e = engine();
+  e.DontDestroyOnLoad(gameObject());
+  engine::ads::Sdk* sdk = e.ads();
+  if (!sdk) return;
+  log_ = &e.log();
+  interstitialAd = sdk->CreateInterstitial(Interstitial_Id);
+  LoadIntAds();
+  using Args = engine::ads::EventArgs;
+  interstitialAd->OnAdClosed([this](void* s, const Args& a) { InterstitialAd_OnAdClosed(s, a); });
+  interstitialAd->OnAdFailedToLoad([this](void* s, const Args& a) { InterstitialAd_OnAdFailedToLoad(s, a); });
+  interstitialAd->OnAdLeavingApplication([this](void* s, const Args& a) { InterstitialAd_OnAdLeavingApplication(s, a); });
+  interstitialAd->OnAdLoaded([this](void* s, const Args& a) { InterstitialAd_OnAdLoaded(s, a); });
+  interstitialAd->OnAdOpening([this](void* s, const Args& a) { InterstitialAd_OnAdOpening(s, a); });
+}
+
+void AdManager::onDestroy() {
+  if (!interstitialAd) return;
+  // Destroy the slot while the pointer still holds it: the SDK waits for a handler in
+  // flight (which may be loading again through this pointer) and raises nothing later, so
+  // the pointer is only cleared once no thread of the SDK can read it.
+  delete interstitialAd.get();
+  (void)interstitialAd.release();
+}
+
+void AdManager::LoadIntAds() {
+  if (!interstitialAd) return;
+  const engine::ads::AdRequest request;
+  interstitialAd->LoadAd(request);
+}
+
+void AdManager::ShowIntAd() {
+  CounterForShowngAds = 0;
+  if (interstitialAd && interstitialAd->IsLoaded()) {
+    interstitialAd->Show();
+    return;
+  }
+  LoadIntAds();
+}
+
+void AdManager::ShowWhenDue(AdManager* manager) {
+  if (CounterForShowngAds == kPlaysPerAd && manager) manager->ShowIntAd();
+}
+
+void AdManager::InterstitialAd_OnAdOpening(void*, const engine::ads::EventArgs&) { log_->info("OnAdOpening     Showing"); }
+
+void AdManager::InterstitialAd_OnAdLoaded(void*, const engine::ads::EventArgs&) { log_->info("OnAdLoaded     Loaded "); }
+
+void AdManager::InterstitialAd_OnAdLeavingApplication(void*, const engine::ads::EventArgs&) {
+  log_->info("OnAdLeavingApplication     Background ");
+}
+
+void AdManager::InterstitialAd_OnAdFailedToLoad(void*, const engine::ads::EventArgs&) {
+  log_->info("OnAdFailedToLoad     Failed To Load ");
+  LoadIntAds();
+}
+
+void AdManager::InterstitialAd_OnAdClosed(void*, const engine::ads::EventArgs&) {
+  log_->info("OnAdClosed     Cross Clicked ");
+  CounterForShowngAds = 0;
+  LoadIntAds();
+}
+
+}  // namespace game

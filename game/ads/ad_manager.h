@@ -1,0 +1,49 @@
+// Interstitial-ad pacing. The manager owns the one interstitial slot of the game, keeps an
+// ad loaded, and shows it when the menu or a level screen finds that three plays have
+// started since the last one. It lives in the launch scene and survives every load.
+#pragma once
+
+#include <engine/engine.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace game {
+
+class AdManager : public engine::Component {
+ public:
+  // Plays started since the last interstitial; an ad is due when it is exactly 3. Atomic
+  // because the SDK's close handler resets it from the SDK's own thread.
+  static inline std::atomic<int> CounterForShowngAds{0};
+  static constexpr int kPlaysPerAd = 3;
+
+  std::string appId;            // empty: the launch option AdAppId (set when first active)
+  std::string Interstitial_Id;  // empty: the launch option AdUnitId
+  std::unique_ptr<engine::ads::Interstitial> interstitialAd;  // null without an ads SDK
+
+  // Asks the SDK for the next ad (a request with no options).
+  void LoadIntAds();
+  // Starts a new count of plays, then shows the loaded ad, or asks for one when none is loaded.
+  void ShowIntAd();
+  // The checkpoint of the screens: shows the ad when the count is due and a manager was found.
+  static void ShowWhenDue(AdManager* manager);
+
+  const char* typeName() const override { return "AdManager"; }
+  void onCreate() override;
+  void onStart() override;
+  void onDestroy() override;
+
+ private:
+  // The SDK's events. They arrive on the SDK's thread, so they touch only the atomic count,
+  // the thread-safe log and the SDK's thread-safe LoadAd.
+  void InterstitialAd_OnAdOpening(void* sender, const engine::ads::EventArgs& args);
+  void InterstitialAd_OnAdLoaded(void* sender, const engine::ads::EventArgs& args);
+  void InterstitialAd_OnAdLeavingApplication(void* sender, const engine::ads::EventArgs& args);
+  void InterstitialAd_OnAdFailedToLoad(void* sender, const engine::ads::EventArgs& args);
+  void InterstitialAd_OnAdClosed(void* sender, const engine::ads::EventArgs& args);
+
+  engine::Log* log_ = nullptr;  // set before the first handler is attached
+};
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#include "ads/share_message.h"
+
+#include "scenes/game.h"
+
+namespace game {
+
+std::string StoreLink(const engine::Engine& e) { return e.option(options::StoreLink, options::DefaultStoreLink); }
+
+std::string InvitationText(const engine::Engine& e) { return "Android:-  " + StoreLink(e); }
+
+std::string BestScoreText(const engine::Engine& e, int bestScore) {
+  return "Hurray!! My Best Score is " + std::to_string(bestScore) + "\nDownlaod Game from here:-  " + StoreLink(e);
+}
+
+engine::ShareSheet::Request MakeShareRequest(engine::Engine& e, const std::string& text) {
+  if (engine::ShareSheet* sheet = e.share()) return sheet->Create(text);
+  return engine::ShareSheet::Request{text};
+}
+
+void OpenShareSheet(engine::Engine& e, const engine::ShareSheet::Request& request) {
+  if (engine::ShareSheet* sheet = e.share()) sheet->Open(request);
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+// The texts players share from the menu (an invitation) and the game-over screen (their
+// best score). The wording is what players have always sent, typo and double spaces
+// included: keep it byte for byte.
+#pragma once
+
+#include <engine/engine.h>
+
+#include <string>
+
+namespace game {
+
+// The store link every share text ends with: the launch option, else the game's default.
+std::string StoreLink(const engine::Engine& e);
+
+// "Android:-  " then the store link.
+std::string InvitationText(const engine::Engine& e);
+
+// "Hurray!! My Best Score is <best>\nDownlaod Game from here:-  " then the store link.
+std::string BestScoreText(const engine::Engine& e, int bestScore);
+
+// A request for the platform's share sheet; a plain one when the platform has none (its
+// opening is then dropped anyway).
+engine::ShareSheet::Request MakeShareRequest(engine::Engine& e, const std::string& text);
+
+// Opens the share sheet with the request; nothing when the platform has none.
+void OpenShareSheet(engine::Engine& e, const engine::ShareSheet::Request& request);
+
+}  // namespace game

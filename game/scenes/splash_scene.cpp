@@ -1,0 +1,62 @@
+#include "scenes/splash_scene.h"
+
+#include "ads/ad_manager.h"
+#include "scenes/main_scene.h"
+#include "scenes/palette.h"
+#include "screens/splash_manager.h"
+
+#include <engine/render.h>
+
+#include <memory>
+
+namespace game::scenes {
+
+void EnsureAdManager(engine::Engine& e) {
+  if (e.FindFirstActive<AdManager>()) return;
+  e.CreateObject("AdManager").AddComponent<AdManager>();
+}
+
+namespace {
+
+constexpr engine::Color32 kBackdrop{38, 30, 96, 255};  // deep violet: the badge's white rim stands out
+constexpr float kLogoSize = 4.6f;                      // world units, square
+constexpr float kNameSize = 0.8f;                      // world height of the name
+
+engine::GameObject& buildCamera(engine::Engine& e) {
+  engine::GameObject& obj = e.CreateObject(splash_paths::Camera);
+  auto& camera = obj.AddComponent<engine::Camera>();
+  camera.fieldOfView = 60.0f;
+  camera.farPlane = 200.0f;  // the art stays in view at the end of the pull-back (90 away)
+  camera.clearFlags = engine::ClearMode::SolidColor;
+  camera.backgroundColor = kBackdrop;
+  return obj;
+}
+
+// The art: the logo quad (it faces -z, so a camera looking along +z sees it upright) and
+// the game's name below it, under one root that spins.
+engine::GameObject& buildArt(engine::Engine& e) {
+  engine::GameObject& art = e.CreateObject(splash_paths::Art);
+  art.transform().localPosition = engine::Vec3(0.0f, 0.0f, kSplashArtZ);
+
+  engine::GameObject& logo = e.CreateObject("Logo", &art);
+  logo.transform().localPosition = engine::Vec3(0.0f, 0.6f, 0.0f);
+  auto material = std::make_shared<engine::Material>(engine::Material{{255, 255, 255, 255}, "Splash_Logo", true});
+  logo.AddComponent<engine::MeshRenderer>(engine::Shape::Quad, std::move(material)).localSize =
+      engine::Vec3(kLogoSize, kLogoSize, 1.0f);
+
+  engine::GameObject& name = e.CreateObject("Name", &art);
+  name.transform().localPosition = engine::Vec3(0.0f, 0.6f - kLogoSize * 0.5f - 0.8f, 0.0f);
+  name.AddComponent<engine::TextMesh>("SKYSTEP", palette::TextLight, kNameSize);
+  return art;
+}
+
+}  // namespace
+
+void BuildSplashScene(engine::Engine& e) {
+  EnsureSoundManager(e);
+  EnsureAdManager(e);
+  engine::GameObject& camera = buildCamera(e);
+  buildArt(e).AddComponent<SplashManager>()._camera = &camera;
+}
+
+}  // namespace game::scenes

@@ -1,0 +1,28 @@
+// The launch scene (build index 0): the splash art seen by a camera that pulls back from it,
+// then the main scene. It also creates the survivors every later scene relies on.
+#pragma once
+
+#include <engine/engine.h>
+
+namespace game::scenes {
+
+inline constexpr int kSplashScene = 0;
+
+namespace splash_paths {
+inline constexpr const char* Camera = "Splash Camera";
+inline constexpr const char* Art = "Splash";        // carries the SplashManager; spins
+inline constexpr const char* Logo = "Splash/Logo";  // textured quad facing the camera
+inline constexpr const char* Name = "Splash/Name";  // the game's name under the logo
+}  // namespace splash_paths
+
+// The art sits this far in front of the camera's start, facing it: it fills most of the
+// portrait width at first and shrinks as the camera pulls back along -z.
+inline constexpr float kSplashArtZ = 10.0f;
+
+void BuildSplashScene(engine::Engine& e);
+
+// The interstitial-ad manager: created by the launch scene; a scene loaded directly (tests,
+// --scene) creates one only when none has survived from an earlier scene.
+void EnsureAdManager(engine::Engine& e);
+
+}  // namespace game::scenes

@@ -1,0 +1,95 @@
+#include "screens/first_screen_controller.h"
+
+#include "ads/share_message.h"
+#include "gameplay/ball_script_test.h"
+#include "gameplay/camera_controller.h"
+#include "gameplay/game_controller.h"
+#include "screens/settings_keys.h"
+#include "screens/sound_switch.h"
+
+namespace game {
+
+void FirstScreenController::onEnable() {
+  adManager = engine().FindFirstActive<AdManager>();
+  AdManager::ShowWhenDue(adManager);
+  if (music_share_Btn_COntainer) music_share_Btn_COntainer->SetActive(false);
+  if (music_OnBtn && music_OffBtn) sound_switch::Restore(engine(), *music_OnBtn, *music_OffBtn);
+  engine::Settings& store = engine().settings();
+  if (store.HasKey(keys::HighScore) && highScoreText) highScoreText->setText(std::to_string(store.GetInt(keys::HighScore)));
+  if (store.HasKey(keys::Gems) && gemsText) gemsText->setText(std::to_string(store.GetInt(keys::Gems)));
+  restoreLook();
+}
+
+// The day/night look the player chose last; the camera controller owns the switch buttons.
+void FirstScreenController::restoreLook() {
+  engine::Settings& store = engine().settings();
+  auto* look = CameraController::_instance;
+  if (!store.HasKey(keys::EnvironmentMode) || !look || !look->environmentChangingDark || !look->environmentChangingWhite)
+    return;
+  const bool night = store.GetString(keys::EnvironmentMode) == "Night";
+  look->environmentChangingDark->gameObject().SetActive(!night);
+  look->environmentChangingWhite->gameObject().SetActive(night);
+  if (look->cam) look->cam->clearFlags = night ? engine::ClearMode::Skybox : engine::ClearMode::SolidColor;
+}
+
+void FirstScreenController::onStart() {
+  if (startPosition) left = startPosition->transform().position();
+  if (handImage) handImage->transform().setPosition(left);
+  attachHandlers();
+  shareRequest = MakeShareRequest(engine(), InvitationText(engine()));
+}
+
+void FirstScreenController::attachHandlers() {
+  if (settingBtn) settingBtn->AddListener([this] { toggleSettings(); });
+  if (game_startBtn) game_startBtn->AddListener([this] { startPlaying(); });
+  if (music_OnBtn && music_OffBtn) {
+    music_OnBtn->AddListener([this] { sound_switch::TurnOff(engine(), *music_OnBtn, *music_OffBtn); });
+    music_OffBtn->AddListener([this] { sound_switch::TurnOn(engine(), *music_OnBtn, *music_OffBtn); });
+  }
+  if (shareBtn)
+    shareBtn->AddListener([this] {
+      sound_switch::Play("ButtonClick");
+      OpenShareSheet(engine(), shareRequest);
+    });
+  // The doors lead to scenes of their own; they make no click of their own either.
+  if (ballSelection) ballSelection->AddListener([this] { engine().LoadScene(kBallSelectionScene); });
+  if (levelSelection) levelSelection->AddListener([this] { engine().LoadScene(kLevelSelectionScene); });
+}
+
+void FirstScreenController::toggleSettings() {
+  if (!music_share_Btn_COntainer) return;
+  const bool open = music_share_Btn_COntainer->activeSelf();
+  sound_switch::Play("ButtonClick");
+  music_share_Btn_COntainer->SetActive(!open);
+}
+
+void FirstScreenController::startPlaying() {
+  ++AdManager::CounterForShowngAds;  // counted before anything else of the play
+  sound_switch::Play("ButtonClick");
+  auto* run = GameController::_instance;
+  if (!run) return;
+  if (run->startScr) run->startScr->SetActive(false);
+  if (run->gamePlayScr) run->gamePlayScr->SetActive(true);
+  if (run->player)
+    if (auto* ball = run->player->GetComponent<BallScriptTest>()) ball->setEnabled(true);
+  run->IsGameRunning = false;
+}
+
+void FirstScreenController::onUpdate() { slideHand(); }
+
+// The hand slides to the destination marker; once exactly there the markers trade places
+// (the start marker flattened to z 0) and the hand rests for that frame. Asking every
+// frame is cheap: the tweens ignore a request identical to the move already running.
+void FirstScreenController::slideHand() {
+  if (!handImage || !destination || !startPosition) return;
+  const engine::Vec3 hand = handImage->transform().position();
+  const engine::Vec3 target = destination->transform().position();
+  if (hand.x == target.x) {
+    destination->transform().setPosition(startPosition->transform().position());
+    startPosition->transform().setPosition(engine::Vec3(target.x, target.y, 0.0f));
+    return;
+  }
+  engine().tweens().MoveTo(*handImage, engine::Vec3(target.x, hand.y, hand.z), kHandSlideSeconds, engine::Ease::InOutExpo);
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+// The main menu, on the start panel: the ad checkpoint, the stored sound choice, best score,
+// diamond balance and day/night look restored each time it shows; play, the settings
+// drawer (sound switch and share), the doors to the skin shop and the level list, and the
+// hand that slides back and forth to hint at dragging.
+#pragma once
+
+#include "ads/ad_manager.h"
+
+#include <engine/engine.h>
+
+namespace game {
+
+class FirstScreenController : public engine::Component {
+ public:
+  engine::ShareSheet::Request shareRequest;  // the invitation, built on the first frame
+  engine::Button* settingBtn = nullptr;
+  engine::GameObject* music_share_Btn_COntainer = nullptr;  // the settings drawer
+  engine::Button* game_startBtn = nullptr;
+  engine::Button* music_OnBtn = nullptr;   // shown while audible; mutes
+  engine::Button* music_OffBtn = nullptr;  // shown while muted; restores the sound
+  engine::Button* shareBtn = nullptr;
+  engine::Button* ballSelection = nullptr;
+  engine::Button* levelSelection = nullptr;
+  engine::Label* highScoreText = nullptr;
+  engine::Label* gemsText = nullptr;
+  engine::GameObject* handImage = nullptr;
+  engine::GameObject* destination = nullptr;    // the marker the hand slides to
+  engine::GameObject* startPosition = nullptr;  // the marker it slides back to
+  engine::Vec3 left{0.0f};                      // where the hand starts (canvas pixels)
+  AdManager* adManager = nullptr;
+
+  static constexpr int kBallSelectionScene = 7;
+  static constexpr int kLevelSelectionScene = 2;
+  static constexpr float kHandSlideSeconds = 0.5f;
+
+  const char* typeName() const override { return "FirstScreenController"; }
+  void onEnable() override;
+  void onStart() override;
+  void onUpdate() override;
+
+ private:
+  void restoreLook();
+  void attachHandlers();
+  void toggleSettings();
+  void startPlaying();
+  void slideHand();
+};
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#include "screens/game_over_screen.h"
+
+#include "ads/share_message.h"
+#include "gameplay/camera_controller.h"
+#include "gameplay/game_controller.h"
+#include "screens/settings_keys.h"
+#include "screens/sound_switch.h"
+
+namespace game {
+
+void GameOverScreen::onEnable() {
+  engine::Engine& e = engine();
+  if (soundOn && soundOff) sound_switch::Restore(e, *soundOn, *soundOff);
+  if (auto* look = CameraController::_instance) StartRoutine(look->CameraRotatio_Up());
+  if (auto* run = GameController::_instance; run && currentScoreText) currentScoreText->setText(std::to_string(run->currentScore));
+  engine::Settings& store = e.settings();
+  if (highScoreText) highScoreText->setText(std::to_string(store.GetInt(keys::HighScore)));
+  if (gemsText) gemsText->setText(std::to_string(store.GetInt(keys::Gems)));  // 0 when absent
+  StartRoutine(AllButtonVisible());
+  if (restartBtn)
+    restartBtn->AddListener([this] {
+      sound_switch::Play("ButtonClick");
+      engine().LoadScene(kRestartScene);
+    });
+}
+
+// Paired with the enabling, so showing the screen again never doubles the restart.
+void GameOverScreen::onDisable() {
+  if (restartBtn) restartBtn->RemoveAllListeners();
+}
+
+void GameOverScreen::onStart() {
+  if (soundOn && soundOff) {
+    soundOn->AddListener([this] { sound_switch::TurnOff(engine(), *soundOn, *soundOff); });
+    soundOff->AddListener([this] { sound_switch::TurnOn(engine(), *soundOn, *soundOff); });
+  }
+  if (shareBtn)
+    shareBtn->AddListener([this] {
+      sound_switch::Play("ButtonClick");
+      OpenShareSheet(engine(), shareRequest);
+    });
+  shareRequest = MakeShareRequest(engine(), BestScoreText(engine(), engine().settings().GetInt(keys::HighScore)));
+}
+
+engine::Routine GameOverScreen::AllButtonVisible() {
+  co_await engine::WaitSeconds(kRevealDelay);
+  sound_switch::Play("GameOver");
+  engine::Tweens& tweens = engine().tweens();
+  if (restartBtn) {
+    restartBtn->gameObject().SetActive(true);
+    // 3 s, strength 0.4 on x and y, 6 shakes a second, 90 degrees of randomness, fading out.
+    tweens.ShakeScale(restartBtn->gameObject(), engine::ShakeParams{3.0f, engine::Vec3(0.4f, 0.4f, 0.0f), 6, 90.0f, false, true});
+  }
+  for (engine::Button* b : {shareBtn, soundOn, soundOff})
+    if (b) tweens.ScaleTo(b->gameObject(), engine::Vec3(1.0f), 0.8f);
+}
+
+}  // namespace game

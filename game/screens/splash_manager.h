@@ -1,0 +1,31 @@
+// The launch scene's director: pulls the camera straight back from the splash art, spins
+// the art once the camera is far enough, and loads the main scene the frame after the
+// camera arrives.
+#pragma once
+
+#include <engine/engine.h>
+
+namespace game {
+
+class SplashManager : public engine::Component {
+ public:
+  engine::GameObject* _camera = nullptr;
+
+  static constexpr int kGameScene = 1;
+  static constexpr float kCameraEndZ = -80.0f;  // world units
+  static constexpr float kSpinFromZ = -50.0f;   // the art spins while the camera is at or past this
+  static constexpr float kMoveFrames = 100.0f;  // the pull-back lasts this many frame times
+  static constexpr float kTurnsPerSecond = 0.5f;
+
+  // Starts the pull-back; its length is kMoveFrames times the current frame time, so a
+  // frame time of 0 arrives at once.
+  void CameraMove();
+  // Waits for the next frame, then loads the main scene.
+  engine::Routine LoadGameScene();
+
+  const char* typeName() const override { return "SplashManager"; }
+  void onEnable() override;
+  void onUpdate() override;
+};
+
+}  // namespace game
