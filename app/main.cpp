@@ -41,7 +41,7 @@ struct Args {
   double adLoadDelay = 0.5, adFailureRate = 0.0, adAutoClose = 0.0;
 };
 
-bool parseSize(const std::string& s, int& w, int& h) {
+[[maybe_unused]] bool parseSize(const std::string& s, int& w, int& h) {
   return !s.empty() && std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
 }
 

@@ -35,9 +35,11 @@ TEST_F(GameTest, FreshStartBuildsTheRingAndWaits) {
     EXPECT_EQ(diamonds, 1);
     EXPECT_GE(obstacles, 1);
     EXPECT_LE(obstacles, 2);  // the lowest tier
-    for (int lane = 0; lane < 5; ++lane)
-      if (s->obstacleCont[lane]->activeSelf())
+    for (int lane = 0; lane < 5; ++lane) {
+      if (s->obstacleCont[lane]->activeSelf()) {
         EXPECT_FALSE(s->coinCont[lane]->activeSelf() || s->diamondCont[lane]->activeSelf());
+      }
+    }
   }
   EXPECT_EQ(run().numberOfGems, 250);
   EXPECT_EQ(run().highScore, 0);
@@ -112,7 +114,9 @@ TEST_F(GameTest, AnObstacleDrawNeverRepeatsTheLaneDrawnLast) {
   for (int i = 0; i < 300; ++i) {
     const int previous = s->temporaryIndex;
     redraw(run(), stair, 0);
-    if (activeCount(s->obstacleCont) == 1) EXPECT_FALSE(s->obstacleCont[previous]->activeSelf());
+    if (activeCount(s->obstacleCont) == 1) {
+      EXPECT_FALSE(s->obstacleCont[previous]->activeSelf());
+    }
   }
 }
 

@@ -18,7 +18,9 @@ class Recorder : public Component {
   explicit Recorder(std::string id) : id(std::move(id)) {}
   std::string id;
   std::function<void(Recorder&)> onUpdateHook;
-  void log(const char* what) { gEvents->push_back(id + ":" + what); }
+  void log(const char* what) {
+    if (gEvents) gEvents->push_back(id + ":" + what);  // the engine shuts down after the test
+  }
   void onCreate() override { log("create"); }
   void onEnable() override { log("enable"); }
   void onStart() override { log("start"); }

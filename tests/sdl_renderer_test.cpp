@@ -1,0 +1,432 @@
+// The GL ES renderer, drawn offscreen (EGL, no display) from small hand-made render lists,
+// checked by the pixels that must hold: clear and sky colours, where a box lands and which
+// of its faces shows, fog, texture orientation and re-upload, UI rectangles, text and its
+// alignment, world labels hidden behind meshes; plus the batching that keeps a frame of the
+// run to a few draws, and the engine-driven read-back of sdl_host.h.
+#if SKYSTEP_HAS_SDL
+
+#include "engine/engine.h"
+#include "engine/render.h"
+#include "engine/render_list.h"
+#include "sdl/gl_renderer.h"
+#include "sdl/mesh_batches.h"
+#include "sdl/offscreen_context.h"
+#include "sdl/sdl_host.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace engine;
+using platform::sdl::GlRenderer;
+using platform::sdl::OffscreenContext;
+
+namespace {
+
+constexpr int kW = 200, kH = 300;
+
+struct Rgb {
+  int r, g, b;
+};
+
+// Read-back pixels, rows top to bottom.
+struct Image {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  Rgb at(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+  }
+  // Bounding box of pixels brighter than threshold in red (the ink of white text on black).
+  struct Ink {
+    int count = 0, minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1;
+  };
+  Ink ink(int x0, int y0, int x1, int y1, int threshold = 128) const {
+    Ink k;
+    for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, w); ++x)
+        if (at(x, y).r > threshold) {
+          ++k.count;
+          k.minX = std::min(k.minX, x);
+          k.maxX = std::max(k.maxX, x);
+          k.minY = std::min(k.minY, y);
+          k.maxY = std::max(k.maxY, y);
+        }
+    return k;
+  }
+};
+
+::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance) {
+  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+      std::abs(got.b - want.b) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want (" << want.r
+                                       << ", " << want.g << ", " << want.b << ") within " << tolerance;
+}
+
+// A camera at the origin looking along +z, as the engine's Camera builds it.
+RenderList::View CameraView(float pitchDegrees = 0.0f, ClearMode clear = ClearMode::SolidColor,
+                            Color32 background = {0, 0, 0, 255}) {
+  RenderList::View v;
+  v.view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(glm::mat4_cast(quatFromEuler(Vec3(pitchDegrees, 0, 0))));
+  v.projection = glm::perspective(glm::radians(60.0f), static_cast<float>(kW) / kH, 0.3f, 200.0f);
+  v.clear = clear;
+  v.background = background;
+  return v;
+}
+
+RenderList::MeshItem Mesh(Shape shape, Vec3 position, Vec3 scale, Color32 color, bool unlit = true,
+                          std::string texture = {}) {
+  RenderList::MeshItem m;
+  m.shape = shape;
+  m.model = glm::translate(Mat4(1.0f), position) * glm::scale(Mat4(1.0f), scale);
+  m.color = color;
+  m.unlit = unlit;
+  m.texture = std::move(texture);
+  return m;
+}
+
+RenderList::UiItem UiRect(Vec4 rect, Color32 color, float radius = 0.0f) {
+  RenderList::UiItem u;
+  u.kind = RenderList::UiKind::Rect;
+  u.rect = rect;
+  u.color = color;
+  u.cornerRadius = radius;
+  return u;
+}
+
+RenderList::UiItem UiText(Vec4 rect, std::string text, float size, TextAlign align) {
+  RenderList::UiItem u;
+  u.kind = RenderList::UiKind::Text;
+  u.rect = rect;
+  u.text = std::move(text);
+  u.fontSize = size;
+  u.color = {255, 255, 255, 255};
+  u.align = align;
+  return u;
+}
+
+// Left half red, right half blue; or top half red, bottom half blue.
+Texture HalvesTexture(const std::string& name, bool leftRight) {
+  Texture t;
+  t.name = name;
+  t.width = t.height = 16;
+  t.rgba.resize(16 * 16 * 4);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool first = leftRight ? x < 8 : y < 8;
+      std::uint8_t* p = &t.rgba[static_cast<std::size_t>(y * 16 + x) * 4];
+      p[0] = first ? 255 : 0;
+      p[1] = 0;
+      p[2] = first ? 0 : 255;
+      p[3] = 255;
+    }
+  return t;
+}
+
+// One offscreen context and renderer for the whole suite: the font bake is the slow part.
+class RendererTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    context_ = OffscreenContext::Create(kW, kH, 1, error);  // single-sampled: exact pixels
+    if (context_) renderer_ = GlRenderer::Create({}, error);
+    if (!renderer_) skipReason_ = new std::string(error);
+  }
+  static void TearDownTestSuite() {
+    if (context_) context_->BindTarget();
+    renderer_.reset();
+    context_.reset();
+    delete skipReason_;
+    skipReason_ = nullptr;
+  }
+  void SetUp() override {
+    if (!renderer_) GTEST_SKIP() << "no offscreen GL ES 3.0 context: " << *skipReason_;
+    renderer_->style() = platform::sdl::RenderStyle{};
+    list.screenWidth = kW;
+    list.screenHeight = kH;
+  }
+
+  Image Draw() {
+    context_->BindTarget();
+    renderer_->Draw(list, assets, kW, kH);
+    Image img{kW, kH, {}};
+    context_->ReadPixels(img.rgba);
+    return img;
+  }
+  GlRenderer& renderer() { return *renderer_; }
+
+  RenderList list;
+  Assets assets;
+
+ private:
+  static inline std::unique_ptr<OffscreenContext> context_;
+  static inline std::unique_ptr<GlRenderer> renderer_;
+  static inline std::string* skipReason_ = nullptr;
+};
+
+TEST_F(RendererTest, ClearColourFillsTheCornersAndABoxShowsWhereItProjects) {
+  list.views.push_back(CameraView(0, ClearMode::SolidColor, {40, 90, 160, 255}));
+  // Ahead and to the right (+x is screen right) and up (+y is screen up).
+  list.meshes.push_back(Mesh(Shape::Box, {1.0f, 1.0f, 6.0f}, {1, 1, 1}, {230, 60, 50, 255}));
+  const Image img = Draw();
+
+  EXPECT_TRUE(Near(img.at(0, 0), {40, 90, 160}, 1));
+  EXPECT_TRUE(Near(img.at(kW - 1, kH - 1), {40, 90, 160}, 1));
+  const Vec3 screen = Vec3(list.views[0].projection * list.views[0].view * Vec4(1.0f, 1.0f, 6.0f, 1.0f)) /
+                      (list.views[0].projection * list.views[0].view * Vec4(1.0f, 1.0f, 6.0f, 1.0f)).w;
+  const int px = static_cast<int>((screen.x * 0.5f + 0.5f) * kW), py = static_cast<int>((0.5f - screen.y * 0.5f) * kH);
+  EXPECT_GT(px, kW / 2);
+  EXPECT_LT(py, kH / 2);
+  EXPECT_TRUE(Near(img.at(px, py), {230, 60, 50}, 2));
+  EXPECT_TRUE(Near(img.at(kW / 4, kH * 3 / 4), {40, 90, 160}, 1));  // the opposite quarter stays clear
+}
+
+// The box's front face carries a texture that is red on the left, blue on the right. Seen
+// through the camera's mirrored view, the front face must win over the inside of the back
+// face; a mirroring model matrix shows the picture the other way round.
+TEST_F(RendererTest, TheFrontFaceShowsUprightAndMirroringModelsFlipIt) {
+  assets.AddTexture(HalvesTexture("halves", true));
+  const struct {
+    float scaleX;
+    Rgb left, right;
+  } cases[] = {{1.0f, {255, 0, 0}, {0, 0, 255}}, {-1.0f, {0, 0, 255}, {255, 0, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scaleX);
+    list.clear();
+    list.views.push_back(CameraView());
+    list.meshes.push_back(Mesh(Shape::Box, {0, 0, 3}, {c.scaleX * 2.0f, 2.0f, 2.0f}, {255, 255, 255, 255}, true, "halves"));
+    const Image img = Draw();
+    EXPECT_TRUE(Near(img.at(kW / 2 - 30, kH / 2), c.left, 2));
+    EXPECT_TRUE(Near(img.at(kW / 2 + 30, kH / 2), c.right, 2));
+  }
+}
+
+TEST_F(RendererTest, SphereTexturesRunTopToBottomAndLightingShadesTheFarSide) {
+  assets.AddTexture(HalvesTexture("ball", false));
+  list.views.push_back(CameraView());
+  list.meshes.push_back(Mesh(Shape::Sphere, {0, 0, 3}, {2, 2, 2}, {255, 255, 255, 255}, true, "ball"));
+  Image img = Draw();
+  EXPECT_TRUE(Near(img.at(kW / 2, kH / 2 - 40), {255, 0, 0}, 2));
+  EXPECT_TRUE(Near(img.at(kW / 2, kH / 2 + 40), {0, 0, 255}, 2));
+
+  // Lit, with the sun up and to the left: the upper left of a white ball is brighter.
+  renderer().style().toLight = glm::normalize(Vec3(-1, 1, -0.3f));
+  list.meshes[0] = Mesh(Shape::Sphere, {0, 0, 3}, {2, 2, 2}, {255, 255, 255, 255}, false);
+  img = Draw();
+  EXPECT_GT(img.at(kW / 2 - 40, kH / 2 - 40).g, img.at(kW / 2 + 40, kH / 2 + 40).g + 40);
+}
+
+TEST_F(RendererTest, FogFadesFarMeshesIntoTheBackground) {
+  renderer().style().fogStart = 10.0f;
+  renderer().style().fogEnd = 50.0f;
+  renderer().style().fogMax = 1.0f;
+  list.views.push_back(CameraView(0, ClearMode::SolidColor, {200, 225, 245, 255}));
+  list.meshes.push_back(Mesh(Shape::Box, {-0.6f, 0, 5}, {1, 1, 1}, {230, 60, 50, 255}));
+  list.meshes.push_back(Mesh(Shape::Box, {20, 0, 70}, {20, 20, 1}, {230, 60, 50, 255}));
+  const Image img = Draw();
+  EXPECT_TRUE(Near(img.at(kW / 2 - 20, kH / 2), {230, 60, 50}, 2));   // near: untouched
+  EXPECT_TRUE(Near(img.at(kW - 10, kH / 2), {200, 225, 245}, 3));      // far: all fog
+}
+
+TEST_F(RendererTest, TheSkyBoxIsDeepAboveAndPaleAtTheHorizonAndFollowsThePitch) {
+  list.views.push_back(CameraView(0, ClearMode::Skybox));
+  const Image level = Draw();
+  const Rgb top = level.at(kW / 2, 0), horizon = level.at(kW / 2, kH / 2);
+  EXPECT_GT(top.b - top.r, 60);
+  EXPECT_GT(horizon.r, 200);
+  EXPECT_GT(horizon.b, 200);
+
+  list.views[0] = CameraView(-40, ClearMode::Skybox);  // looking up: the middle of the screen is high sky
+  const Image up = Draw();
+  const Rgb middle = up.at(kW / 2, kH / 2);
+  EXPECT_GT(middle.b - middle.r, 60);
+}
+
+TEST_F(RendererTest, UiRectanglesRoundTheirCornersAndDrawInOrder) {
+  list.ui.push_back(UiRect({20, 20, 100, 60}, {250, 210, 40, 255}, 30));
+  list.ui.push_back(UiRect({100, 40, 60, 60}, {30, 200, 90, 255}));   // over the first one's right end
+  list.ui.push_back(UiRect({20, 150, 100, 50}, {255, 255, 255, 128}));  // half covering
+  const Image img = Draw();
+  EXPECT_TRUE(Near(img.at(21, 21), {0, 0, 0}, 8));                 // cut corner
+  EXPECT_TRUE(Near(img.at(60, 50), {250, 210, 40}, 1));             // middle
+  EXPECT_TRUE(Near(img.at(21, 50), {250, 210, 40}, 40));            // the end of the pill is round, not cut
+  EXPECT_TRUE(Near(img.at(110, 60), {30, 200, 90}, 1));              // later draws on top
+  EXPECT_TRUE(Near(img.at(60, 175), {128, 128, 128}, 3));            // blended over the black
+}
+
+TEST_F(RendererTest, LabelsInkInsideTheirRectAtEachAlignment) {
+  const Vec4 rect{20, 100, 160, 80};
+  // Where the ink must line up, and how far the glyphs' side bearings may move it.
+  const struct {
+    TextAlign align;
+    const char* name;
+    float expectedX, tolerance;
+  } cases[] = {{TextAlign::Left, "left", rect.x, 6.0f},
+               {TextAlign::Center, "center", rect.x + rect.z * 0.5f, 2.0f},
+               {TextAlign::Right, "right", rect.x + rect.z, 6.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    list.ui.clear();
+    list.ui.push_back(UiText(rect, "HI", 40, c.align));
+    const Image img = Draw();
+    const Image::Ink inside = img.ink(20, 100, 180, 180);
+    EXPECT_GT(inside.count, 200);
+    EXPECT_EQ(img.ink(0, 0, kW, kH).count, inside.count);  // nothing outside the rect
+    const float inkCentreX = (inside.minX + inside.maxX + 1) * 0.5f, inkCentreY = (inside.minY + inside.maxY + 1) * 0.5f;
+    EXPECT_NEAR(inkCentreY, rect.y + rect.w * 0.5f, 3.0f);  // capitals sit in the vertical middle
+    const float measuredX = c.align == TextAlign::Left    ? static_cast<float>(inside.minX)
+                            : c.align == TextAlign::Right ? static_cast<float>(inside.maxX + 1)
+                                                          : inkCentreX;
+    EXPECT_NEAR(measuredX, c.expectedX, c.tolerance);
+  }
+}
+
+TEST_F(RendererTest, SpritesSampleTheirTextureAndFollowItsVersion) {
+  assets.AddTexture(HalvesTexture("icon", false));
+  RenderList::UiItem sprite;
+  sprite.kind = RenderList::UiKind::Sprite;
+  sprite.rect = {50, 50, 100, 100};
+  sprite.sprite = "icon";
+  list.ui.push_back(sprite);
+  Image img = Draw();
+  EXPECT_TRUE(Near(img.at(100, 60), {255, 0, 0}, 2));
+  EXPECT_TRUE(Near(img.at(100, 140), {0, 0, 255}, 2));
+
+  Texture green = HalvesTexture("icon", false);
+  for (std::size_t i = 0; i < green.rgba.size(); i += 4) green.rgba[i] = 0, green.rgba[i + 1] = 255, green.rgba[i + 2] = 0;
+  assets.AddTexture(green);  // replaces it, with a higher version
+  img = Draw();
+  EXPECT_TRUE(Near(img.at(100, 60), {0, 255, 0}, 2));
+}
+
+TEST_F(RendererTest, WorldLabelsFaceTheCameraAndHideBehindNearerMeshes) {
+  for (bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden);
+    list.clear();
+    list.views.push_back(CameraView());
+    RenderList::TextItem label;
+    label.model = glm::translate(Mat4(1.0f), Vec3(0, 0, 6));
+    label.text = "+8";
+    label.color = {255, 255, 255, 255};
+    label.size = 1.0f;
+    list.texts.push_back(label);
+    if (hidden) list.meshes.push_back(Mesh(Shape::Box, {0, 0, 3}, {2, 2, 0.2f}, {0, 0, 90, 255}));
+    const Image img = Draw();
+    const Image::Ink ink = img.ink(kW / 2 - 50, kH / 2 - 30, kW / 2 + 50, kH / 2 + 30, 200);
+    if (hidden)
+      EXPECT_EQ(ink.count, 0);
+    else
+      EXPECT_GT(ink.count, 100);
+  }
+}
+
+TEST_F(RendererTest, DrawCallsCountOneInstancedDrawPerBatchAndOnePerUiTexture) {
+  list.views.push_back(CameraView());
+  for (int i = 0; i < 10; ++i) list.meshes.push_back(Mesh(Shape::Box, {i - 5.0f, -2, 10}, {0.8f, 0.8f, 0.8f}, {200, 100, 100, 255}));
+  list.meshes.push_back(Mesh(Shape::Sphere, {0, 0, 8}, {1, 1, 1}, {255, 255, 255, 255}));
+  list.ui.push_back(UiRect({10, 10, 100, 40}, {255, 255, 255, 255}, 10));
+  list.ui.push_back(UiText({10, 10, 100, 40}, "12", 30, TextAlign::Center));
+  Draw();
+  EXPECT_EQ(renderer().stats().drawCalls, 3);  // boxes, sphere; rect and text share the atlas draw
+  EXPECT_EQ(renderer().stats().meshInstances, 11);
+}
+
+// ---- batching (no GL) ----
+
+// A frame of the run: a ring of stairs with a lane object on each of five lanes, the
+// textured ball and some see-through debris.
+std::vector<RenderList::MeshItem> RunFrame() {
+  std::vector<RenderList::MeshItem> items;
+  const Shape laneShapes[] = {Shape::Box, Shape::Cylinder, Shape::Gem};
+  for (int stair = 0; stair < 15; ++stair) {
+    items.push_back(Mesh(Shape::Box, {0, stair, stair * 2.0f}, {5, 0.5f, 2}, {200, 180, 250, 255}, false));
+    for (int lane = 0; lane < 5; ++lane)
+      items.push_back(Mesh(laneShapes[(stair + lane) % 3], {lane - 2.0f, stair + 0.5f, stair * 2.0f}, {0.5f, 0.5f, 0.5f},
+                           {255, 200, 60, 255}, false));
+  }
+  items.push_back(Mesh(Shape::Sphere, {0, 1, 1}, {0.7f, 0.7f, 0.7f}, {255, 255, 255, 255}, false, "skin"));
+  for (int d = 0; d < 8; ++d)
+    items.push_back(Mesh(Shape::Box, {d * 0.3f, 2, 4 + d * 0.5f}, {0.2f, 0.2f, 0.2f}, {240, 90, 100, 150}, false));
+  items.push_back(Mesh(Shape::Box, {0, 0, 0}, {1, 1, 1}, {255, 255, 255, 0}, false));  // faded out entirely
+  return items;
+}
+
+TEST(MeshBatchesTest, ARunFrameIsAHandfulOfInstancedDrawsCoveringEveryVisibleItem) {
+  const std::vector<RenderList::MeshItem> items = RunFrame();
+  platform::sdl::MeshBatches out;
+  BuildMeshBatches(items, CameraView().view, Vec3(0, 3, -6), out);
+  EXPECT_LE(out.batches.size(), 6u);
+  int covered = 0;
+  for (const auto& b : out.batches) covered += b.count;
+  EXPECT_EQ(covered, static_cast<int>(items.size()) - 1);  // all but the invisible one
+  EXPECT_EQ(out.instances.size(), items.size() - 1);
+  // Opaque first; see-through ones after, far to near.
+  bool seenTransparent = false;
+  for (const auto& b : out.batches) {
+    EXPECT_TRUE(!seenTransparent || b.transparent);
+    seenTransparent = seenTransparent || b.transparent;
+  }
+  float lastZ = 1e9f;
+  for (const auto& b : out.batches)
+    for (int i = b.first; b.transparent && i < b.first + b.count; ++i) {
+      EXPECT_LE(out.instances[static_cast<std::size_t>(i)].model[14], lastZ);
+      lastZ = out.instances[static_cast<std::size_t>(i)].model[14];
+    }
+}
+
+TEST(MeshBatchesTest, MirroringModelsAndTexturesSplitBatchesAndUnlitTravelsPerInstance) {
+  std::vector<RenderList::MeshItem> items = {
+      Mesh(Shape::Box, {0, 0, 5}, {1, 1, 1}, {255, 0, 0, 255}, true),
+      Mesh(Shape::Box, {1, 0, 5}, {1, 1, 1}, {255, 0, 0, 255}, false),
+      Mesh(Shape::Box, {2, 0, 5}, {-1, 1, 1}, {255, 0, 0, 255}),
+      Mesh(Shape::Box, {3, 0, 5}, {1, 1, 1}, {255, 0, 0, 255}, false, "crate"),
+  };
+  platform::sdl::MeshBatches out;
+  BuildMeshBatches(items, CameraView().view, Vec3(0), out);
+  ASSERT_EQ(out.batches.size(), 3u);
+  int mirrored = 0;
+  for (const auto& b : out.batches) mirrored += b.clockwise ? 0 : 1;  // the view mirrors; a mirrored model undoes it
+  EXPECT_EQ(mirrored, 1);
+  int unlit = 0;
+  for (const auto& inst : out.instances) unlit += inst.normalMatrix[3] == 1.0f ? 1 : 0;
+  EXPECT_EQ(unlit, 2);
+}
+
+// ---- through the engine ----
+
+TEST(OffscreenEngineTest, RenderFramesOffscreenReadsTheEnginesSceneTopRowFirst) {
+  MemorySettings settings;
+  Engine engine(EngineServices{&settings});
+  GameObject& cam = engine.CreateObject("Main Camera");
+  Camera& camera = cam.AddComponent<Camera>();
+  camera.clearFlags = ClearMode::SolidColor;
+  camera.backgroundColor = {20, 30, 40, 255};
+  GameObject& box = engine.CreateObject("Box");
+  box.transform().localPosition = Vec3(0, 1.2f, 5);
+  box.AddComponent<MeshRenderer>(Shape::Box, Color32{240, 200, 20, 255}).material().unlit = true;
+
+  std::vector<std::uint8_t> rgba;
+  int hookCalls = 0;
+  const bool ok = platform::sdl::RenderFramesOffscreen(engine, 3, 90, 160,
+                                                       [&](Engine&, InputFrame& in) {
+                                                         ++hookCalls;
+                                                         EXPECT_EQ(in.screenWidth, 90);
+                                                       },
+                                                       rgba);
+  if (!ok) GTEST_SKIP() << "no offscreen GL ES 3.0 context";
+  ASSERT_EQ(rgba.size(), 90u * 160u * 4u);
+  EXPECT_EQ(hookCalls, 3);
+  Image img{90, 160, rgba};
+  EXPECT_TRUE(Near(img.at(45, 45), {240, 200, 20}, 6));  // above the middle: the box is up
+  EXPECT_TRUE(Near(img.at(45, 160 - 5), {20, 30, 40}, 1));
+}
+
+}  // namespace
+
+#endif  // SKYSTEP_HAS_SDL

@@ -40,9 +40,11 @@ engine::GameObject& buildArt(engine::Engine& e) {
 
   engine::GameObject& logo = e.CreateObject("Logo", &art);
   logo.transform().localPosition = engine::Vec3(0.0f, 0.6f, 0.0f);
-  auto material = std::make_shared<engine::Material>(engine::Material{{255, 255, 255, 255}, "Splash_Logo", true});
-  logo.AddComponent<engine::MeshRenderer>(engine::Shape::Quad, std::move(material)).localSize =
-      engine::Vec3(kLogoSize, kLogoSize, 1.0f);
+  logo.transform().localScale = engine::Vec3(kLogoSize, kLogoSize, 1.0f);
+  // Alpha just under opaque puts the quad in the blended pass, so the badge's transparent
+  // corners show the backdrop instead of black.
+  auto material = std::make_shared<engine::Material>(engine::Material{{255, 255, 255, 254}, "Splash_Logo", true});
+  logo.AddComponent<engine::MeshRenderer>(engine::Shape::Quad, std::move(material));
 
   engine::GameObject& name = e.CreateObject("Name", &art);
   name.transform().localPosition = engine::Vec3(0.0f, 0.6f - kLogoSize * 0.5f - 0.8f, 0.0f);

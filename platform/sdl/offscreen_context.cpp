@@ -16,12 +16,13 @@ struct OffscreenContext::Egl {
   EGLContext context = EGL_NO_CONTEXT;
   EGLSurface surface = EGL_NO_SURFACE;  // a 1x1 pbuffer when the display cannot go surfaceless
 
+  // The display stays initialised: EGL hands every caller the same display, and
+  // terminating it would pull it from under any other offscreen context still alive.
   ~Egl() {
     if (display == EGL_NO_DISPLAY) return;
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (eglGetCurrentContext() == context) eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (surface != EGL_NO_SURFACE) eglDestroySurface(display, surface);
     if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
-    eglTerminate(display);
   }
 };
 
@@ -85,7 +86,8 @@ GlFramebuffer makeFramebuffer(GLuint color, GLuint depth) {
 OffscreenContext::OffscreenContext() = default;
 
 OffscreenContext::~OffscreenContext() {
-  target_.reset();  // GL objects go while the context is still current
+  if (target_) BindTarget();  // GL objects go while their context is current
+  target_.reset();
   egl_.reset();
 }
 
@@ -153,7 +155,10 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
   return c;
 }
 
-void OffscreenContext::BindTarget() { glBindFramebuffer(GL_FRAMEBUFFER, target_->drawFbo.get()); }
+void OffscreenContext::BindTarget() {
+  if (eglGetCurrentContext() != egl_->context) eglMakeCurrent(egl_->display, egl_->surface, egl_->surface, egl_->context);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_->drawFbo.get());
+}
 
 void OffscreenContext::Finish() { glFinish(); }
 

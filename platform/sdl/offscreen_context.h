@@ -21,7 +21,7 @@ class OffscreenContext {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  void BindTarget();  // the framebuffer to draw into
+  void BindTarget();  // makes the context current and binds the framebuffer to draw into
   void Finish();      // waits for the GPU (benchmark timing)
   // The last drawn frame as RGBA8, rows top to bottom.
   void ReadPixels(std::vector<std::uint8_t>& rgba);

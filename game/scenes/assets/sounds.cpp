@@ -63,6 +63,30 @@ class Oscillator {
   double stepC_, stepS_, c_ = 1.0, s_ = 0.0;
 };
 
+// A sine whose pitch may change every sample: a unit phasor turned by a small angle each
+// step, which is much cheaper than a sine call per sample.
+class Phasor {
+ public:
+  // Moves the phase on by one sample at `hz`.
+  void Advance(float hz) {
+    const float w = float(kTwoPi) * hz / float(kRate), w2 = w * w;
+    const float cw = 1.0f - w2 * (0.5f - w2 / 24.0f), sw = w * (1.0f - w2 * (1.0f / 6.0f - w2 / 120.0f));
+    const float c = c_ * cw - s_ * sw;
+    s_ = s_ * cw + c_ * sw;
+    c_ = c;
+    const float norm = 1.5f - 0.5f * (c_ * c_ + s_ * s_);  // one Newton step back onto the circle
+    c_ *= norm, s_ *= norm;
+  }
+  float Sin() const { return s_; }
+  float Cos() const { return c_; }
+
+ private:
+  float c_ = 1.0f, s_ = 0.0f;
+};
+
+// Soft saturation towards +-1, like tanh but without its cost.
+float SoftClip(float x) { return x / std::sqrt(1.0f + x * x); }
+
 // exp(-t / tau) sample by sample, tau in seconds, by one multiply per sample.
 class Decay {
  public:
@@ -116,14 +140,14 @@ Samples ButtonClick() {
   Samples s = Silence(0.06f);
   Noise noise(0x1234567u);
   Decay sweep(0.008f), body(0.011f), breath(0.0015f);
-  double phase = 0.0;
+  Phasor tone;
   float previous = 0.0f;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const float t = TimeOf(i);
-    phase += kTwoPi * (900.0f + 700.0f * sweep.Next()) / kRate;
+    tone.Advance(900.0f + 700.0f * sweep.Next());
     const float n = noise.Next(), highPassed = n - previous;  // a first difference keeps it airy
     previous = n;
-    s[i] = Pluck(t, 0.001f, body) * float(std::sin(phase)) + 0.25f * breath.Next() * highPassed;
+    s[i] = Pluck(t, 0.001f, body) * tone.Sin() + 0.25f * breath.Next() * highPassed;
   }
   return Finish(std::move(s), 0.5f);
 }
@@ -134,12 +158,11 @@ Samples BallHitStairs() {
   Noise noise(0x2468aceu);
   LowPass thud;
   Decay sweep(0.025f), overtone(0.02f), knockDecay(0.005f), bodyDecay(0.045f);
-  double phase = 0.0;
+  Phasor tone;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const float t = TimeOf(i);
-    phase += kTwoPi * (95.0f + 260.0f * sweep.Next()) / kRate;
-    const float sine = float(std::sin(phase)), cosine = float(std::cos(phase));
-    const float body = sine + 0.4f * sine * cosine * overtone.Next();  // sin 2x = 2 sin x cos x
+    tone.Advance(95.0f + 260.0f * sweep.Next());
+    const float body = tone.Sin() * (1.0f + 0.4f * tone.Cos() * overtone.Next());  // sin 2x = 2 sin x cos x
     const float knock = thud.Step(noise.Next(), 900.0f) * knockDecay.Next();
     s[i] = Pluck(t, 0.002f, bodyDecay) * body + 1.5f * knock;
   }
@@ -153,16 +176,16 @@ Samples BallHitObstacle() {
   Noise noise(0x13579bdu), crackle(0xfeedbeeu);
   LowPass burst;
   Decay sweep(0.04f), bodyDecay(0.11f), close(0.05f), rumbleDecay(0.085f), gritDecay(0.04f);
-  double phase = 0.0;
+  Phasor tone;
   float held = 0.0f;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const float t = TimeOf(i);
-    phase += kTwoPi * (52.0f + 110.0f * sweep.Next()) / kRate;
-    const float body = Pluck(t, 0.002f, bodyDecay) * float(std::sin(phase));
+    tone.Advance(52.0f + 110.0f * sweep.Next());
+    const float body = Pluck(t, 0.002f, bodyDecay) * tone.Sin();
     const float rumble = burst.Step(noise.Next(), 300.0f + 3200.0f * close.Next()) * Pluck(t, 0.001f, rumbleDecay);
     if (i % 120 == 0) held = crackle.Next();  // sample-and-hold at ~370 Hz: grit
     const float grit = held * crackle.Next() * Pluck(t, 0.001f, gritDecay);
-    s[i] = std::tanh(1.6f * (body + 1.4f * rumble + 0.35f * grit));
+    s[i] = SoftClip(1.6f * (body + 1.4f * rumble + 0.35f * grit));
   }
   return Finish(std::move(s), 0.8f);
 }
@@ -201,13 +224,13 @@ Samples GameOver() {
     const bool held = note.length > 0.5f;
     Oscillator wobble(5.0);
     Decay decay(0.5f);
-    double phase = 0.0;
+    Phasor phase;
     for (std::size_t i = first; i < last; ++i) {
       const float t = TimeOf(i - first), left = note.length - t;
       const float vibrato = held ? 1.0f + 0.004f * std::min(1.0f, t / 0.3f) * wobble.Next() : 1.0f;
-      phase += kTwoPi * note.hz * vibrato / kRate;
+      phase.Advance(note.hz * vibrato);
       // Odd harmonics at 1/n^2, a rounded triangle; sin 3x and sin 5x from sin x.
-      const float x = float(std::sin(phase)), x2 = x * x;
+      const float x = phase.Sin(), x2 = x * x;
       const float sin3 = x * (3.0f - 4.0f * x2), sin5 = x * (5.0f - 20.0f * x2 + 16.0f * x2 * x2);
       const float tone = x + sin3 / 9.0f + sin5 / 25.0f;
       const float envelope = std::min(1.0f, t / 0.015f) * std::min(1.0f, left / 0.04f) * decay.Next();
