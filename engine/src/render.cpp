@@ -30,7 +30,7 @@ Material& MeshRenderer::material() {
 
 Bounds MeshRenderer::worldBounds() const {
   // The unit shape's eight corners through the full transform, so rotation widens the box.
-  const Mat4 m = transform().localToWorld();
+  const Mat4 m = meshMatrix();
   Bounds b{Vec3(INFINITY), Vec3(-INFINITY)};
   for (int i = 0; i < 8; ++i) {
     const Vec3 corner((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);

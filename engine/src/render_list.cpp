@@ -31,7 +31,7 @@ void addMeshes(Engine& engine, std::vector<RenderList::MeshItem>& out) {
     const Material& m = r->effectiveMaterial();
     RenderList::MeshItem& item = out.emplace_back();
     item.shape = r->shape;
-    item.model = r->transform().localToWorld();
+    item.model = r->meshMatrix();
     item.color = r->drawColor();
     item.texture = m.mainTexture;
     item.unlit = m.unlit;

@@ -1,0 +1,81 @@
+// The game in a headless world for the screen and ad tests: memory settings, the silent
+// audio backend, a recording share sheet, whichever ads SDK the test brings (or none) and
+// a host whose frame time is exact in binary (1/64 s, so 0.5 s is 32 frames and 1 s is 64).
+// Plus the player's moves: play, steer the ball out of view, restart.
+#pragma once
+
+#include "ads/ad_manager.h"
+#include "gameplay/game_controller.h"
+#include "headless/headless_host.h"
+#include "headless/null_audio.h"
+#include "scenes/game.h"
+#include "scenes/main_scene.h"
+
+#include <engine/engine.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace skystep_test {
+
+inline constexpr float kExactFrame = 1.0f / 64.0f;
+
+class ScreensWorld {
+ public:
+  explicit ScreensWorld(engine::ads::Sdk* ads = nullptr, float frameTime = kExactFrame)
+      : engine(engine::EngineServices{&settings, &audio, &share, ads}), host(engine, platform::headless::HostOptions{frameTime}) {
+    game::AdManager::CounterForShowngAds = 0;  // a process-wide count: every world starts afresh
+    game::RegisterGame(engine);
+  }
+
+  // Builds the main scene and runs its first two frames (track, ball).
+  void start() {
+    host.Start(game::scenes::kMainScene);
+    host.Step(2);
+  }
+  engine::GameObject* find(const std::string& path) const { return engine.FindByPath(path); }
+  bool active(const std::string& path) const {
+    engine::GameObject* o = find(path);
+    return o && o->activeInHierarchy();
+  }
+  std::string text(const std::string& path) const {
+    engine::GameObject* o = find(path);
+    auto* label = o ? o->GetComponent<engine::Label>() : nullptr;
+    return label ? label->text() : "<no label at " + path + ">";
+  }
+  game::GameController& run() const { return *game::GameController::_instance; }
+
+  // Names of the clips played since the given count of plays.
+  std::vector<std::string> playedSince(std::size_t from) const {
+    std::vector<std::string> names;
+    const auto& plays = engine.audio().plays();
+    for (std::size_t i = from; i < plays.size(); ++i) names.push_back(plays[i].clip);
+    return names;
+  }
+  std::size_t playCount() const { return engine.audio().plays().size(); }
+
+  // A full-width drag moves the ball 10 units sideways: off the track and out of the
+  // camera's view, which ends the run. True once the game-over screen shows.
+  bool steerOutOfView() {
+    host.Drag({0, 1700}, {1080, 1700}, 10);
+    return host.RunUntil([&] { return active(game::scenes::paths::GameOver); }, 600);
+  }
+  // Play, end the run at once, wait for the restart button and press it: the main scene
+  // is built afresh (its menu enabled) by the end of the click.
+  void playOnce() {
+    ASSERT_TRUE(host.Click(game::scenes::paths::PlayButton));
+    ASSERT_TRUE(steerOutOfView());
+    ASSERT_TRUE(host.RunUntil([&] { return active(game::scenes::paths::Restart); }, 200));
+    ASSERT_TRUE(host.Click(game::scenes::paths::Restart));
+    ASSERT_TRUE(active(game::scenes::paths::StartScreen));
+  }
+
+  engine::MemorySettings settings;
+  platform::headless::NullAudio audio;
+  engine::RecordingShareSheet share;
+  engine::Engine engine;
+  platform::headless::HeadlessHost host;
+};
+
+}  // namespace skystep_test
