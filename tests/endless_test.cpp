@@ -120,20 +120,55 @@ TEST_F(GameTest, AnObstacleDrawNeverRepeatsTheLaneDrawnLast) {
   }
 }
 
-TEST_F(GameTest, CoinCombosRiseAndEmptyBouncesReset) {
-  start();
-  // stair k is reached on landing k - 3; lane 2 is the centre, where the ball stays.
-  forceStairs([](int k) {
-    StairPattern p;
-    if ((k >= 4 && k <= 8) || k == 10) p.coin = 2;
-    return p;
-  });
-  play();
-  const std::vector<int> scores = scoresPerLanding(8);
+// The combo at any frame rate: however long a frame, the coin above a stair is met before
+// the stair itself.
+class ComboTest : public GameTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ComboTest, CoinCombosRiseAndEmptyBouncesReset) {
+  HeadlessWorld w(HeadlessWorld::FastAds(), platform::headless::HostOptions{1.0f / static_cast<float>(GetParam())});
+  game::RegisterGame(w.engine);
+  w.host.Start(game::scenes::kMainScene);
+  w.host.Step(2);
+  // Stair k is reached on landing k - 2; lane 2 is the centre, where the ball stays.
+  std::map<engine::GameObject*, int> forced;
+  auto& ring = game::GameController::_instance->stairContainer;
+  auto force = [&] {
+    for (engine::GameObject* stair : ring) {
+      const int k = static_cast<int>(std::lround(stair->transform().position().z / 2.0f));
+      if (forced[stair] == k + 1) continue;
+      forced[stair] = k + 1;
+      auto* steps = stair->GetComponent<game::StaireMovement>();
+      const bool coin = (k >= 4 && k <= 8) || k == 10;
+      for (int lane = 0; lane < 5; ++lane) {
+        steps->coinCont[lane]->SetActive(coin && lane == 2);
+        steps->diamondCont[lane]->SetActive(false);
+        steps->obstacleCont[lane]->SetActive(false);
+      }
+    }
+  };
+  w.engine.onFrameEnd = force;
+  force();
+  ASSERT_TRUE(w.host.Click(PlayButton));
+  auto* run = game::GameController::_instance;
   std::vector<int> deltas;
-  for (std::size_t i = 0; i < scores.size(); ++i) deltas.push_back(scores[i] - (i ? scores[i - 1] : 0));
-  EXPECT_EQ(deltas, (std::vector<int>{1, 2, 3, 4, 5, 5, 1, 2}));
+  int lastScore = 0;
+  float top = 28.0f;
+  w.host.RunUntil(
+      [&] {
+        float t = 0;
+        for (auto* st : ring) t = std::max(t, st->transform().position().z);
+        if (t > top + 0.5f) {
+          top = t;
+          deltas.push_back(run->currentScore - lastScore);
+          lastScore = run->currentScore;
+        }
+        return deltas.size() >= 8;
+      },
+      20 * GetParam());
+  EXPECT_EQ(deltas, (std::vector<int>{1, 2, 3, 4, 5, 5, 1, 2})) << GetParam() << " fps";
 }
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, ComboTest, ::testing::Values(20, 60, 144));
 
 TEST_F(GameTest, ADiamondScoresTwoAddsOneGemAndKeepsTheStreak) {
   start();

@@ -47,13 +47,13 @@ class ScreensWorld {
   game::GameController& run() const { return *game::GameController::_instance; }
 
   // Names of the clips played since the given count of plays.
-  std::vector<std::string> playedSince(std::size_t from) const {
+  std::vector<std::string> playedSince(std::size_t from) {
     std::vector<std::string> names;
     const auto& plays = engine.audio().plays();
     for (std::size_t i = from; i < plays.size(); ++i) names.push_back(plays[i].clip);
     return names;
   }
-  std::size_t playCount() const { return engine.audio().plays().size(); }
+  std::size_t playCount() { return engine.audio().plays().size(); }
 
   // A full-width drag moves the ball 10 units sideways: off the track and out of the
   // camera's view, which ends the run. True once the game-over screen shows.
@@ -62,13 +62,14 @@ class ScreensWorld {
     return host.RunUntil([&] { return active(game::scenes::paths::GameOver); }, 600);
   }
   // Play, end the run at once, wait for the restart button and press it: the main scene
-  // is built afresh (its menu enabled) by the end of the click.
+  // is built afresh (its menu enabled) by the end of the click, and runs two frames.
   void playOnce() {
     ASSERT_TRUE(host.Click(game::scenes::paths::PlayButton));
     ASSERT_TRUE(steerOutOfView());
     ASSERT_TRUE(host.RunUntil([&] { return active(game::scenes::paths::Restart); }, 200));
     ASSERT_TRUE(host.Click(game::scenes::paths::Restart));
     ASSERT_TRUE(active(game::scenes::paths::StartScreen));
+    host.Step(2);  // the new scene's first frames, as after start()
   }
 
   engine::MemorySettings settings;

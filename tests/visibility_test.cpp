@@ -104,6 +104,13 @@ TEST_F(VisibilityTest, RendererBoundsEncloseTheTurnedShape) {
   EXPECT_NEAR(b.max.x, 1.0f + half, 1e-5f);
   EXPECT_NEAR(b.max.z, half, 1e-5f);
   EXPECT_NEAR(b.max.y, 0.5f, 1e-5f);
+
+  // The renderer's own size and offset shape the box too (in the object's frame).
+  auto& r = *o.GetComponent<MeshRenderer>();
+  r.localSize = Vec3(1.0f, 3.0f, 1.0f);
+  r.localOffset = Vec3(0.0f, 1.0f, 0.0f);
+  EXPECT_NEAR(r.worldBounds().max.y, 2.5f, 1e-5f);
+  EXPECT_NEAR(r.worldBounds().min.y, -0.5f, 1e-5f);
 }
 
 // ---------------------------------------------------------------- became invisible

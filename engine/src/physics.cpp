@@ -164,7 +164,28 @@ struct ContactEvent {
   Collider* trigger;
   Collider* other;
   bool begin;
+  float when = 1.0f;  // 0..1 along the frame's motion: events are delivered in this order
 };
+
+// When along the relative motion the moving shape enters and leaves the other (slab test
+// of the centre's path against the boxes' summed extents), as fractions 0..1 of the motion.
+// Several contacts that start in one evaluation are then delivered in the order they
+// happened: a falling ball meets the coin above a stair before the stair itself.
+std::pair<float, float> entryAndExit(const OverlapShape& a, const OverlapShape& b, const Vec3& motion) {
+  float enter = 0.0f, exit = 1.0f;
+  const Vec3 start = a.centre - motion;
+  for (int i = 0; i < 3; ++i) {
+    const float half = a.extents[i] + b.extents[i];
+    const float p0 = start[i] - b.centre[i];
+    const float d = motion[i];
+    if (std::abs(d) < 1e-9f) continue;
+    float t1 = (-half - p0) / d, t2 = (half - p0) / d;
+    if (t1 > t2) std::swap(t1, t2);
+    enter = std::max(enter, t1);
+    exit = std::min(exit, t2);
+  }
+  return {std::clamp(enter, 0.0f, 1.0f), std::clamp(exit, 0.0f, 1.0f)};
+}
 
 using PairKey = std::pair<std::uintptr_t, std::uintptr_t>;
 
@@ -214,18 +235,21 @@ void Physics::EvaluateContacts() {
       const Contact* was = findPrevious(t.collider, o.collider);
       const bool now = SweptOverlap(t.shape, o.shape, Vec3(0.0f));
       const Contact pair = was ? *was : Contact{t.collider, o.collider};
+      const Vec3 motion = t.motion - o.motion;
       if (now) {
         current.push_back(pair);
-        if (!was) events.push_back({pair.trigger, pair.other, true});
+        if (!was) events.push_back({pair.trigger, pair.other, true, entryAndExit(t.shape, o.shape, motion).first});
       } else if (was) {
-        events.push_back({pair.trigger, pair.other, false});
-      } else if (SweptOverlap(t.shape, o.shape, t.motion - o.motion)) {
+        events.push_back({pair.trigger, pair.other, false, entryAndExit(t.shape, o.shape, motion).second});
+      } else if (SweptOverlap(t.shape, o.shape, motion)) {
         // Passed through since the previous evaluation: in and out within one frame.
-        events.push_back({pair.trigger, pair.other, true});
-        events.push_back({pair.trigger, pair.other, false});
+        const auto [enter, exit] = entryAndExit(t.shape, o.shape, motion);
+        events.push_back({pair.trigger, pair.other, true, enter});
+        events.push_back({pair.trigger, pair.other, false, std::max(exit, enter)});
       }
     }
   }
+  std::stable_sort(events.begin(), events.end(), [](const ContactEvent& a, const ContactEvent& b) { return a.when < b.when; });
   contacts_ = std::move(current);
   for (Tracked& t : live) {
     t.collider->lastEvaluated_ = t.shape.centre;

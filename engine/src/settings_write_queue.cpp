@@ -18,15 +18,15 @@ SettingsWriteQueue::~SettingsWriteQueue() {
 
 template <class Assign>
 void SettingsWriteQueue::put(const std::string& key, Assign assign) {
-  bool wasEmpty;
+  bool wake;
   {
     std::lock_guard lock(mutex_);
-    wasEmpty = pending_.empty();
     assign(pending_[key]);  // a key already pending is overwritten: only its latest value is written
     ++putCount_;
+    wake = asleep_;
+    asleep_ = false;  // one wake-up is enough
   }
-  // While values are pending the writer is busy or gathering, so only the first one wakes it.
-  if (wasEmpty) wake_.notify_one();
+  if (wake) wake_.notify_one();
 }
 
 void SettingsWriteQueue::PutInt(const std::string& key, std::int32_t value) {
@@ -47,6 +47,7 @@ void SettingsWriteQueue::PutString(const std::string& key, const std::string& va
 
 void SettingsWriteQueue::Flush() {
   std::unique_lock lock(mutex_);
+  sleepWanted_ = true;
   const std::uint64_t target = putCount_;
   if (doneCount_ >= target) return;
   flushWanted_ = true;
@@ -54,13 +55,29 @@ void SettingsWriteQueue::Flush() {
   done_.wait(lock, [&] { return doneCount_ >= target; });
 }
 
+void SettingsWriteQueue::waitForValues(std::unique_lock<std::mutex>& lock, Clock::time_point lastValues) {
+  if (sleepWanted_) {
+    asleep_ = true;
+    wake_.wait(lock, [&] { return stop_ || !pending_.empty(); });
+    asleep_ = false;
+    sleepWanted_ = false;
+    return;
+  }
+  const auto period = Clock::now() - lastValues < kBusySpell ? kPoll : kQuietPoll;
+  wake_.wait_for(lock, period, [&] { return stop_ || flushWanted_ || sleepWanted_; });
+}
+
 void SettingsWriteQueue::run() {
   SettingsBatch batch;
+  Clock::time_point lastValues;  // when values were last found waiting
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [&] { return stop_ || !pending_.empty(); });
-    if (pending_.empty()) return;  // stopping with nothing left to write
-    if (!stop_ && !flushWanted_) wake_.wait_for(lock, kGather, [&] { return stop_ || flushWanted_; });
+    if (pending_.empty()) {
+      if (stop_) return;
+      waitForValues(lock, lastValues);
+      continue;
+    }
+    lastValues = Clock::now();
     batch.swap(pending_);
     const std::uint64_t taken = putCount_;
     flushWanted_ = false;

@@ -68,7 +68,7 @@ void BuildMeshBatches(const std::vector<Item>& items, const engine::Mat4& view, 
     if (item.color.a == 0) continue;
     const bool mirrors = glm::determinant(glm::mat3(item.model)) < 0.0f;
     const engine::Vec3 d = engine::Vec3(item.model[3]) - eye;
-    Keyed k{&item, viewMirrors || mirrors, glm::dot(d, d)};
+    Keyed k{&item, viewMirrors != mirrors, glm::dot(d, d)};
     (item.color.a == 255 ? opaque : seeThrough).push_back(k);
   }
   std::sort(opaque.begin(), opaque.end(), keyLess);

@@ -194,6 +194,7 @@ engine::Texture Hand() {
   canvas.Fill(Line({81, 78}, {81, 96}, 3.5f), crease);
   canvas.Fill(Line({103, 84}, {103, 100}, 3.5f), crease);
   canvas.Fill(Line({124, 94}, {124, 106}, 3.5f), crease);
+  canvas.Fill(Line({58, 106}, {68, 116}, 3.5f), crease);  // where the thumb meets the palm
   canvas.Fill(Line({60, 30}, {60, 40}, 4), Hex(0xdde3ee));
   return canvas.ToTexture("Icon_Hand");
 }

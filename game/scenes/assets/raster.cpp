@@ -284,6 +284,9 @@ engine::Texture Canvas::ToTexture(std::string name) const {
     for (int x = 0; x < width_; ++x) {
       std::uint8_t* out = row + std::ptrdiff_t(x) * 4;
       if (out[3] != 0) continue;
+      // Most clear pixels have nothing painted around them: one test for the inside ones.
+      const bool inner = x > 0 && y > 0 && x + 1 < width_ && y + 1 < height_;
+      if (inner && (out[-1] | out[7] | out[3 - stride] | out[3 + stride]) == 0) continue;
       const std::uint8_t* around[4] = {x > 0 ? out - 4 : nullptr, x + 1 < width_ ? out + 4 : nullptr,
                                        y > 0 ? out - stride : nullptr, y + 1 < height_ ? out + stride : nullptr};
       int sum[3] = {0, 0, 0}, count = 0;

@@ -229,9 +229,41 @@ Rgba EightSkin(const SpherePoint& s) {
   return Mix(c, black, Inside(std::min(top, bottom) - 0.03f));
 }
 
+// The planet's terrain height, worked out on a half-resolution grid and blended up: the
+// continents are far broader than a texel and the noise is the costly part.
+class Terrain {
+ public:
+  explicit Terrain(const ValueNoise& noise) : heights_(std::size_t(kW) * kH) {
+    for (int j = 0; j < kH; ++j) {
+      const float colatitude = (float(j) + 0.5f) / float(kH) * kPi;
+      for (int i = 0; i < kW; ++i) {
+        const float longitude = (float(i) + 0.5f) / float(kW) * 2.0f * kPi;
+        const Vec3 p(std::sin(colatitude) * std::cos(longitude), std::cos(colatitude), std::sin(colatitude) * std::sin(longitude));
+        heights_[std::size_t(j * kW + i)] = noise.Fractal(p * 1.7f + Vec3(3.1f, 0.7f, 5.3f), 3);
+      }
+    }
+  }
+
+  float At(std::uint32_t texel) const {
+    // Grid cell centres sit between texel pairs: texel x lies at grid x / 2 - 0.25.
+    const float gx = float(texel % kSkinWidth) * 0.5f - 0.25f, gy = float(texel / kSkinWidth) * 0.5f - 0.25f;
+    const int i = int(std::floor(gx)), j = int(std::floor(gy));
+    const float fx = gx - float(i), fy = gy - float(j);
+    const int i0 = (i + kW) % kW, i1 = (i + 1) % kW;  // round the ball
+    const int j0 = std::clamp(j, 0, kH - 1), j1 = std::clamp(j + 1, 0, kH - 1);
+    auto h = [&](int x, int y) { return heights_[std::size_t(y * kW + x)]; };
+    const float top = h(i0, j0) + (h(i1, j0) - h(i0, j0)) * fx, bottom = h(i0, j1) + (h(i1, j1) - h(i0, j1)) * fx;
+    return top + (bottom - top) * fy;
+  }
+
+ private:
+  static constexpr int kW = kSkinWidth / 2, kH = kSkinHeight / 2;
+  std::vector<float> heights_;
+};
+
 // Oceans, green continents with sandy shores and white polar caps.
-Rgba PlanetSkin(const SpherePoint& s, const ValueNoise& noise) {
-  const float height = noise.Fractal(s.p * 1.7f + Vec3(3.1f, 0.7f, 5.3f), 3);
+Rgba PlanetSkin(const SpherePoint& s, const Terrain& terrain) {
+  const float height = terrain.At(s.texel);
   const float sea = 0.52f;
   const Rgba deep = Hex(0x1f5fc9), shallow = Hex(0x45a6f2), sand = Hex(0xf3dc9a), grass = Hex(0x4cc25a),
              hills = Hex(0x2e8f47);
@@ -240,7 +272,7 @@ Rgba PlanetSkin(const SpherePoint& s, const ValueNoise& noise) {
   const Rgba land = height < sea + 0.02f ? Mix(sand, grass, (height - sea) / 0.02f) : Mix(grass, hills, (height - sea - 0.02f) / 0.15f);
   const Rgba c = Mix(water, land, shore);
   // The caps' ragged rim borrows the terrain noise rather than asking for more.
-  const float ice = std::abs(s.latitude) - (1.2f + 0.6f * (height - 0.5f));
+  const float ice = std::abs(s.latitude) - (1.25f + 0.6f * (height - 0.5f));
   return Mix(c, Hex(0xf4f8ff), std::clamp(ice / 0.03f + 0.5f, 0.0f, 1.0f));
 }
 
@@ -268,8 +300,8 @@ std::vector<std::string> AddBallSkins(engine::Assets& assets) {
   skins.push_back(PaintSkin("Skin_Basket", BasketSkin));
   skins.push_back(PaintSkin("Skin_Tennis", TennisSkin));
   skins.push_back(PaintSkin("Skin_Eight", EightSkin));
-  const ValueNoise noise;
-  skins.push_back(PaintSkin("Skin_Planet", [&](const SpherePoint& s) { return PlanetSkin(s, noise); }));
+  const Terrain terrain{ValueNoise()};
+  skins.push_back(PaintSkin("Skin_Planet", [&](const SpherePoint& s) { return PlanetSkin(s, terrain); }));
   skins.push_back(PaintSkin("Skin_Candy", CandySkin));
   std::vector<std::string> names;
   for (engine::Texture& skin : skins) {

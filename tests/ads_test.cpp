@@ -1,0 +1,306 @@
+// Interstitial-ad pacing: the manager's slot and its event handlers, the checkpoint of the
+// screens (an ad every third play), and the SDK's events arriving on the SDK's own thread.
+#include "headless_fixture.h"
+#include "screens_world.h"
+
+#include "ads/ad_genrate.h"
+#include "ads/ad_manager.h"
+#include "headless/ad_overlay.h"
+#include "scenes/splash_scene.h"
+#include "screens/settings_keys.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace ads = engine::ads;
+namespace paths = game::scenes::paths;
+using game::AdManager;
+using skystep_test::ScreensWorld;
+
+namespace {
+
+// An interstitial the test drives by hand: loads finish when the test says, events are
+// raised on the test's thread.
+class FakeInterstitial : public ads::Interstitial {
+ public:
+  void OnAdClosed(ads::Handler h) override { attach("closed", std::move(h)); }
+  void OnAdFailedToLoad(ads::Handler h) override { attach("failed", std::move(h)); }
+  void OnAdLeavingApplication(ads::Handler h) override { attach("leaving", std::move(h)); }
+  void OnAdLoaded(ads::Handler h) override { attach("loaded", std::move(h)); }
+  void OnAdOpening(ads::Handler h) override { attach("opening", std::move(h)); }
+  void LoadAd(const ads::AdRequest&) override { ++loads; }
+  bool IsLoaded() const override { return loaded; }
+  void Show() override {
+    ++shows;
+    loaded = false;
+    if (onShow) onShow();
+  }
+  void raise(const std::string& event) { handlers.at(event)(this, {}); }
+
+  std::vector<std::string> attached;  // in attachment order
+  int loadsBeforeHandlers = -1;
+  int loads = 0, shows = 0;
+  bool loaded = false;
+  std::function<void()> onShow;
+
+ private:
+  void attach(const std::string& event, ads::Handler h) {
+    if (attached.empty()) loadsBeforeHandlers = loads;
+    attached.push_back(event);
+    handlers[event] = std::move(h);
+  }
+  std::map<std::string, ads::Handler> handlers;
+};
+
+class FakeAds : public ads::Sdk {
+ public:
+  std::unique_ptr<ads::Interstitial> CreateInterstitial(const std::string& unit) override {
+    units.push_back(unit);
+    auto ad = std::make_unique<FakeInterstitial>();
+    last = ad.get();
+    return ad;
+  }
+  std::vector<std::string> units;
+  FakeInterstitial* last = nullptr;  // owned by the manager
+};
+
+// A world with the fake SDK, and no scene: the test places the objects.
+class AdsTest : public ::testing::Test {
+ protected:
+  // An ad manager after its first frame.
+  AdManager& manager() {
+    game::scenes::EnsureAdManager(w.engine);
+    w.host.Step(1);
+    return *w.engine.FindFirstActive<AdManager>();
+  }
+  // Shows a level screen: enabling its checkpoint.
+  void showLevelScreen() { w.engine.CreateObject("LevelScreen").AddComponent<game::AdGenrate>(); }
+
+  FakeAds sdk;
+  ScreensWorld w{&sdk};
+};
+
+std::size_t countLines(const engine::Log& log, const std::string& line) {
+  const auto lines = log.lines();
+  return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+}  // namespace
+
+TEST_F(AdsTest, TheFirstFrameMakesTheSlotLoadsItAndThenListensAndTheManagerSurvivesLoads) {
+  w.engine.options()[game::options::AdUnitId] = "unit-under-test";
+  w.engine.RegisterScene(9, {"Bare", game::scenes::EnsureAdManager});
+  w.host.Start(9);
+  AdManager* first = w.engine.FindFirstActive<AdManager>();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Interstitial_Id, "unit-under-test");
+  EXPECT_EQ(first->appId, game::options::DefaultAdAppId);
+  EXPECT_TRUE(sdk.units.empty());  // nothing before its first frame
+
+  w.host.Step(1);
+  EXPECT_EQ(sdk.units, std::vector<std::string>{"unit-under-test"});
+  EXPECT_EQ(sdk.last->loadsBeforeHandlers, 1);
+  EXPECT_EQ(sdk.last->attached, (std::vector<std::string>{"closed", "failed", "leaving", "loaded", "opening"}));
+
+  w.engine.LoadScene(9);  // the scene builds again and finds the survivor
+  w.host.Step(1);
+  std::vector<AdManager*> managers;
+  for (auto& o : w.engine.objects())
+    if (auto* m = o->GetComponent<AdManager>(); m && !o->destroyed()) managers.push_back(m);
+  EXPECT_EQ(managers, std::vector<AdManager*>{first});
+  EXPECT_EQ(sdk.units.size(), 1u);
+}
+
+TEST_F(AdsTest, ALevelScreenShowsTheAdOnlyWhenExactlyThreePlaysAreCounted) {
+  struct Case {
+    const char* name;
+    int counter;
+    bool withManager, adLoaded;
+    int shows, counterAfter, newLoads;
+  };
+  const Case cases[] = {
+      {"due, an ad loaded: shown", 3, true, true, 1, 0, 0},
+      {"two plays: not yet", 2, true, true, 0, 2, 0},
+      {"four plays: past due", 4, true, true, 0, 4, 0},
+      {"due, no ad loaded: a new count and a new load", 3, true, false, 0, 0, 1},
+      {"due, no manager: nothing", 3, false, true, 0, 3, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeAds fresh;
+    ScreensWorld world(&fresh);
+    if (c.withManager) {
+      game::scenes::EnsureAdManager(world.engine);
+      world.host.Step(1);
+      fresh.last->loaded = c.adLoaded;
+    }
+    const int loadsBefore = fresh.last ? fresh.last->loads : 0;
+    AdManager::CounterForShowngAds = c.counter;
+    world.engine.CreateObject("LevelScreen").AddComponent<game::AdGenrate>();
+    EXPECT_EQ(fresh.last ? fresh.last->shows : 0, c.shows);
+    EXPECT_EQ(AdManager::CounterForShowngAds, c.counterAfter);
+    EXPECT_EQ((fresh.last ? fresh.last->loads : 0) - loadsBefore, c.newLoads);
+  }
+}
+
+TEST_F(AdsTest, ACountThatWentPastThreeNeverShowsAgain) {
+  AdManager& m = manager();
+  (void)m;
+  sdk.last->loaded = true;
+  for (int plays = 4; plays < 10; ++plays) {
+    AdManager::CounterForShowngAds = plays;
+    showLevelScreen();
+  }
+  EXPECT_EQ(sdk.last->shows, 0);
+}
+
+TEST_F(AdsTest, EachEventWritesItsLineAndFailuresAndClosesLoadAgain) {
+  manager();
+  const struct {
+    const char* event;
+    const char* line;
+    int counterAfter, newLoads;  // the count was 2
+  } cases[] = {
+      {"opening", "OnAdOpening     Showing", 2, 0},
+      {"loaded", "OnAdLoaded     Loaded ", 2, 0},
+      {"leaving", "OnAdLeavingApplication     Background ", 2, 0},
+      {"failed", "OnAdFailedToLoad     Failed To Load ", 2, 1},
+      {"closed", "OnAdClosed     Cross Clicked ", 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.event);
+    AdManager::CounterForShowngAds = 2;
+    const int loads = sdk.last->loads;
+    const std::size_t lines = w.engine.log().lines().size();
+    sdk.last->raise(c.event);
+    const auto after = w.engine.log().lines();
+    ASSERT_EQ(after.size(), lines + 1);
+    EXPECT_EQ(after.back(), c.line);
+    EXPECT_EQ(AdManager::CounterForShowngAds, c.counterAfter);
+    EXPECT_EQ(sdk.last->loads - loads, c.newLoads);
+  }
+}
+
+TEST(AdsWithoutSdkTest, TheCheckpointStillStartsANewCount) {
+  ScreensWorld w(nullptr);
+  game::scenes::EnsureAdManager(w.engine);
+  w.host.Step(1);
+  EXPECT_EQ(w.engine.FindFirstActive<AdManager>()->interstitialAd, nullptr);
+  AdManager::CounterForShowngAds = 3;
+  w.engine.CreateObject("LevelScreen").AddComponent<game::AdGenrate>();
+  EXPECT_EQ(AdManager::CounterForShowngAds, 0);
+}
+
+// The menu is the checkpoint of the endless mode: every play counts, and the menu that
+// follows the third play shows the ad, before it restores anything of its own.
+TEST_F(AdsTest, TheMenuAfterTheThirdPlayShowsTheAdFirst) {
+  w.settings.SetInt(game::keys::HighScore, 57);
+  w.start();
+  sdk.last->loaded = true;
+  bool drawerOpenAtShow = false;
+  std::string bestAtShow;
+  sdk.last->onShow = [&] {
+    drawerOpenAtShow = w.find(paths::SettingsPanel)->activeSelf();
+    bestAtShow = w.text(paths::MenuBest);
+  };
+  for (int play = 1; play <= 2; ++play) {
+    w.playOnce();
+    EXPECT_EQ(AdManager::CounterForShowngAds, play);
+    EXPECT_EQ(sdk.last->shows, 0);
+  }
+  w.playOnce();
+  EXPECT_EQ(sdk.last->shows, 1);
+  EXPECT_EQ(AdManager::CounterForShowngAds, 0);
+  EXPECT_TRUE(drawerOpenAtShow);  // as built: the menu had not closed it yet
+  EXPECT_EQ(bestAtShow, "0");     // nor written the best score
+  EXPECT_FALSE(w.find(paths::SettingsPanel)->activeSelf());
+  EXPECT_EQ(w.text(paths::MenuBest), "57");
+}
+
+// ---------------------------------------------------------------- the SDK's own thread
+
+namespace {
+
+// Which thread wrote each of the manager's lines (the log is written from both threads).
+class LineThreads {
+ public:
+  void listen(engine::Log& log) {
+    log.setSink([this](engine::LogLevel, const std::string& line) {
+      std::lock_guard lock(mutex_);
+      threads_[line].push_back(std::this_thread::get_id());
+    });
+  }
+  std::vector<std::thread::id> of(const std::string& line) const {
+    std::lock_guard lock(mutex_);
+    auto it = threads_.find(line);
+    return it == threads_.end() ? std::vector<std::thread::id>{} : it->second;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<std::string, std::vector<std::thread::id>> threads_;
+};
+
+platform::headless::StandinAdsOptions standinAds(double loadDelaySeconds, double failureRate) {
+  platform::headless::StandinAdsOptions o;
+  o.loadDelaySeconds = loadDelaySeconds;
+  o.failureRate = failureRate;
+  return o;
+}
+
+}  // namespace
+
+TEST(AdThreadTest, ShowCloseAndReloadWithTheEventsOnTheSdksThread) {
+  AdManager::CounterForShowngAds = 0;
+  LineThreads threads;  // outlives the world: the SDK's thread may write while it shuts down
+  skystep_test::HeadlessWorld world(standinAds(0.002, 0.0));
+  threads.listen(world.engine.log());
+  game::scenes::EnsureAdManager(world.engine);
+  AdManager& m = *world.engine.FindFirstActive<AdManager>();
+  world.host.Step(1);
+  ASSERT_TRUE(skystep_test::WaitFor([&] { return m.interstitialAd->IsLoaded(); }));
+
+  AdManager::CounterForShowngAds = 3;
+  world.engine.CreateObject("LevelScreen").AddComponent<game::AdGenrate>();
+  EXPECT_EQ(world.ads.shownCount(), 1);
+  ASSERT_TRUE(skystep_test::WaitFor([&] { return world.engine.log().contains("OnAdOpening     Showing"); }));
+
+  AdManager::CounterForShowngAds = 2;  // a count left over: the close starts a new one
+  const std::size_t loadedBefore = countLines(world.engine.log(), "OnAdLoaded     Loaded ");
+  world.host.Step(1);
+  ASSERT_TRUE(world.host.Click(platform::headless::kAdClosePath));
+  ASSERT_TRUE(skystep_test::WaitFor([&] { return world.engine.log().contains("OnAdClosed     Cross Clicked "); }));
+  ASSERT_TRUE(skystep_test::WaitFor([&] { return countLines(world.engine.log(), "OnAdLoaded     Loaded ") > loadedBefore; }));
+  EXPECT_EQ(AdManager::CounterForShowngAds, 0);
+  EXPECT_TRUE(m.interstitialAd->IsLoaded());
+
+  for (const char* line : {"OnAdOpening     Showing", "OnAdClosed     Cross Clicked ", "OnAdLoaded     Loaded "}) {
+    const auto ids = threads.of(line);
+    ASSERT_FALSE(ids.empty()) << line;
+    for (std::thread::id id : ids) EXPECT_EQ(id, world.ads.eventThreadId()) << line;
+  }
+}
+
+// Every load fails and the failure handler loads again at once, from the SDK's thread, while
+// the main thread runs frames and asks for ads itself; then the world shuts down mid-stream.
+TEST(AdThreadTest, FailuresReloadFromTheSdksThreadUntilShutdown) {
+  AdManager::CounterForShowngAds = 0;
+  LineThreads threads;
+  skystep_test::HeadlessWorld world(standinAds(0.0005, 1.0));
+  threads.listen(world.engine.log());
+  game::scenes::EnsureAdManager(world.engine);
+  world.host.Step(1);
+  const std::string failed = "OnAdFailedToLoad     Failed To Load ";
+  for (int screen = 0; countLines(world.engine.log(), failed) < 20; ++screen) {
+    ASSERT_LT(screen, 5000) << "the failures stopped reloading";
+    AdManager::CounterForShowngAds = 3;
+    world.engine.CreateObject("LevelScreen").AddComponent<game::AdGenrate>();  // no ad: loads from here too
+    world.host.Step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(world.ads.shownCount(), 0);
+  for (std::thread::id id : threads.of(failed)) EXPECT_EQ(id, world.ads.eventThreadId());
+}

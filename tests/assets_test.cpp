@@ -1,0 +1,208 @@
+// The generated textures and sounds: present, well-formed, distinct and the same every launch.
+#include "scenes/assets/assets.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::AudioClip;
+using engine::Texture;
+
+const char* const kClipNames[] = {"ButtonClick", "BallHitStairs", "BallHitObstacle", "CoinCollect", "DiamondCollect", "GameOver"};
+
+class GeneratedAssets : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    assets_ = std::make_unique<engine::Assets>();
+    game::assets::AddAll(*assets_);
+  }
+  static void TearDownTestSuite() { assets_.reset(); }
+
+  static const Texture& TextureNamed(const std::string& name) {
+    const Texture* texture = assets_->FindTexture(name);
+    if (texture == nullptr) throw std::runtime_error("missing texture " + name);
+    return *texture;
+  }
+  static const AudioClip& ClipNamed(const std::string& name) {
+    const AudioClip* clip = assets_->FindClip(name);
+    if (clip == nullptr) throw std::runtime_error("missing clip " + name);
+    return *clip;
+  }
+
+  static std::unique_ptr<engine::Assets> assets_;
+};
+
+std::unique_ptr<engine::Assets> GeneratedAssets::assets_;
+
+const std::uint8_t* Pixel(const Texture& t, int x, int y) { return &t.rgba[(std::size_t(y) * std::size_t(t.width) + std::size_t(x)) * 4]; }
+
+float Rms(const std::vector<float>& s) {
+  double sum = 0;
+  for (float v : s) sum += double(v) * v;
+  return float(std::sqrt(sum / double(s.size())));
+}
+
+// Sign changes per second: a rough pitch/brightness measure.
+float CrossingsPerSecond(const AudioClip& clip) {
+  int crossings = 0;
+  for (std::size_t i = 1; i < clip.samples.size(); ++i) crossings += (clip.samples[i - 1] < 0) != (clip.samples[i] < 0);
+  return float(crossings) / clip.length();
+}
+
+TEST_F(GeneratedAssets, SoundsAreCleanClipsOfTheirLengths) {
+  struct Case {
+    const char* name;
+    float minSeconds, maxSeconds;
+  };
+  const Case cases[] = {{"ButtonClick", 0.04f, 0.09f},    {"BallHitStairs", 0.1f, 0.2f},   {"BallHitObstacle", 0.3f, 0.5f},
+                        {"CoinCollect", 0.18f, 0.32f},    {"DiamondCollect", 0.3f, 0.5f},  {"GameOver", 1.0f, 1.4f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AudioClip& clip = ClipNamed(c.name);
+    EXPECT_EQ(clip.sampleRate, 44100);
+    EXPECT_GE(clip.length(), c.minSeconds);
+    EXPECT_LE(clip.length(), c.maxSeconds);
+    float peak = 0;
+    for (float v : clip.samples) peak = std::max(peak, std::abs(v));
+    EXPECT_LE(peak, 0.8f) << "headroom against clipping";
+    EXPECT_GT(Rms(clip.samples), 0.03f) << "audible";
+    // Both ends at rest, so starting or cutting a clip does not click.
+    EXPECT_LT(std::abs(clip.samples.front()), 0.01f);
+    EXPECT_LT(std::abs(clip.samples.back()), 0.01f);
+  }
+}
+
+TEST_F(GeneratedAssets, SoundsAreDistinctAndPickupsRingBrighterThanThuds) {
+  for (const char* a : kClipNames) {
+    for (const char* b : kClipNames) {
+      if (std::string(a) >= b) continue;
+      SCOPED_TRACE(std::string(a) + " vs " + b);
+      const std::vector<float>&x = ClipNamed(a).samples, &y = ClipNamed(b).samples;
+      const std::size_t n = std::min(x.size(), y.size());
+      double dot = 0, xx = 0, yy = 0;
+      for (std::size_t i = 0; i < n; ++i) dot += double(x[i]) * y[i], xx += double(x[i]) * x[i], yy += double(y[i]) * y[i];
+      EXPECT_LT(std::abs(dot) / std::sqrt(xx * yy), 0.5) << "one clip is a copy of the other";
+    }
+  }
+  for (const char* bright : {"CoinCollect", "DiamondCollect"})
+    for (const char* dull : {"BallHitStairs", "GameOver"}) EXPECT_GT(CrossingsPerSecond(ClipNamed(bright)), 2 * CrossingsPerSecond(ClipNamed(dull))) << bright << " vs " << dull;
+}
+
+TEST_F(GeneratedAssets, SpritesHaveClearCornersAndSolidShapes) {
+  enum class Look { White, Gold, Cyan, OutlinedWhite, Art };
+  struct Case {
+    const char* name;
+    int size;
+    Look look;
+  };
+  const Case cases[] = {
+      {"Icon_Hand", 160, Look::OutlinedWhite}, {"Icon_Crown", 128, Look::Gold},    {"Icon_Lock", 128, Look::White},
+      {"Icon_Diamond", 128, Look::Cyan},       {"Icon_SoundOn", 128, Look::White}, {"Icon_SoundOff", 128, Look::White},
+      {"Icon_Day", 128, Look::White},          {"Icon_Night", 128, Look::White},   {"Icon_Share", 128, Look::White},
+      {"Icon_Settings", 128, Look::White},     {"Icon_Play", 128, Look::White},    {"Icon_Restart", 128, Look::White},
+      {"Icon_Close", 128, Look::White},        {"Icon_Back", 128, Look::White},    {"Icon_Cart", 128, Look::White},
+      {"Icon_Levels", 128, Look::White},       {"Icon_Coin", 128, Look::Gold},     {"Splash_Logo", 512, Look::Art},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Texture& t = TextureNamed(c.name);
+    ASSERT_EQ(t.width, c.size);
+    ASSERT_EQ(t.height, c.size);
+    ASSERT_EQ(t.rgba.size(), std::size_t(c.size) * std::size_t(c.size) * 4);
+    for (int y : {0, c.size - 1})
+      for (int x : {0, c.size - 1}) EXPECT_EQ(Pixel(t, x, y)[3], 0) << "corner " << x << "," << y;
+    int opaque = 0, painted = 0, dark = 0, nonWhite = 0;
+    double r = 0, g = 0, b = 0;
+    for (int y = 0; y < t.height; ++y) {
+      for (int x = 0; x < t.width; ++x) {
+        const std::uint8_t* p = Pixel(t, x, y);
+        if (p[3] == 0) continue;
+        ++painted;
+        nonWhite += p[0] != 255 || p[1] != 255 || p[2] != 255;
+        if (p[3] < 255) continue;
+        ++opaque;
+        dark += p[0] + p[1] + p[2] < 150;
+        r += p[0], g += p[1], b += p[2];
+      }
+    }
+    const float area = float(c.size) * float(c.size);
+    EXPECT_GT(float(opaque) / area, c.look == Look::Art ? 0.6f : 0.1f) << "a solid shape";
+    EXPECT_LT(float(painted) / area, c.look == Look::Art ? 0.95f : 0.85f) << "with room around it";
+    ASSERT_GT(opaque, 0);
+    r /= opaque, g /= opaque, b /= opaque;
+    switch (c.look) {
+      case Look::White: EXPECT_EQ(nonWhite, 0) << "white, for the UI to tint"; break;
+      case Look::OutlinedWhite: EXPECT_GT(dark, opaque / 20) << "an outline"; EXPECT_GT(r + g + b, 3 * 150.0) << "mostly white"; break;
+      case Look::Gold: EXPECT_GT(r, b + 60); EXPECT_GT(g, b + 30); break;
+      case Look::Cyan: EXPECT_GT(b, r + 60); EXPECT_GT(g, r + 40); break;
+      case Look::Art: EXPECT_GT(b, r) << "a sky badge"; break;
+    }
+  }
+}
+
+TEST(BallSkins, AreOpaqueSeamlessSphereMapsWithTheDefaultFirst) {
+  engine::Assets assets;
+  const std::vector<std::string> names = game::assets::AddBallSkins(assets);
+  ASSERT_GE(names.size(), 6u);
+  ASSERT_LE(names.size(), 8u);
+  EXPECT_EQ(names.front(), "Skin_Default");
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+  std::vector<const Texture*> skins;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const Texture* t = assets.FindTexture(name);
+    ASSERT_NE(t, nullptr);
+    skins.push_back(t);
+    ASSERT_EQ(t->width, 256);
+    ASSERT_EQ(t->height, 128);
+    ASSERT_EQ(t->rgba.size(), 256u * 128u * 4u);
+    for (std::size_t i = 3; i < t->rgba.size(); i += 4) ASSERT_EQ(t->rgba[i], 255) << "texel " << i / 4;
+    // u wraps round the ball: the last column must meet the first as smoothly as
+    // neighbouring columns meet inside the map.
+    auto columnStep = [&](int a, int b) {
+      double sum = 0;
+      for (int y = 0; y < t->height; ++y)
+        for (int c = 0; c < 3; ++c) sum += std::abs(int(Pixel(*t, a, y)[c]) - int(Pixel(*t, b, y)[c]));
+      return sum / (t->height * 3);
+    };
+    double inside = 0;
+    for (int x = 1; x < t->width; ++x) inside += columnStep(x - 1, x);
+    inside /= t->width - 1;
+    EXPECT_LE(columnStep(t->width - 1, 0), 3 * inside + 2);
+  }
+  for (std::size_t i = 0; i < skins.size(); ++i) {
+    for (std::size_t j = i + 1; j < skins.size(); ++j) {
+      double diff = 0;
+      for (std::size_t k = 0; k < skins[i]->rgba.size(); ++k) diff += std::abs(int(skins[i]->rgba[k]) - int(skins[j]->rgba[k]));
+      EXPECT_GT(diff / double(skins[i]->rgba.size()), 10.0) << names[i] << " looks like " << names[j];
+    }
+  }
+}
+
+TEST(GeneratedAssetsRuns, AreIdenticalEveryLaunch) {
+  engine::Assets first, second;
+  game::assets::AddAll(first);
+  game::assets::AddAll(second);
+  ASSERT_EQ(first.textures().size(), second.textures().size());
+  for (const auto& [name, texture] : first.textures()) {
+    const Texture* other = second.FindTexture(name);
+    ASSERT_NE(other, nullptr) << name;
+    EXPECT_EQ(texture->width, other->width) << name;
+    EXPECT_TRUE(texture->rgba == other->rgba) << name;
+  }
+  for (const char* name : kClipNames) {
+    ASSERT_NE(first.FindClip(name), nullptr) << name;
+    EXPECT_TRUE(first.FindClip(name)->samples == second.FindClip(name)->samples) << name;
+  }
+}
+
+}  // namespace

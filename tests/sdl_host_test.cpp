@@ -1,0 +1,335 @@
+// The window host's parts that need no display: the audio mixer, the SDL event to
+// InputFrame translation, frame pacing, text layout and the UI quad batches.
+#if SKYSTEP_HAS_SDL
+
+#include "sdl/font_atlas.h"
+#include "sdl/frame_pacer.h"
+#include "sdl/input_collector.h"
+#include "sdl/mixer.h"
+#include "sdl/text_layout.h"
+#include "sdl/ui_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+using namespace platform::sdl;
+using engine::Key;
+
+namespace {
+
+// ---- mixer ----
+
+Samples Constant(float value, std::size_t n) { return std::make_shared<const std::vector<float>>(n, value); }
+
+std::vector<float> MixFrames(Mixer& m, int frames, int channels = 2) {
+  std::vector<float> out(static_cast<std::size_t>(frames * channels), 99.0f);  // Mix must overwrite
+  m.Mix(out.data(), frames);
+  return out;
+}
+
+TEST(MixerTest, ASourcePlaysOneClipAtATimeAndSourcesAddUp) {
+  Mixer m(44100, 2);
+  const int a = 0, b = 0;
+  m.Play(&a, Constant(0.5f, 1000), 44100, false);
+  m.Play(&a, Constant(-0.25f, 1000), 44100, false);  // cuts the first
+  std::vector<float> out = MixFrames(m, 4);
+  for (float s : out) EXPECT_FLOAT_EQ(s, -0.25f);
+  EXPECT_EQ(m.playingVoices(), 1);
+
+  m.Play(&b, Constant(0.5f, 1000), 44100, false);
+  out = MixFrames(m, 4);
+  for (float s : out) EXPECT_FLOAT_EQ(s, 0.25f);
+  EXPECT_EQ(m.playingVoices(), 2);
+}
+
+TEST(MixerTest, ClipsEndOrLoopAndFinishedOnesAreHandedBackForFreeing) {
+  Mixer m(44100, 1);
+  const int once = 0, looped = 0;
+  const Samples ramp = std::make_shared<const std::vector<float>>(std::vector<float>{0.1f, 0.2f, 0.3f});
+  m.Play(&looped, ramp, 44100, true);
+  std::vector<float> out = MixFrames(m, 7, 1);
+  const float expected[] = {0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.3f, 0.1f};
+  for (int i = 0; i < 7; ++i) EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(i)], expected[i]) << i;
+
+  Mixer single(44100, 1);
+  single.Play(&once, ramp, 44100, false);
+  out = MixFrames(single, 5, 1);
+  EXPECT_FLOAT_EQ(out[2], 0.3f);
+  EXPECT_FLOAT_EQ(out[3], 0.0f);
+  EXPECT_FLOAT_EQ(out[4], 0.0f);
+  EXPECT_EQ(single.playingVoices(), 0);
+  // The ended voice's samples come back on the next play, to be freed by the caller.
+  const std::vector<Samples> released = single.Play(&looped, Constant(0.1f, 10), 44100, false);
+  ASSERT_EQ(released.size(), 1u);
+  EXPECT_EQ(released[0], ramp);
+}
+
+TEST(MixerTest, ClipsAtOtherRatesAreResampledAndTheVolumeRampsAndClamps) {
+  Mixer m(44100, 1);
+  const int s = 0;
+  m.Play(&s, std::make_shared<const std::vector<float>>(std::vector<float>{0.0f, 0.5f, 1.0f, 1.0f}), 22050, false);
+  std::vector<float> out = MixFrames(m, 4, 1);
+  const float halfRate[] = {0.0f, 0.25f, 0.5f, 0.75f};  // two output frames per clip sample
+  for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(i)], halfRate[i]) << i;
+
+  Mixer loud(44100, 1);
+  const int x = 0, y = 0;
+  loud.Play(&x, Constant(0.8f, 1000), 44100, true);
+  loud.Play(&y, Constant(0.8f, 1000), 44100, true);
+  out = MixFrames(loud, 8, 1);
+  for (float v : out) EXPECT_FLOAT_EQ(v, 1.0f);  // 1.6 clamps
+
+  loud.SetVolume(0.0f);
+  out = MixFrames(loud, 8, 1);
+  EXPECT_GT(out.front(), 0.5f);  // the change ramps across the block instead of clicking
+  EXPECT_FLOAT_EQ(out.back(), 0.0f);
+  for (std::size_t i = 1; i < out.size(); ++i) EXPECT_LE(out[i], out[i - 1]);
+  out = MixFrames(loud, 8, 1);
+  for (float v : out) EXPECT_FLOAT_EQ(v, 0.0f);
+}
+
+// ---- input ----
+
+SDL_Event KeyEvent(Uint32 type, SDL_Scancode code, bool repeat = false) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.scancode = code;
+  e.key.repeat = repeat ? 1 : 0;
+  return e;
+}
+
+SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  e.button.which = which;
+  return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+TEST(InputCollectorTest, ScancodesMapToTheEngineKeysAndTheBackButtonIsEscape) {
+  const struct {
+    SDL_Scancode code;
+    std::optional<Key> key;
+  } cases[] = {{SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_AC_BACK, Key::Escape}, {SDL_SCANCODE_SPACE, Key::Space},
+               {SDL_SCANCODE_LEFT, Key::Left},     {SDL_SCANCODE_RIGHT, Key::Right},     {SDL_SCANCODE_UP, Key::Up},
+               {SDL_SCANCODE_DOWN, Key::Down},     {SDL_SCANCODE_A, Key::A},             {SDL_SCANCODE_D, Key::D},
+               {SDL_SCANCODE_W, Key::W},           {SDL_SCANCODE_S, Key::S},             {SDL_SCANCODE_Q, std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(KeyForScancode(c.code), c.key) << SDL_GetScancodeName(c.code);
+}
+
+TEST(InputCollectorTest, APressReleasedWithinOneFrameStillShowsForThatFrame) {
+  InputCollector in;
+  in.SetSurface(1, 1, 540, 960);
+  in.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK));
+  in.Handle(KeyEvent(SDL_KEYUP, SDL_SCANCODE_AC_BACK));
+  in.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20));
+  in.Handle(MouseButton(SDL_MOUSEBUTTONUP, 10, 20));
+  engine::InputFrame f = in.Next();
+  EXPECT_TRUE(f.keysHeld[static_cast<int>(Key::Escape)]);
+  EXPECT_TRUE(f.pointerHeld);
+  f = in.Next();
+  EXPECT_FALSE(f.keysHeld[static_cast<int>(Key::Escape)]);
+  EXPECT_FALSE(f.pointerHeld);
+
+  in.Handle(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+  EXPECT_TRUE(in.Next().keysHeld[static_cast<int>(Key::Space)]);
+  EXPECT_TRUE(in.Next().keysHeld[static_cast<int>(Key::Space)]);  // held across frames
+  in.ReleaseAll();                                                  // focus lost: its release never comes
+  EXPECT_FALSE(in.Next().keysHeld[static_cast<int>(Key::Space)]);
+}
+
+TEST(InputCollectorTest, MouseAndFirstFingerArePointersInDrawablePixels) {
+  InputCollector in;
+  in.SetSurface(2, 2, 1080, 1920);  // a high-DPI window: two pixels per point
+  in.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200));
+  engine::InputFrame f = in.Next();
+  EXPECT_EQ(f.pointerPosition, engine::Vec2(200, 400));
+  EXPECT_EQ(f.screenWidth, 1080);
+  in.Handle(MouseButton(SDL_MOUSEBUTTONUP, 100, 200));
+  in.Next();
+
+  // Mouse events SDL makes up from touches are ignored; the finger itself counts.
+  in.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1, SDL_TOUCH_MOUSEID));
+  EXPECT_FALSE(in.Next().pointerHeld);
+  in.Handle(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f));
+  in.Handle(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));  // a second finger does not steal the pointer
+  f = in.Next();
+  EXPECT_TRUE(f.pointerHeld);
+  EXPECT_EQ(f.pointerPosition, engine::Vec2(270, 960));
+  in.Handle(Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
+  in.Handle(Finger(SDL_FINGERUP, 8, 0.9f, 0.9f));
+  f = in.Next();
+  EXPECT_TRUE(f.pointerHeld);
+  EXPECT_EQ(f.pointerPosition, engine::Vec2(540, 960));
+  in.Handle(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+  EXPECT_FALSE(in.Next().pointerHeld);
+}
+
+// ---- frame pacing ----
+
+TEST(FramePacerTest, VsyncJitterSnapsToWholeRefreshesWithoutLosingTime) {
+  const double period = 1.0 / 60.0;
+  FramePacer pacer(period);
+  pacer.Reset(0.0);
+  const double intervals[] = {0.0162, 0.0171, 0.0166, 0.0335, 0.0160, 0.0173};
+  const double expectedRefreshes[] = {1, 1, 1, 2, 1, 1};
+  double now = 0.0, handedOut = 0.0;
+  for (std::size_t i = 0; i < std::size(intervals); ++i) {
+    now += intervals[i];
+    const float dt = pacer.Tick(now);
+    EXPECT_NEAR(dt, expectedRefreshes[i] * period, 1e-6) << i;
+    handedOut += dt;
+  }
+  EXPECT_NEAR(handedOut, now, period * 0.1);
+}
+
+TEST(FramePacerTest, StallsAreCutAndAResetDropsTheTimeAway) {
+  FramePacer pacer(1.0 / 60.0);
+  pacer.Reset(10.0);
+  EXPECT_FLOAT_EQ(pacer.Tick(12.0), static_cast<float>(FramePacer::kMaxStep));
+  EXPECT_NEAR(pacer.Tick(12.0 + 1.0 / 60.0), 1.0 / 60.0, 1e-6);  // nothing of the stall is paid back
+  pacer.Reset(100.0);  // back from the background
+  EXPECT_NEAR(pacer.Tick(100.0 + 1.0 / 60.0), 1.0 / 60.0, 1e-6);
+
+  FramePacer free(0.0);  // no refresh known: measured time as it is
+  free.Reset(0.0);
+  EXPECT_NEAR(free.Tick(0.0123), 0.0123, 1e-6);
+}
+
+// ---- text and UI quads ----
+
+class FontTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    const std::string path = FindDefaultFont();
+    if (!path.empty()) font_ = FontAtlas::Load(path, error).release();
+  }
+  static void TearDownTestSuite() {
+    delete font_;
+    font_ = nullptr;
+  }
+  void SetUp() override {
+    if (!font_) GTEST_SKIP() << "DejaVu Sans Bold is not installed";
+  }
+  const FontAtlas& font() const { return *font_; }
+
+  // Distinct baselines (rows of text) among the quads.
+  static int Lines(const std::vector<GlyphQuad>& quads, float size) {
+    std::vector<float> rows;
+    for (const GlyphQuad& q : quads) {
+      const bool known = std::any_of(rows.begin(), rows.end(), [&](float r) { return std::abs(r - q.y1) < size * 0.5f; });
+      if (!known) rows.push_back(q.y1);
+    }
+    return static_cast<int>(rows.size());
+  }
+
+ private:
+  static inline FontAtlas* font_ = nullptr;
+};
+
+TEST(TextLayoutTest, Utf8DecodesEveryLengthAndReplacesBrokenBytes) {
+  const struct {
+    std::string in;
+    std::u32string out;
+  } cases[] = {{"A+1", U"A+1"},         {"\xC3\xA9", U"\u00E9"},        {"\xE2\x82\xAC", U"\u20AC"},
+               {"\xF0\x9F\x98\x80", U"\U0001F600"}, {"\xE2\x82", U"\uFFFD\uFFFD"}, {"a\x80z", U"a\uFFFDz"}};
+  for (const auto& c : cases) EXPECT_EQ(DecodeUtf8(c.in), c.out) << c.in;
+}
+
+TEST_F(FontTest, LongLabelsWrapAtSpacesToTheBoxAndNewlinesBreakLines) {
+  std::vector<GlyphQuad> quads;
+  const TextBox narrow{0, 0, 360, 200};
+  LayoutText(font(), "CHALLENGE FAILED !!", 48, narrow, engine::TextAlign::Center, true, quads);
+  EXPECT_EQ(Lines(quads, 48), 2);
+  const float fieldMargin = 48.0f * FontAtlas::kPadding / FontAtlas::kBakePixels;  // quads carry the distance field
+  for (const GlyphQuad& q : quads) {
+    EXPECT_GE(q.x0, narrow.x - fieldMargin);
+    EXPECT_LE(q.x1, narrow.x + narrow.w + fieldMargin);
+  }
+  quads.clear();
+  LayoutText(font(), "CHALLENGE FAILED !!", 48, narrow, engine::TextAlign::Center, false, quads);
+  EXPECT_EQ(Lines(quads, 48), 1);
+  quads.clear();
+  LayoutText(font(), "BEST\n512", 48, narrow, engine::TextAlign::Center, true, quads);
+  EXPECT_EQ(Lines(quads, 48), 2);
+  EXPECT_EQ(quads.size(), 7u);
+}
+
+TEST_F(FontTest, GlyphsTheFontLacksShowAsAQuestionMark) {
+  std::vector<GlyphQuad> missing, question;
+  LayoutText(font(), "\xE4\xB8\xAD", 40, TextBox{0, 0, 100, 100}, engine::TextAlign::Left, false, missing);
+  LayoutText(font(), "?", 40, TextBox{0, 0, 100, 100}, engine::TextAlign::Left, false, question);
+  ASSERT_EQ(missing.size(), 1u);
+  ASSERT_EQ(question.size(), 1u);
+  EXPECT_EQ(missing[0].u0, question[0].u0);
+  EXPECT_EQ(missing[0].v0, question[0].v0);
+}
+
+engine::RenderList::UiItem Item(engine::RenderList::UiKind kind, std::string sprite = {}, std::string text = {}) {
+  engine::RenderList::UiItem u;
+  u.kind = kind;
+  u.rect = {0, 0, 200, 80};
+  u.sprite = std::move(sprite);
+  u.text = std::move(text);
+  u.fontSize = 40;
+  return u;
+}
+
+TEST_F(FontTest, UiQuadsBatchUntilTheTextureMustChange) {
+  using K = engine::RenderList::UiKind;
+  const struct {
+    const char* name;
+    std::vector<engine::RenderList::UiItem> items;
+    std::size_t batches;
+  } cases[] = {
+      {"panels and labels share the atlas", {Item(K::Rect), Item(K::Text, {}, "12"), Item(K::Rect), Item(K::Text, {}, "3")}, 1},
+      {"one sprite between labels", {Item(K::Text, {}, "A"), Item(K::Sprite, "coin"), Item(K::Text, {}, "B")}, 3},
+      {"the same sprite twice", {Item(K::Rect), Item(K::Sprite, "coin"), Item(K::Rect), Item(K::Sprite, "coin")}, 1},
+      {"two sprites", {Item(K::Sprite, "coin"), Item(K::Sprite, "gem")}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiGeometry g;
+    BuildUiGeometry(c.items, font(), g);
+    EXPECT_EQ(g.batches.size(), c.batches);
+    const int quads = std::accumulate(g.batches.begin(), g.batches.end(), 0,
+                                      [](int n, const UiBatch& b) { return n + b.quadCount; });
+    EXPECT_EQ(static_cast<std::size_t>(quads) * 4, g.vertices.size());
+  }
+}
+
+TEST_F(FontTest, CornerRadiiAreClampedToTheRectangleAndHiddenItemsAreSkipped) {
+  using K = engine::RenderList::UiKind;
+  engine::RenderList::UiItem pill = Item(K::Rect);
+  pill.cornerRadius = 500;
+  engine::RenderList::UiItem clear = Item(K::Rect);
+  clear.color.a = 0;
+  engine::RenderList::UiItem empty = Item(K::Rect);
+  empty.rect.z = 0;
+  UiGeometry g;
+  BuildUiGeometry({pill, clear, empty}, font(), g);
+  ASSERT_EQ(g.vertices.size(), 4u);
+  EXPECT_FLOAT_EQ(g.vertices[0].radius, 40.0f);  // half the height: a pill
+}
+
+}  // namespace
+
+#endif  // SKYSTEP_HAS_SDL
