@@ -1,7 +1,9 @@
 // What a stored-settings write costs the frame thread, with the SQLite store in a temporary
 // directory: SetInt / SetString timed call by call (counters p50_us, p99_us, p999_us, max_us),
-// both back to back and spaced out so that every write has to wake the writer thread; and Flush,
-// which waits for the commit.
+// back to back and spaced out like a game's writes (with the same pattern on MemorySettings as
+// the machine's floor: a lone ~1 us call sampled now and then shows interrupts and cache misses);
+// the first write after a Flush, which wakes the sleeping writer thread; and Flush itself, which
+// waits for the commit.
 #include "engine/log.h"
 #include "engine/stored_settings.h"
 
@@ -53,26 +55,31 @@ double ElapsedNs(Clock::time_point from, Clock::time_point to) {
   return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(to - from).count());
 }
 
-// Times each write; gap > 0 waits that long (spinning, untimed) after each one.
+// Times each write on store; gap > 0 waits that long (spinning, untimed) after each one.
 template <class WriteFn>
-void TimeWrites(benchmark::State& state, WriteFn write, std::chrono::microseconds gap) {
-  BenchDir dir;
-  engine::Log log;
-  auto store = engine::OpenStoredSettings(dir.path(), log);
+void TimeWrites(benchmark::State& state, engine::Settings& store, WriteFn write, std::chrono::microseconds gap) {
   std::vector<double> samples;
   samples.reserve(static_cast<std::size_t>(state.max_iterations));
   std::int32_t i = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    write(*store, kKeys[static_cast<std::size_t>(i) % kKeys.size()], i);
+    write(store, kKeys[static_cast<std::size_t>(i) % kKeys.size()], i);
     const Clock::time_point end = Clock::now();
     samples.push_back(ElapsedNs(start, end));
     ++i;
     while (Clock::now() - end < gap) {
     }
   }
-  store->Flush();
+  store.Flush();
   ReportPercentiles(state, samples);
+}
+
+template <class WriteFn>
+void TimeStoredWrites(benchmark::State& state, WriteFn write, std::chrono::microseconds gap) {
+  BenchDir dir;
+  engine::Log log;
+  auto store = engine::OpenStoredSettings(dir.path(), log);
+  TimeWrites(state, *store, write, gap);
   if (!log.lines().empty()) state.SkipWithError(log.lines().front().c_str());
 }
 
@@ -81,10 +88,34 @@ void SetString(engine::Settings& s, const std::string& key, std::int32_t i) {
   s.SetString(key, i % 2 ? "Night" : "Ball_Texture_Lava_" + std::to_string(i));
 }
 
-void BM_SetInt(benchmark::State& state) { TimeWrites(state, SetInt, {}); }
-void BM_SetString(benchmark::State& state) { TimeWrites(state, SetString, {}); }
-// 3 ms apart: the writer has committed and gone to sleep before each write, so each one wakes it.
-void BM_SetIntSpaced(benchmark::State& state) { TimeWrites(state, SetInt, std::chrono::microseconds(3000)); }
+constexpr std::chrono::microseconds kSpacing{1000};
+
+void BM_SetInt(benchmark::State& state) { TimeStoredWrites(state, SetInt, {}); }
+void BM_SetString(benchmark::State& state) { TimeStoredWrites(state, SetString, {}); }
+void BM_SetIntSpaced(benchmark::State& state) { TimeStoredWrites(state, SetInt, kSpacing); }
+void BM_MemorySetIntSpaced(benchmark::State& state) {
+  engine::MemorySettings store;
+  TimeWrites(state, store, SetInt, kSpacing);
+}
+
+// Going to the background flushes and lets the writer sleep; the next write wakes it.
+void BM_SetIntAfterFlush(benchmark::State& state) {
+  BenchDir dir;
+  engine::Log log;
+  auto store = engine::OpenStoredSettings(dir.path(), log);
+  std::vector<double> samples;
+  std::int32_t i = 0;
+  for (auto _ : state) {
+    store->Flush();
+    const Clock::time_point asleep = Clock::now() + std::chrono::milliseconds(1);
+    while (Clock::now() < asleep) {
+    }
+    const Clock::time_point start = Clock::now();
+    store->SetInt("Gems", ++i);
+    samples.push_back(ElapsedNs(start, Clock::now()));
+  }
+  ReportPercentiles(state, samples);
+}
 
 void BM_Flush(benchmark::State& state) {
   BenchDir dir;
@@ -105,7 +136,9 @@ void BM_Flush(benchmark::State& state) {
 
 BENCHMARK(BM_SetInt)->Iterations(200000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SetString)->Iterations(200000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SetIntSpaced)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetIntSpaced)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemorySetIntSpaced)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetIntAfterFlush)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Flush)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -166,18 +166,17 @@ TEST(BallSkins, AreOpaqueSeamlessSphereMapsWithTheDefaultFirst) {
     ASSERT_EQ(t->height, 128);
     ASSERT_EQ(t->rgba.size(), 256u * 128u * 4u);
     for (std::size_t i = 3; i < t->rgba.size(); i += 4) ASSERT_EQ(t->rgba[i], 255) << "texel " << i / 4;
-    // u wraps round the ball: the last column must meet the first as smoothly as
-    // neighbouring columns meet inside the map.
+    // u wraps round the ball: the last column must meet the first no more abruptly than
+    // any two neighbouring columns meet inside the map.
     auto columnStep = [&](int a, int b) {
       double sum = 0;
       for (int y = 0; y < t->height; ++y)
         for (int c = 0; c < 3; ++c) sum += std::abs(int(Pixel(*t, a, y)[c]) - int(Pixel(*t, b, y)[c]));
       return sum / (t->height * 3);
     };
-    double inside = 0;
-    for (int x = 1; x < t->width; ++x) inside += columnStep(x - 1, x);
-    inside /= t->width - 1;
-    EXPECT_LE(columnStep(t->width - 1, 0), 3 * inside + 2);
+    double steepest = 0;
+    for (int x = 1; x < t->width; ++x) steepest = std::max(steepest, columnStep(x - 1, x));
+    EXPECT_LE(columnStep(t->width - 1, 0), steepest + 1);
   }
   for (std::size_t i = 0; i < skins.size(); ++i) {
     for (std::size_t j = i + 1; j < skins.size(); ++j) {

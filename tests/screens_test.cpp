@@ -194,6 +194,7 @@ TEST(GameOverTest, TheLabelsShowTheRunsScoreAndTheStoredBestAndBalance) {
     w.start();
     ASSERT_TRUE(w.host.Click(paths::PlayButton));
     if (c.landingsFirst > 0) {
+      w.clearObstacles = true;
       ASSERT_TRUE(w.host.RunUntil([&] { return w.run().currentScore >= c.landingsFirst; }, 2000));
     }
     ASSERT_TRUE(w.steerOutOfView());
@@ -215,7 +216,9 @@ TEST(GameOverTest, AfterOneSecondTheSoundPlaysAndRestartAppearsThenRebuildsTheSc
   ASSERT_TRUE(w.host.Click(paths::PlayButton));
   ASSERT_TRUE(w.steerOutOfView());
   const std::size_t before = w.playCount();
-  w.host.Step(63);  // 1 s is 64 frames
+  const std::uint64_t oneSecondLater = w.gameOverFrame + 64;
+  ASSERT_LT(w.engine.time().frameCount, oneSecondLater - 1);
+  w.host.Step(static_cast<int>(oneSecondLater - 1 - w.engine.time().frameCount));
   EXPECT_FALSE(shown(w, paths::Restart));
   EXPECT_EQ(w.playedSince(before), Names{});
   w.host.Step(1);

@@ -6,6 +6,7 @@
 
 #include "ads/ad_manager.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/staire_movement.h"
 #include "headless/headless_host.h"
 #include "headless/null_audio.h"
 #include "scenes/game.h"
@@ -27,6 +28,7 @@ class ScreensWorld {
       : engine(engine::EngineServices{&settings, &audio, &share, ads}), host(engine, platform::headless::HostOptions{frameTime}) {
     game::AdManager::CounterForShowngAds = 0;  // a process-wide count: every world starts afresh
     game::RegisterGame(engine);
+    engine.onFrameEnd = [this] { observeFrame(); };
   }
 
   // Builds the main scene and runs its first two frames (track, ball).
@@ -72,11 +74,28 @@ class ScreensWorld {
     host.Step(2);  // the new scene's first frames, as after start()
   }
 
+  // Scene data forcing a long run: every frame, the stairs' obstacles are taken away.
+  bool clearObstacles = false;
+  // The frame in which the game-over screen last appeared (0: not yet).
+  std::uint64_t gameOverFrame = 0;
+
   engine::MemorySettings settings;
   platform::headless::NullAudio audio;
   engine::RecordingShareSheet share;
   engine::Engine engine;
   platform::headless::HeadlessHost host;
+
+ private:
+  void observeFrame() {
+    const bool over = active(game::scenes::paths::GameOver);
+    if (over && !gameOverShown_) gameOverFrame = engine.time().frameCount;
+    gameOverShown_ = over;
+    auto* run = game::GameController::_instance;
+    if (!clearObstacles || !run) return;
+    for (engine::GameObject* stair : run->stairContainer)
+      for (engine::GameObject* obstacle : stair->GetComponent<game::StaireMovement>()->obstacleCont) obstacle->SetActive(false);
+  }
+  bool gameOverShown_ = false;
 };
 
 }  // namespace skystep_test

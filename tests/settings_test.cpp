@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <thread>
 
 namespace {
 
@@ -174,6 +176,21 @@ TEST(StoredSettings, FlushMakesWritesVisibleToAnotherOpening) {
   auto second = engine::OpenStoredSettings(dir.path(), log.log);
   EXPECT_EQ(second->GetInt("Gems"), 17);
   EXPECT_EQ(second->GetString("Sound"), "Off");
+  EXPECT_TRUE(log.lines.empty());
+}
+
+TEST(StoredSettings, WriteAfterAFlushReachesTheFileWithoutAnother) {
+  TempDir dir;
+  RecordedLog log;
+  auto store = engine::OpenStoredSettings(dir.path(), log.log);
+  store->SetInt("Gems", 1);
+  store->Flush();  // the writer thread sleeps now; the next write must wake it
+  store->SetInt("Gems", 2);
+  int seen = 0;
+  for (auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       seen != 2 && std::chrono::steady_clock::now() < giveUp; std::this_thread::sleep_for(std::chrono::milliseconds(5)))
+    seen = engine::OpenStoredSettings(dir.path(), log.log)->GetInt("Gems");
+  EXPECT_EQ(seen, 2);
   EXPECT_TRUE(log.lines.empty());
 }
 

@@ -9,7 +9,7 @@ SettingsWriteQueue::SettingsWriteQueue(SettingsDatabase db, Log& log)
 
 SettingsWriteQueue::~SettingsWriteQueue() {
   {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(control_);
     stop_ = true;
   }
   wake_.notify_one();
@@ -20,13 +20,19 @@ template <class Assign>
 void SettingsWriteQueue::put(const std::string& key, Assign assign) {
   bool wake;
   {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(valuesLock_);
     assign(pending_[key]);  // a key already pending is overwritten: only its latest value is written
     ++putCount_;
     wake = asleep_;
     asleep_ = false;  // one wake-up is enough
   }
-  if (wake) wake_.notify_one();
+  if (wake) {
+    {
+      std::lock_guard lock(control_);
+      woken_ = true;
+    }
+    wake_.notify_one();
+  }
 }
 
 void SettingsWriteQueue::PutInt(const std::string& key, std::int32_t value) {
@@ -46,10 +52,15 @@ void SettingsWriteQueue::PutString(const std::string& key, const std::string& va
 }
 
 void SettingsWriteQueue::Flush() {
-  std::unique_lock lock(mutex_);
+  std::unique_lock lock(control_);
   sleepWanted_ = true;
-  const std::uint64_t target = putCount_;
+  std::uint64_t target;
+  {
+    std::lock_guard values(valuesLock_);
+    target = putCount_;
+  }
   if (doneCount_ >= target) return;
+  // The writer is awake: values were put since it last slept, and every put wakes a sleeper.
   flushWanted_ = true;
   wake_.notify_one();
   done_.wait(lock, [&] { return doneCount_ >= target; });
@@ -57,9 +68,14 @@ void SettingsWriteQueue::Flush() {
 
 void SettingsWriteQueue::waitForValues(std::unique_lock<std::mutex>& lock, Clock::time_point lastValues) {
   if (sleepWanted_) {
-    asleep_ = true;
-    wake_.wait(lock, [&] { return stop_ || !pending_.empty(); });
-    asleep_ = false;
+    {
+      std::lock_guard values(valuesLock_);
+      if (!pending_.empty()) return;  // a value came meanwhile: write it first
+      asleep_ = true;
+    }
+    // control_ stays held until wait() releases it, so a waking put cannot set woken_ too early.
+    wake_.wait(lock, [&] { return stop_ || woken_; });
+    woken_ = false;
     sleepWanted_ = false;
     return;
   }
@@ -70,27 +86,33 @@ void SettingsWriteQueue::waitForValues(std::unique_lock<std::mutex>& lock, Clock
 void SettingsWriteQueue::run() {
   SettingsBatch batch;
   Clock::time_point lastValues;  // when values were last found waiting
-  std::unique_lock lock(mutex_);
   for (;;) {
-    if (pending_.empty()) {
+    {
+      std::unique_lock lock(control_);
+      flushWanted_ = false;  // cleared before the swap: a later Flush's values are in a later batch
+    }
+    std::uint64_t taken;
+    {
+      std::lock_guard values(valuesLock_);
+      batch.swap(pending_);
+      taken = putCount_;
+    }
+    if (batch.empty()) {
+      std::unique_lock lock(control_);
       if (stop_) return;
       waitForValues(lock, lastValues);
       continue;
     }
     lastValues = Clock::now();
-    batch.swap(pending_);
-    const std::uint64_t taken = putCount_;
-    flushWanted_ = false;
-    lock.unlock();
 
     const bool ok = write(batch);
-    if (ok) batch.clear();  // frees the nodes here, not under the lock the frame thread takes
-
-    lock.lock();
     if (!ok) {
+      std::lock_guard values(valuesLock_);
       pending_.merge(batch);  // keeps the failed values unless a newer one came meanwhile
-      batch.clear();
     }
+    batch.clear();  // frees the nodes here, outside the lock the frame thread takes
+
+    std::unique_lock lock(control_);
     doneCount_ = taken;
     done_.notify_all();
     if (!ok) {

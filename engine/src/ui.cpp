@@ -59,14 +59,6 @@ void forEachEnabled(GameObject& obj, Fn fn) {
     if (components[i]->enabled()) fn(*components[i]);
 }
 
-// Where a child's origin sits relative to its parent's origin: the parent's origin is its
-// pivot point (a canvas's is its centre).
-Vec2 pivotOf(const GameObject* parent) {
-  if (!parent || parent->GetComponent<Canvas>()) return Vec2(0.5f);
-  const auto* rect = parent->GetComponent<RectTransform>();
-  return rect ? rect->pivot : Vec2(0.5f);
-}
-
 }  // namespace
 
 void Canvas::attached() { engine().ui().Register(this); }
@@ -107,14 +99,18 @@ void Ui::Layout(int screenW, int screenH) {
     t.localPosition = Vec3(c->size_ * 0.5f, 0.0f);
     t.anchorOffset = Vec3(0.0f);
     // Inactive elements are laid out too, so one activated later this frame is already placed.
-    for (GameObject* child : c->gameObject().children()) layoutNode(*child, c->size_);
+    for (GameObject* child : c->gameObject().children()) layoutNode(*child, c->size_, Vec2(0.5f));
   }
   DrawOrder(laidOut_);
 }
 
-void Ui::layoutNode(GameObject& obj, Vec2 parentSize) {
-  if (obj.GetComponent<Canvas>()) return;  // a nested canvas is laid out as its own root
-  auto* rect = obj.GetComponent<RectTransform>();
+void Ui::layoutNode(GameObject& obj, Vec2 parentSize, Vec2 parentPivot) {
+  // One pass over the components for both lookups (this runs for every element every frame).
+  RectTransform* rect = nullptr;
+  for (const auto& c : obj.components()) {
+    if (dynamic_cast<Canvas*>(c.get())) return;  // a nested canvas is laid out as its own root
+    if (!rect) rect = dynamic_cast<RectTransform*>(c.get());
+  }
   // A stretched element, or a plain object without a rect, fills its parent: its origin is
   // the parent's point at its own pivot.
   const bool fills = !rect || rect->stretch;
@@ -122,8 +118,9 @@ void Ui::layoutNode(GameObject& obj, Vec2 parentSize) {
   const Vec2 anchor = fills ? pivot : rect->anchor;
   const Vec2 size = fills ? parentSize : rect->size;
   if (rect) rect->effective_ = size;
-  obj.transform().anchorOffset = Vec3((anchor - pivotOf(obj.parent())) * parentSize, 0.0f);
-  for (GameObject* child : obj.children()) layoutNode(*child, size);
+  obj.transform().anchorOffset = Vec3((anchor - parentPivot) * parentSize, 0.0f);
+  // A child's origin sits at its parent's pivot; this object is no canvas, so that is its own.
+  for (GameObject* child : obj.children()) layoutNode(*child, size, pivot);
 }
 
 Canvas* Ui::CanvasOf(const GameObject& obj) const { return obj.GetComponentInParent<Canvas>(); }

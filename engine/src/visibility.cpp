@@ -4,36 +4,89 @@
 #include "engine/object.h"
 #include "engine/render.h"
 
+#include <array>
 #include <vector>
 
 namespace engine {
 
+namespace {
+
+// A camera's six frustum planes, built once per pass rather than once per renderer. The
+// planes and the box test are those of Camera::SeesBounds, so the answers are the same.
+struct Frustum {
+  const Camera* camera = nullptr;
+  std::array<Vec4, 6> planes{};
+
+  Frustum() = default;
+  Frustum(const Camera& c, float aspect) : camera(&c) {
+    const Mat4 pv = c.projectionMatrix(aspect) * c.viewMatrix();
+    const glm::mat4 rows = glm::transpose(pv);
+    planes = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+              rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+  }
+  bool Sees(const Bounds& b) const {
+    for (const Vec4& p : planes) {
+      const Vec3 n(p);
+      const Vec3 furthest(n.x >= 0 ? b.max.x : b.min.x, n.y >= 0 ? b.max.y : b.min.y, n.z >= 0 ? b.max.z : b.min.z);
+      if (glm::dot(n, furthest) + p.w < 0.0f) return false;
+    }
+    return true;
+  }
+};
+
+// The frusta of the enabled, active cameras; a scene rarely has more than a few, so they sit
+// on the stack and the pass allocates nothing in the usual case.
+class Frusta {
+ public:
+  void Add(const Camera& c, float aspect) {
+    if (count_ < inline_.size()) {
+      inline_[count_++] = Frustum(c, aspect);
+    } else {
+      more_.emplace_back(c, aspect);
+    }
+  }
+  // Recomputes every frustum from its camera (a handler may have moved one).
+  void Refresh(float aspect) {
+    for (std::size_t i = 0; i < count_; ++i) inline_[i] = Frustum(*inline_[i].camera, aspect);
+    for (Frustum& f : more_) f = Frustum(*f.camera, aspect);
+  }
+  bool empty() const { return count_ == 0; }
+  bool AnySees(const Bounds& b) const {
+    for (std::size_t i = 0; i < count_; ++i)
+      if (inline_[i].Sees(b)) return true;
+    for (const Frustum& f : more_)
+      if (f.Sees(b)) return true;
+    return false;
+  }
+
+ private:
+  std::array<Frustum, 4> inline_{};
+  std::size_t count_ = 0;
+  std::vector<Frustum> more_;
+};
+
+}  // namespace
+
 void Visibility::Run(Engine& engine) {
   const int w = engine.input().ScreenWidth(), h = engine.input().ScreenHeight();
   const float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
-  std::vector<const Camera*> cameras;
+  Frusta frusta;
   for (const Camera* c : engine.cameras_)
-    if (c->enabled() && c->gameObject().activeInHierarchy()) cameras.push_back(c);
+    if (c->enabled() && c->gameObject().activeInHierarchy()) frusta.Add(*c, aspect);
 
   // Index loop: a handler may create objects with renderers (appended, tested next frame).
   const std::size_t n = engine.renderers_.size();
   for (std::size_t i = 0; i < n && i < engine.renderers_.size(); ++i) {
     MeshRenderer* r = engine.renderers_[i];
-    bool seen = false;
-    if (r->enabled() && r->gameObject().activeInHierarchy()) {
-      const Bounds b = r->worldBounds();
-      for (const Camera* c : cameras)
-        if (c->SeesBounds(b, aspect)) {
-          seen = true;
-          break;
-        }
-    }
+    const bool seen = r->enabled() && r->gameObject().activeInHierarchy() && !frusta.empty() &&
+                      frusta.AnySees(r->worldBounds());
     const bool lost = r->visible_ && !seen;
     r->visible_ = seen;
     if (!lost) continue;
     // Every component of the object hears it, even when the object is inactive.
     auto& comps = r->gameObject().components();
     for (std::size_t k = 0; k < comps.size(); ++k) comps[k]->onBecameInvisible();
+    frusta.Refresh(aspect);  // the handlers may have moved a camera; later tests see it moved
   }
 }
 

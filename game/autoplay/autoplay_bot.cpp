@@ -103,12 +103,8 @@ float AutoplayBot::chooseLaneX(engine::Engine& e, const engine::GameObject& stai
     judgedZ_ = z;
     mistake_ = random_.Value01() < options_.mistakeRate;
   }
-  struct Lane {
-    float x;
-    bool blocked = false;
-    float value = 0.0f;
-  };
-  std::vector<Lane> lanes;
+  std::vector<Lane>& lanes = lanes_;
+  lanes.clear();
   auto laneFor = [&](float x) -> Lane& {
     for (auto& l : lanes)
       if (std::abs(l.x - x) < 0.25f) return l;

@@ -34,6 +34,12 @@ class AutoplayBot {
 
  private:
   enum class Tap { None, Down, Up };
+  // A lane of the judged stair: children within a quarter unit of x share it.
+  struct Lane {
+    float x;
+    bool blocked = false;
+    float value = 0.0f;
+  };
   bool tapObject(engine::Engine& e, engine::InputFrame& in, const std::string& path);
   void steer(engine::Engine& e, engine::InputFrame& in, engine::GameObject& ball);
   float chooseLaneX(engine::Engine& e, const engine::GameObject& stair);
@@ -52,6 +58,7 @@ class AutoplayBot {
   float judgedZ_ = 0.0f;
   bool mistake_ = false;
   engine::Random random_;
+  std::vector<Lane> lanes_;  // chooseLaneX's scratch, kept so steering frames do not allocate
   int plays_ = 0, restarts_ = 0, adsClosed_ = 0;
 };
 

@@ -43,7 +43,7 @@ void GameOverScreen::onStart() {
 }
 
 engine::Routine GameOverScreen::AllButtonVisible() {
-  co_await engine::WaitSeconds(kRevealDelay);
+  co_await engine::WaitSeconds{kRevealDelay};
   sound_switch::Play("GameOver");
   engine::Tweens& tweens = engine().tweens();
   if (restartBtn) {

@@ -20,7 +20,7 @@ void SplashManager::onUpdate() {
 }
 
 engine::Routine SplashManager::LoadGameScene() {
-  co_await engine::WaitSeconds(0.0f);
+  co_await engine::WaitSeconds{0.0f};  // the next frame
   engine().LoadScene(kGameScene);
 }
 

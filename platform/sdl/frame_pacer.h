@@ -25,4 +25,19 @@ class FramePacer {
   bool started_ = false;
 };
 
+// Some drivers accept a swap interval and then never wait (virtual and offscreen displays).
+// Frames that keep arriving in well under a refresh mean the loop must pace itself.
+class VsyncWatch {
+ public:
+  static constexpr int kFramesToJudge = 30;
+  explicit VsyncWatch(double refreshPeriod) : period_(refreshPeriod) {}
+  // Seconds between the starts of two frames.
+  void Observe(double interval) { fastRun_ = interval < period_ * 0.5 ? fastRun_ + 1 : 0; }
+  bool swapDoesNotWait() const { return fastRun_ >= kFramesToJudge; }
+
+ private:
+  double period_;
+  int fastRun_ = 0;  // frames in a row far shorter than a refresh
+};
+
 }  // namespace platform::sdl

@@ -23,9 +23,11 @@ struct RenderStyle {
 
   // Fog towards the sky (or the solid background): none nearer than fogStart, fogMax at
   // fogEnd and beyond; world units from the eye. fogEnd is capped at the camera's far plane.
-  float fogStart = 14.0f;
-  float fogEnd = 70.0f;
-  float fogMax = 0.92f;
+  // The ring of 15 stairs reaches about 36 units from the camera: its far end is two
+  // thirds fog, so stairs joining the ring there fade in instead of popping.
+  float fogStart = 10.0f;
+  float fogEnd = 48.0f;
+  float fogMax = 0.9f;
 };
 
 }  // namespace platform::sdl

@@ -100,7 +100,9 @@ class Loop {
     if (!opts_.vsync) SDL_GL_SetSwapInterval(0);
     // Asked for vsync but the driver has none: pace by sleeping to the refresh instead.
     limitByDelay_ = opts_.vsync && !vsync;
-    pacer_.SetRefreshPeriod(opts_.vsync ? refreshPeriod(window_.window.get()) : 0.0);
+    period_ = refreshPeriod(window_.window.get());
+    watch_ = VsyncWatch(period_);
+    pacer_.SetRefreshPeriod(opts_.vsync ? period_ : 0.0);
     pacer_.Reset(secondsNow());
     while (!quit_) {
       pollEvents();
@@ -171,6 +173,11 @@ class Loop {
     engine::InputFrame input = input_.Next();
     if (hook_) hook_(engine_, input);
     const double start = secondsNow();
+    if (opts_.vsync && !limitByDelay_) {
+      watch_.Observe(start - lastStart_);
+      limitByDelay_ = watch_.swapDoesNotWait();
+    }
+    lastStart_ = start;
     engine_.Frame(pacer_.Tick(start), input);
     if (engine_.quitRequested()) {
       quit_ = true;
@@ -184,7 +191,7 @@ class Loop {
   }
 
   void sleepToRefresh(double frameStart) {
-    const double left = refreshPeriod(window_.window.get()) - (secondsNow() - frameStart);
+    const double left = period_ - (secondsNow() - frameStart);
     if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
   }
 
@@ -195,6 +202,9 @@ class Loop {
   GlRenderer& renderer_;
   InputCollector input_;
   FramePacer pacer_;
+  double period_ = 1.0 / 60.0;  // the display's refresh, seconds
+  VsyncWatch watch_{period_};
+  double lastStart_ = 0.0;
   engine::RenderList list_;
   bool quit_ = false, suspended_ = false, limitByDelay_ = false;
 };

@@ -1,5 +1,7 @@
 // settings_writer DIR: the child of the settings kill trials. Opens the store in DIR and writes
 // until killed: "counter" counts up from the stored value, with two more keys following it.
+// Every 1024th round (a few tenths of a second) it also flushes, as going to the background does, which lets the writer
+// thread sleep until the next write wakes it.
 // Prints "open N" once the store is open (N: the stored counter), then "VALUE NANOSECONDS" after
 // each round of writes, NANOSECONDS on the monotonic clock (the parent's steady_clock).
 #include "engine/log.h"
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
     store->SetInt("counter", value);
     store->SetString("counter text", std::to_string(value));
     store->SetInt("'; DROP TABLE settings; --", value);
+    if (value % 1024 == 0) store->Flush();
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     std::printf("%d %lld\n", value, static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
     std::fflush(stdout);

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -93,7 +94,8 @@ class Engine {
   void DontDestroyOnLoad(GameObject& obj);
   // Objects in creation order (roots and children).
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
-  GameObject* FindByPath(const std::string& path) const;
+  // Walks the path without allocating (the bot and automation call it every frame).
+  GameObject* FindByPath(std::string_view path) const;
 
   template <class T>
   T* FindFirstActive() const {

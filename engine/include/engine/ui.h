@@ -118,7 +118,8 @@ class Ui {
   void ObjectGone(GameObject& obj);
 
  private:
-  void layoutNode(GameObject& obj, Vec2 parentSize);
+  // parentPivot: where the parent's origin sits in its rectangle (a canvas's is its centre).
+  void layoutNode(GameObject& obj, Vec2 parentSize, Vec2 parentPivot);
   Engine& engine_;
   std::vector<Canvas*> canvases_;
   std::vector<GameObject*> laidOut_;  // refilled by every Layout

@@ -135,7 +135,7 @@ Rgba DefaultSkin(const SpherePoint& s) {
 Rgba BeachSkin(const SpherePoint& s) {
   static constexpr std::array<std::uint32_t, 6> kGores = {0xf2473f, 0xffffff, 0x2f80ed, 0xffffff, 0xffc83d, 0xffffff};
   const float gore = 2.0f * kPi / float(kGores.size());
-  const float at = s.longitude / gore;
+  const float at = s.longitude / gore + 0.25f;  // keeps gore edges off the u seam
   const int index = int(at) % int(kGores.size());
   const float f = at - std::floor(at);
   const int neighbour = f < 0.5f ? (index + int(kGores.size()) - 1) % int(kGores.size()) : (index + 1) % int(kGores.size());
