@@ -273,7 +273,8 @@ TEST(AdThreadTest, ShowCloseAndReloadWithTheEventsOnTheSdksThread) {
   world.host.Step(1);
   ASSERT_TRUE(world.host.Click(platform::headless::kAdClosePath));
   ASSERT_TRUE(skystep_test::WaitFor([&] { return world.engine.log().contains("OnAdClosed     Cross Clicked "); }));
-  ASSERT_TRUE(skystep_test::WaitFor([&] { return countLines(world.engine.log(), "OnAdLoaded     Loaded ") > loadedBefore; }));
+  ASSERT_TRUE(
+      skystep_test::WaitFor([&] { return countLines(world.engine.log(), "OnAdLoaded     Loaded ") > loadedBefore; }));
   EXPECT_EQ(AdManager::CounterForShowngAds, 0);
   EXPECT_TRUE(m.interstitialAd->IsLoaded());
 

@@ -17,7 +17,8 @@ namespace {
 using engine::AudioClip;
 using engine::Texture;
 
-const char* const kClipNames[] = {"ButtonClick", "BallHitStairs", "BallHitObstacle", "CoinCollect", "DiamondCollect", "GameOver"};
+const char* const kClipNames[] = {"ButtonClick", "BallHitStairs",  "BallHitObstacle",
+                                  "CoinCollect", "DiamondCollect", "GameOver"};
 
 class GeneratedAssets : public ::testing::Test {
  protected:
@@ -43,7 +44,9 @@ class GeneratedAssets : public ::testing::Test {
 
 std::unique_ptr<engine::Assets> GeneratedAssets::assets_;
 
-const std::uint8_t* Pixel(const Texture& t, int x, int y) { return &t.rgba[(std::size_t(y) * std::size_t(t.width) + std::size_t(x)) * 4]; }
+const std::uint8_t* Pixel(const Texture& t, int x, int y) {
+  return &t.rgba[(std::size_t(y) * std::size_t(t.width) + std::size_t(x)) * 4];
+}
 
 float Rms(const std::vector<float>& s) {
   double sum = 0;
@@ -54,7 +57,8 @@ float Rms(const std::vector<float>& s) {
 // Sign changes per second: a rough pitch/brightness measure.
 float CrossingsPerSecond(const AudioClip& clip) {
   int crossings = 0;
-  for (std::size_t i = 1; i < clip.samples.size(); ++i) crossings += (clip.samples[i - 1] < 0) != (clip.samples[i] < 0);
+  for (std::size_t i = 1; i < clip.samples.size(); ++i)
+    crossings += (clip.samples[i - 1] < 0) != (clip.samples[i] < 0);
   return float(crossings) / clip.length();
 }
 
@@ -63,8 +67,9 @@ TEST_F(GeneratedAssets, SoundsAreCleanClipsOfTheirLengths) {
     const char* name;
     float minSeconds, maxSeconds;
   };
-  const Case cases[] = {{"ButtonClick", 0.04f, 0.09f},    {"BallHitStairs", 0.1f, 0.2f},   {"BallHitObstacle", 0.3f, 0.5f},
-                        {"CoinCollect", 0.18f, 0.32f},    {"DiamondCollect", 0.3f, 0.5f},  {"GameOver", 1.0f, 1.4f}};
+  const Case cases[] = {{"ButtonClick", 0.04f, 0.09f},   {"BallHitStairs", 0.1f, 0.2f},
+                        {"BallHitObstacle", 0.3f, 0.5f}, {"CoinCollect", 0.18f, 0.32f},
+                        {"DiamondCollect", 0.3f, 0.5f},  {"GameOver", 1.0f, 1.4f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const AudioClip& clip = ClipNamed(c.name);
@@ -89,12 +94,15 @@ TEST_F(GeneratedAssets, SoundsAreDistinctAndPickupsRingBrighterThanThuds) {
       const std::vector<float>&x = ClipNamed(a).samples, &y = ClipNamed(b).samples;
       const std::size_t n = std::min(x.size(), y.size());
       double dot = 0, xx = 0, yy = 0;
-      for (std::size_t i = 0; i < n; ++i) dot += double(x[i]) * y[i], xx += double(x[i]) * x[i], yy += double(y[i]) * y[i];
+      for (std::size_t i = 0; i < n; ++i)
+        dot += double(x[i]) * y[i], xx += double(x[i]) * x[i], yy += double(y[i]) * y[i];
       EXPECT_LT(std::abs(dot) / std::sqrt(xx * yy), 0.5) << "one clip is a copy of the other";
     }
   }
   for (const char* bright : {"CoinCollect", "DiamondCollect"})
-    for (const char* dull : {"BallHitStairs", "GameOver"}) EXPECT_GT(CrossingsPerSecond(ClipNamed(bright)), 2 * CrossingsPerSecond(ClipNamed(dull))) << bright << " vs " << dull;
+    for (const char* dull : {"BallHitStairs", "GameOver"})
+      EXPECT_GT(CrossingsPerSecond(ClipNamed(bright)), 2 * CrossingsPerSecond(ClipNamed(dull)))
+          << bright << " vs " << dull;
 }
 
 TEST_F(GeneratedAssets, SpritesHaveClearCornersAndSolidShapes) {
@@ -105,12 +113,15 @@ TEST_F(GeneratedAssets, SpritesHaveClearCornersAndSolidShapes) {
     Look look;
   };
   const Case cases[] = {
-      {"Icon_Hand", 160, Look::OutlinedWhite}, {"Icon_Crown", 128, Look::Gold},    {"Icon_Lock", 128, Look::White},
-      {"Icon_Diamond", 128, Look::Cyan},       {"Icon_SoundOn", 128, Look::White}, {"Icon_SoundOff", 128, Look::White},
-      {"Icon_Day", 128, Look::White},          {"Icon_Night", 128, Look::White},   {"Icon_Share", 128, Look::White},
-      {"Icon_Settings", 128, Look::White},     {"Icon_Play", 128, Look::White},    {"Icon_Restart", 128, Look::White},
-      {"Icon_Close", 128, Look::White},        {"Icon_Back", 128, Look::White},    {"Icon_Cart", 128, Look::White},
-      {"Icon_Levels", 128, Look::White},       {"Icon_Coin", 128, Look::Gold},     {"Splash_Logo", 512, Look::Art},
+      {"Icon_Hand", 160, Look::OutlinedWhite}, {"Icon_Crown", 128, Look::Gold},
+      {"Icon_Lock", 128, Look::White},         {"Icon_Diamond", 128, Look::Cyan},
+      {"Icon_SoundOn", 128, Look::White},      {"Icon_SoundOff", 128, Look::White},
+      {"Icon_Day", 128, Look::White},          {"Icon_Night", 128, Look::White},
+      {"Icon_Share", 128, Look::White},        {"Icon_Settings", 128, Look::White},
+      {"Icon_Play", 128, Look::White},         {"Icon_Restart", 128, Look::White},
+      {"Icon_Close", 128, Look::White},        {"Icon_Back", 128, Look::White},
+      {"Icon_Cart", 128, Look::White},         {"Icon_Levels", 128, Look::White},
+      {"Icon_Coin", 128, Look::Gold},          {"Splash_Logo", 512, Look::Art},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,11 +151,24 @@ TEST_F(GeneratedAssets, SpritesHaveClearCornersAndSolidShapes) {
     ASSERT_GT(opaque, 0);
     r /= opaque, g /= opaque, b /= opaque;
     switch (c.look) {
-      case Look::White: EXPECT_EQ(nonWhite, 0) << "white, for the UI to tint"; break;
-      case Look::OutlinedWhite: EXPECT_GT(dark, opaque / 20) << "an outline"; EXPECT_GT(r + g + b, 3 * 150.0) << "mostly white"; break;
-      case Look::Gold: EXPECT_GT(r, b + 60); EXPECT_GT(g, b + 30); break;
-      case Look::Cyan: EXPECT_GT(b, r + 60); EXPECT_GT(g, r + 40); break;
-      case Look::Art: EXPECT_GT(b, r) << "a sky badge"; break;
+      case Look::White:
+        EXPECT_EQ(nonWhite, 0) << "white, for the UI to tint";
+        break;
+      case Look::OutlinedWhite:
+        EXPECT_GT(dark, opaque / 20) << "an outline";
+        EXPECT_GT(r + g + b, 3 * 150.0) << "mostly white";
+        break;
+      case Look::Gold:
+        EXPECT_GT(r, b + 60);
+        EXPECT_GT(g, b + 30);
+        break;
+      case Look::Cyan:
+        EXPECT_GT(b, r + 60);
+        EXPECT_GT(g, r + 40);
+        break;
+      case Look::Art:
+        EXPECT_GT(b, r) << "a sky badge";
+        break;
     }
   }
 }
@@ -181,13 +205,14 @@ TEST(BallSkins, AreOpaqueSeamlessSphereMapsWithTheDefaultFirst) {
   for (std::size_t i = 0; i < skins.size(); ++i) {
     for (std::size_t j = i + 1; j < skins.size(); ++j) {
       double diff = 0;
-      for (std::size_t k = 0; k < skins[i]->rgba.size(); ++k) diff += std::abs(int(skins[i]->rgba[k]) - int(skins[j]->rgba[k]));
+      for (std::size_t k = 0; k < skins[i]->rgba.size(); ++k)
+        diff += std::abs(int(skins[i]->rgba[k]) - int(skins[j]->rgba[k]));
       EXPECT_GT(diff / double(skins[i]->rgba.size()), 10.0) << names[i] << " looks like " << names[j];
     }
   }
 }
 
-TEST(GeneratedAssetsRuns, AreIdenticalEveryLaunch) {
+TEST(AssetGeneration, GivesTheSameBytesEveryLaunch) {
   engine::Assets first, second;
   game::assets::AddAll(first);
   game::assets::AddAll(second);

@@ -25,7 +25,8 @@ inline constexpr float kExactFrame = 1.0f / 64.0f;
 class ScreensWorld {
  public:
   explicit ScreensWorld(engine::ads::Sdk* ads = nullptr, float frameTime = kExactFrame)
-      : engine(engine::EngineServices{&settings, &audio, &share, ads}), host(engine, platform::headless::HostOptions{frameTime}) {
+      : engine(engine::EngineServices{&settings, &audio, &share, ads}),
+        host(engine, platform::headless::HostOptions{frameTime}) {
     game::AdManager::CounterForShowngAds = 0;  // a process-wide count: every world starts afresh
     game::RegisterGame(engine);
     engine.onFrameEnd = [this] { observeFrame(); };
@@ -93,7 +94,8 @@ class ScreensWorld {
     auto* run = game::GameController::_instance;
     if (!clearObstacles || !run) return;
     for (engine::GameObject* stair : run->stairContainer)
-      for (engine::GameObject* obstacle : stair->GetComponent<game::StaireMovement>()->obstacleCont) obstacle->SetActive(false);
+      for (engine::GameObject* obstacle : stair->GetComponent<game::StaireMovement>()->obstacleCont)
+        obstacle->SetActive(false);
   }
   bool gameOverShown_ = false;
 };

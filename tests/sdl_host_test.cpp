@@ -1,6 +1,11 @@
-// The window host's parts that need no display: the audio mixer, the SDL event to
-// InputFrame translation, frame pacing, text layout and the UI quad batches.
+// The window host: its frame loop on SDL's offscreen video driver (no display needed), and
+// the parts that need no window at all: the audio mixer, the SDL event to InputFrame
+// translation, frame pacing, text layout and the UI quad batches.
 #if SKYSTEP_HAS_SDL
+
+#include "engine/engine.h"
+#include "engine/render.h"
+#include "sdl/sdl_host.h"
 
 #include "sdl/font_atlas.h"
 #include "sdl/frame_pacer.h"
@@ -11,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <numeric>
@@ -198,6 +204,14 @@ TEST(FramePacerTest, VsyncJitterSnapsToWholeRefreshesWithoutLosingTime) {
     handedOut += dt;
   }
   EXPECT_NEAR(handedOut, now, period * 0.1);
+
+  // A display running a little slower than it reports: snapping alone would lose the
+  // difference every frame; carried over, the game clock keeps up with the real one.
+  for (int i = 0; i < 12; ++i) {
+    now += 0.0172;
+    handedOut += pacer.Tick(now);
+  }
+  EXPECT_NEAR(handedOut, now, period * 0.1);
 }
 
 TEST(FramePacerTest, StallsAreCutAndAResetDropsTheTimeAway) {
@@ -328,6 +342,83 @@ TEST_F(FontTest, CornerRadiiAreClampedToTheRectangleAndHiddenItemsAreSkipped) {
   BuildUiGeometry({pill, clear, empty}, font(), g);
   ASSERT_EQ(g.vertices.size(), 4u);
   EXPECT_FLOAT_EQ(g.vertices[0].radius, 40.0f);  // half the height: a pill
+}
+
+// ---- the window loop ----
+
+struct FlushCountingSettings : engine::MemorySettings {
+  int flushes = 0;
+  void Flush() override { ++flushes; }
+};
+
+struct PauseLog : engine::AudioBackend {
+  std::vector<bool> pauses;
+  void Play(const void*, const engine::AudioClip&, bool) override {}
+  void SetListenerVolume(float) override {}
+  void Pause(bool paused) override { pauses.push_back(paused); }
+};
+
+// SDL's offscreen video driver gives the window an EGL pbuffer, so the real loop runs here.
+class WindowLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen"); }
+  void TearDown() override { SDL_ResetHint(SDL_HINT_VIDEODRIVER); }
+};
+
+TEST_F(WindowLoopTest, GoingToTheBackgroundStopsFramesSavesAndPausesSoundUntilTheAppReturns) {
+  FlushCountingSettings settings;
+  PauseLog audio;
+  engine::Engine engine(engine::EngineServices{&settings, &audio});
+  engine.CreateObject("Main Camera").AddComponent<engine::Camera>();
+
+  std::atomic<bool> foregroundSent = false;  // set on SDL's timer thread
+  int frames = 0, framesWhileAway = 0, flushesWhenAway = -1;
+  bool away = false;
+  engine::InputFrame afterClick;
+  platform::sdl::WindowOptions opts;
+  opts.audio = &audio;
+  const int rc = platform::sdl::RunWindow(engine, opts, [&](engine::Engine& e, engine::InputFrame& in) {
+    ++frames;
+    if (away && !foregroundSent) ++framesWhileAway;
+    if (away && foregroundSent && flushesWhenAway < 0) flushesWhenAway = settings.flushes;
+    if (frames == 3) {
+      SDL_Event click{};
+      click.type = SDL_MOUSEBUTTONDOWN;
+      click.button.button = SDL_BUTTON_LEFT;
+      click.button.x = 100;
+      click.button.y = 200;
+      SDL_PushEvent(&click);
+    }
+    if (frames == 4) afterClick = in;
+    if (frames == 5) {
+      SDL_Event background{};
+      background.type = SDL_APP_WILLENTERBACKGROUND;
+      SDL_PushEvent(&background);
+      away = true;
+      SDL_AddTimer(
+          200,
+          [](Uint32, void* sent) -> Uint32 {
+            static_cast<std::atomic<bool>*>(sent)->store(true);
+            SDL_Event back{};
+            back.type = SDL_APP_DIDENTERFOREGROUND;
+            SDL_PushEvent(&back);
+            return 0;  // once
+          },
+          &foregroundSent);
+    }
+    if (frames == 12) e.Quit();
+  });
+  if (rc != 0) GTEST_SKIP() << "no window on SDL's offscreen video driver";
+
+  EXPECT_EQ(frames, 12);  // the engine's quit request ends the loop
+  EXPECT_EQ(framesWhileAway, 0);
+  EXPECT_EQ(flushesWhenAway, 1);  // saved on the way out
+  EXPECT_EQ(settings.flushes, 2);  // and again at quit
+  EXPECT_EQ(audio.pauses, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(afterClick.pointerHeld);
+  EXPECT_EQ(afterClick.pointerPosition, engine::Vec2(100, 200));
+  EXPECT_EQ(afterClick.screenWidth, 540);  // the drawable, portrait
+  EXPECT_EQ(afterClick.screenHeight, 960);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ const std::vector<Case>& Cases() {
       {"odd key kept", {Int(kOddKey, 3)}, kOddKey, true, 3, "", {IntEntry(kOddKey, 3)}},
       {"statement text in keys is only a key",
        {Int("HighScore", 10), Text(kInjection, "x"), Int("a'b", 1), Text("Gems\"", kInjection)}, kInjection, true, 0, "x",
-       {TextEntry("'; DROP TABLE settings; --", "x"), TextEntry("Gems\"", kInjection), IntEntry("HighScore", 10),
+       {TextEntry(kInjection, "x"), TextEntry("Gems\"", kInjection), IntEntry("HighScore", 10),
         IntEntry("a'b", 1)}},
   };
   return cases;

@@ -26,6 +26,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
+  transform_.parentChanged();
   if (parent_) parent_->children_.push_back(this);
   if (keepWorldPosition) transform_.setPosition(world);
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace engine {
@@ -31,9 +32,9 @@ OverlapShape shapeOf(const Collider& c) {
   const Bounds b = c.worldBounds();
   s.centre = b.center();
   s.extents = b.extents();
-  if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+  if (c.kind() == Component::Kind::SphereCollider) {  // no dynamic_cast: this runs per collider per frame
     s.sphere = true;
-    s.radius = sphere->worldRadius();
+    s.radius = static_cast<const SphereCollider&>(c).worldRadius();
   }
   return s;
 }
@@ -67,18 +68,35 @@ void Collider::detached() { engine().physics().Unregister(this); }
 // its old place when it comes back.
 void Collider::onDisable() { engine().physics().Forget(this); }
 
+const Bounds* Collider::cachedBounds(std::uint64_t stamp, const Vec3& shape) const {
+  const BoundsCache& k = boundsCache_;
+  const bool same = k.stamp == stamp && std::memcmp(&k.center, &center, sizeof(Vec3)) == 0 &&
+                    std::memcmp(&k.shape, &shape, sizeof(Vec3)) == 0;
+  return same ? &k.bounds : nullptr;
+}
+
+const Bounds& Collider::rememberBounds(std::uint64_t stamp, const Vec3& shape, const Bounds& b) const {
+  boundsCache_ = BoundsCache{stamp, center, shape, b};
+  return boundsCache_.bounds;
+}
+
 Bounds BoxCollider::worldBounds() const {
+  const std::uint64_t stamp = transform().worldStamp();
+  if (const Bounds* b = cachedBounds(stamp, size)) return *b;
   const Vec3 c = worldCentre(*this);
   const Vec3 half = glm::abs(size * transform().lossyScale()) * 0.5f;
-  return Bounds{c - half, c + half};
+  return rememberBounds(stamp, size, Bounds{c - half, c + half});
 }
 
 float SphereCollider::worldRadius() const { return radius * maxAbsAxis(transform().lossyScale()); }
 
 Bounds SphereCollider::worldBounds() const {
+  const std::uint64_t stamp = transform().worldStamp();
+  const Vec3 shape(radius, 0.0f, 0.0f);
+  if (const Bounds* b = cachedBounds(stamp, shape)) return *b;
   const Vec3 c = worldCentre(*this);
   const Vec3 r(worldRadius());
-  return Bounds{c - r, c + r};
+  return rememberBounds(stamp, shape, Bounds{c - r, c + r});
 }
 
 // ---------------------------------------------------------------- bodies
@@ -194,11 +212,46 @@ PairKey keyOf(const Collider* a, const Collider* b) {
   return x < y ? PairKey{x, y} : PairKey{y, x};
 }
 
+// True when the relative path of a's centre (p0 to p1, in b's frame) clearly misses the box
+// of the summed extents: the segment's own box lies outside it on some axis by more than
+// rounding could account for, so SweptOverlap would say no both at rest and swept.
+bool clearlyApart(const Vec3& p0, const Vec3& p1, const Vec3& half) {
+  for (int i = 0; i < 3; ++i) {
+    const float margin = 1e-5f * (std::abs(half[i]) + std::abs(p0[i]) + std::abs(p1[i])) + 1e-6f;
+    const float reach = half[i] + margin;
+    if (std::min(p0[i], p1[i]) > reach || std::max(p0[i], p1[i]) < -reach) return true;
+  }
+  return false;
+}
+
+// A stable sort by entry time. A frame has a handful of events at most, and unlike
+// std::stable_sort this needs no temporary buffer.
+void sortByWhen(std::vector<ContactEvent>& events) {
+  for (std::size_t i = 1; i < events.size(); ++i) {
+    const ContactEvent e = events[i];
+    std::size_t k = i;
+    for (; k > 0 && e.when < events[k - 1].when; --k) events[k] = events[k - 1];
+    events[k] = e;
+  }
+}
+
 }  // namespace
 
-void Physics::EvaluateContacts() {
+struct Physics::Scratch {
   std::vector<Tracked> live;
-  live.reserve(colliders_.size());
+  std::vector<std::pair<PairKey, Contact>> previous;
+  std::vector<Contact> current;
+  std::vector<ContactEvent> events;
+};
+
+Physics::Physics() : scratch_(std::make_unique<Scratch>()) {}
+Physics::~Physics() = default;
+
+void Physics::EvaluateContacts() {
+  Scratch& s = *scratch_;
+  const std::uint64_t evaluation = ++evaluation_;
+  std::vector<Tracked>& live = s.live;
+  live.clear();
   for (Collider* c : colliders_) {
     if (!takesPart(*c)) {
       c->evaluatedOnce_ = false;  // comes back unswept
@@ -211,19 +264,26 @@ void Physics::EvaluateContacts() {
   }
 
   // The previous frame's contacts, by unordered pair; those of colliders no longer taking
-  // part simply are not found again, so they end silently.
-  std::vector<std::pair<PairKey, Contact>> previous;
-  previous.reserve(contacts_.size());
-  for (const Contact& k : contacts_) previous.emplace_back(keyOf(k.trigger, k.other), k);
+  // part simply are not found again, so they end silently. Colliders in one are marked, so
+  // most pairs need no search.
+  std::vector<std::pair<PairKey, Contact>>& previous = s.previous;
+  previous.clear();
+  for (const Contact& k : contacts_) {
+    previous.emplace_back(keyOf(k.trigger, k.other), k);
+    k.trigger->inContactAt_ = k.other->inContactAt_ = evaluation;
+  }
   std::sort(previous.begin(), previous.end(), [](auto& a, auto& b) { return a.first < b.first; });
   auto findPrevious = [&](const Collider* a, const Collider* b) -> const Contact* {
+    if (a->inContactAt_ != evaluation || b->inContactAt_ != evaluation) return nullptr;
     const PairKey key = keyOf(a, b);
     auto it = std::lower_bound(previous.begin(), previous.end(), key, [](auto& e, const PairKey& k) { return e.first < k; });
     return it != previous.end() && it->first == key ? &it->second : nullptr;
   };
 
-  std::vector<Contact> current;
-  std::vector<ContactEvent> events;
+  std::vector<Contact>& current = s.current;
+  std::vector<ContactEvent>& events = s.events;
+  current.clear();
+  events.clear();
   // Only pairs with a trigger are tested; a pair of two triggers once, from the earlier one.
   for (std::size_t i = 0; i < live.size(); ++i) {
     if (!live[i].collider->isTrigger) continue;
@@ -233,9 +293,14 @@ void Physics::EvaluateContacts() {
       const Tracked& o = live[j];
       if (&t.collider->gameObject() == &o.collider->gameObject()) continue;
       const Contact* was = findPrevious(t.collider, o.collider);
+      const Vec3 motion = t.motion - o.motion;
+      // Far apart and not touching before: no event either way (the usual case).
+      if (!was) {
+        const Vec3 p1 = t.shape.centre - o.shape.centre;
+        if (clearlyApart(p1 - motion, p1, t.shape.extents + o.shape.extents)) continue;
+      }
       const bool now = SweptOverlap(t.shape, o.shape, Vec3(0.0f));
       const Contact pair = was ? *was : Contact{t.collider, o.collider};
-      const Vec3 motion = t.motion - o.motion;
       if (now) {
         current.push_back(pair);
         if (!was) events.push_back({pair.trigger, pair.other, true, entryAndExit(t.shape, o.shape, motion).first});
@@ -249,8 +314,8 @@ void Physics::EvaluateContacts() {
       }
     }
   }
-  std::stable_sort(events.begin(), events.end(), [](const ContactEvent& a, const ContactEvent& b) { return a.when < b.when; });
-  contacts_ = std::move(current);
+  sortByWhen(events);
+  std::swap(contacts_, current);  // the old list becomes next pass's scratch
   for (Tracked& t : live) {
     t.collider->lastEvaluated_ = t.shape.centre;
     t.collider->evaluatedOnce_ = true;

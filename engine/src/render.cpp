@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -29,6 +30,12 @@ Material& MeshRenderer::material() {
 }
 
 Bounds MeshRenderer::worldBounds() const {
+  // Most renderers stand still: reuse the box while nothing it depends on has changed.
+  BoundsCache& c = boundsCache_;
+  const std::uint64_t stamp = gameObject().transform().worldStamp();
+  if (c.stamp == stamp && std::memcmp(&c.size, &localSize, sizeof(Vec3)) == 0 &&
+      std::memcmp(&c.offset, &localOffset, sizeof(Vec3)) == 0)
+    return c.bounds;
   // The unit shape's eight corners through the full transform, so rotation widens the box.
   const Mat4 m = meshMatrix();
   Bounds b{Vec3(INFINITY), Vec3(-INFINITY)};
@@ -38,6 +45,7 @@ Bounds MeshRenderer::worldBounds() const {
     b.min = glm::min(b.min, w);
     b.max = glm::max(b.max, w);
   }
+  c = BoundsCache{stamp, localSize, localOffset, b};
   return b;
 }
 

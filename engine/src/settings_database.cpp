@@ -64,6 +64,15 @@ int bindText(sqlite3_stmt* stmt, int index, const std::string& s) {
   return sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
 }
 
+// Binds one row of the upsert; false when SQLite refuses a value (a text over its size limit).
+bool bindRow(sqlite3_stmt* upsert, const std::string& key, const PendingValue& v) {
+  const bool isInt = v.type == Settings::Type::Int;
+  return bindText(upsert, 1, key) == SQLITE_OK &&
+         sqlite3_bind_int(upsert, 2, isInt ? kIntType : kTextType) == SQLITE_OK &&
+         (isInt ? sqlite3_bind_int(upsert, 3, v.intValue) : sqlite3_bind_null(upsert, 3)) == SQLITE_OK &&
+         (isInt ? sqlite3_bind_null(upsert, 4) : bindText(upsert, 4, v.stringValue)) == SQLITE_OK;
+}
+
 bool taken(const std::string& base) {
   for (const char* suffix : {"", "-wal", "-shm"})
     if (fs::exists(fs::symlink_status(base + suffix))) return true;
@@ -150,18 +159,12 @@ bool SettingsDatabase::Write(const SettingsBatch& batch, std::string& error) {
   bool ok = true;
   sqlite3_stmt* up = upsert_.get();
   for (auto it = batch.begin(); ok && it != batch.end(); ++it) {
-    const PendingValue& v = it->second;
-    bindText(up, 1, it->first);
-    if (v.type == Settings::Type::Int) {
-      sqlite3_bind_int(up, 2, kIntType);
-      sqlite3_bind_int(up, 3, v.intValue);
-      sqlite3_bind_null(up, 4);
+    if (bindRow(up, it->first, it->second)) {
+      ok = step(up, error);
     } else {
-      sqlite3_bind_int(up, 2, kTextType);
-      sqlite3_bind_null(up, 3);
-      bindText(up, 4, v.stringValue);
+      error = sqlite3_errmsg(db_.get());
+      ok = false;
     }
-    ok = step(up, error);
     sqlite3_clear_bindings(up);
   }
   if (ok) ok = step(commit_.get(), error);

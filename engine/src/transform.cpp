@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -35,15 +36,40 @@ Mat4 Transform::localMatrix() const {
   return m;
 }
 
-Mat4 Transform::localToWorld() const {
-  const GameObject* parent = owner_->parent();
-  return parent ? parent->transform().localToWorld() * localMatrix() : localMatrix();
+namespace {
+// Bitwise, so -0 and 0 (which may build different matrices) differ and NaN equals itself.
+bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+}  // namespace
+
+const Transform::WorldCache& Transform::refreshed() const {
+  const GameObject* parentObject = owner_->parent();
+  const Transform* parent = parentObject ? &parentObject->transform() : nullptr;
+  // The parent first: its stamp tells whether anything above this transform changed.
+  const std::uint64_t parentStamp = parent ? parent->refreshed().stamp : 0;
+  WorldCache& c = cache_;
+  if (c.valid && c.parent == parent && c.parentStamp == parentStamp && sameBits(c.position, localPosition) &&
+      sameBits(c.euler, localEulerAngles) && sameBits(c.scale, localScale) && sameBits(c.anchor, anchorOffset))
+    return c;
+  c.world = parent ? parent->cache_.world * localMatrix() : localMatrix();
+  c.position = localPosition;
+  c.euler = localEulerAngles;
+  c.scale = localScale;
+  c.anchor = anchorOffset;
+  c.parent = parent;
+  c.parentStamp = parentStamp;
+  c.valid = true;
+  ++c.stamp;
+  return c;
 }
+
+std::uint64_t Transform::worldStamp() const { return refreshed().stamp; }
+
+Mat4 Transform::localToWorld() const { return refreshed().world; }
 
 Vec3 Transform::position() const {
   const GameObject* parent = owner_->parent();
   if (!parent) return localPosition + anchorOffset;
-  return Vec3(parent->transform().localToWorld() * Vec4(localPosition + anchorOffset, 1.0f));
+  return Vec3(parent->transform().refreshed().world * Vec4(localPosition + anchorOffset, 1.0f));
 }
 
 void Transform::setPosition(const Vec3& world) {
@@ -52,7 +78,7 @@ void Transform::setPosition(const Vec3& world) {
     localPosition = world - anchorOffset;
     return;
   }
-  localPosition = Vec3(glm::inverse(parent->transform().localToWorld()) * Vec4(world, 1.0f)) - anchorOffset;
+  localPosition = Vec3(glm::inverse(parent->transform().refreshed().world) * Vec4(world, 1.0f)) - anchorOffset;
 }
 
 Quat Transform::rotation() const {

@@ -13,13 +13,23 @@ namespace engine {
 
 namespace {
 
+// The first component of the given built-in kind, found by its tag: these lookups run for
+// every element every frame, where a dynamic_cast per component is the main cost.
+template <class T>
+T* builtIn(const GameObject& obj, Component::Kind kind) {
+  for (const auto& c : obj.components())
+    if (c->kind() == kind) return static_cast<T*>(c.get());
+  return nullptr;
+}
+bool isCanvas(const GameObject& obj) { return builtIn<Canvas>(obj, Component::Kind::Canvas) != nullptr; }
+
 // Pre-order walk of an active subtree; a nested canvas is skipped (it is drawn as its own root).
 template <class Fn>
 void visitActive(GameObject& obj, Fn& fn) {
   if (!obj.activeInHierarchy()) return;
   fn(obj);
   for (GameObject* child : obj.children())
-    if (!child->GetComponent<Canvas>()) visitActive(*child, fn);
+    if (!isCanvas(*child)) visitActive(*child, fn);
 }
 
 // Every active element in draw order: canvases by sort order, then depth first.
@@ -46,7 +56,7 @@ bool contains(const Vec4& rect, Vec2 p) {
 GameObject* receiverOf(GameObject* hit) {
   for (GameObject* o = hit; o; o = o->parent()) {
     if (o->GetComponent<Button>()) return o;
-    if (o->GetComponent<Canvas>()) break;
+    if (isCanvas(*o)) break;
   }
   return hit;
 }
@@ -108,8 +118,8 @@ void Ui::layoutNode(GameObject& obj, Vec2 parentSize, Vec2 parentPivot) {
   // One pass over the components for both lookups (this runs for every element every frame).
   RectTransform* rect = nullptr;
   for (const auto& c : obj.components()) {
-    if (dynamic_cast<Canvas*>(c.get())) return;  // a nested canvas is laid out as its own root
-    if (!rect) rect = dynamic_cast<RectTransform*>(c.get());
+    if (c->kind() == Component::Kind::Canvas) return;  // a nested canvas is laid out as its own root
+    if (!rect && c->kind() == Component::Kind::RectTransform) rect = static_cast<RectTransform*>(c.get());
   }
   // A stretched element, or a plain object without a rect, fills its parent: its origin is
   // the parent's point at its own pivot.
@@ -127,9 +137,9 @@ Canvas* Ui::CanvasOf(const GameObject& obj) const { return obj.GetComponentInPar
 
 Vec4 Ui::ScreenRect(const GameObject& obj) const {
   Vec2 size(0.0f), pivot(0.5f);
-  if (const auto* own = obj.GetComponent<Canvas>()) {
+  if (const auto* own = builtIn<const Canvas>(obj, Component::Kind::Canvas)) {
     size = own->size_;
-  } else if (const auto* rect = obj.GetComponent<RectTransform>()) {
+  } else if (const auto* rect = builtIn<const RectTransform>(obj, Component::Kind::RectTransform)) {
     size = rect->effective_;
     pivot = rect->pivot;
   }

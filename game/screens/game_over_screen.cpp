@@ -12,7 +12,8 @@ void GameOverScreen::onEnable() {
   engine::Engine& e = engine();
   if (soundOn && soundOff) sound_switch::Restore(e, *soundOn, *soundOff);
   if (auto* look = CameraController::_instance) StartRoutine(look->CameraRotatio_Up());
-  if (auto* run = GameController::_instance; run && currentScoreText) currentScoreText->setText(std::to_string(run->currentScore));
+  auto* run = GameController::_instance;
+  if (run && currentScoreText) currentScoreText->setText(std::to_string(run->currentScore));
   engine::Settings& store = e.settings();
   if (highScoreText) highScoreText->setText(std::to_string(store.GetInt(keys::HighScore)));
   if (gemsText) gemsText->setText(std::to_string(store.GetInt(keys::Gems)));  // 0 when absent
@@ -49,7 +50,8 @@ engine::Routine GameOverScreen::AllButtonVisible() {
   if (restartBtn) {
     restartBtn->gameObject().SetActive(true);
     // 3 s, strength 0.4 on x and y, 6 shakes a second, 90 degrees of randomness, fading out.
-    tweens.ShakeScale(restartBtn->gameObject(), engine::ShakeParams{3.0f, engine::Vec3(0.4f, 0.4f, 0.0f), 6, 90.0f, false, true});
+    const engine::ShakeParams shake{3.0f, engine::Vec3(0.4f, 0.4f, 0.0f), 6, 90.0f, false, true};
+    tweens.ShakeScale(restartBtn->gameObject(), shake);
   }
   for (engine::Button* b : {shareBtn, soundOn, soundOff})
     if (b) tweens.ScaleTo(b->gameObject(), engine::Vec3(1.0f), 0.8f);

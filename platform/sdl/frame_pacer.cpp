@@ -22,12 +22,8 @@ float FramePacer::Tick(double now) {
     // Within a tenth of a refresh of a whole number of refreshes: call it exactly that.
     if (frames >= 1.0 && std::abs(raw - snapped) < period_ * 0.1) step = snapped;
   }
-  carry_ = raw - step;
-  if (step > kMaxStep) {
-    step = kMaxStep;
-    carry_ = 0.0;  // the stall is dropped, not paid back later
-  }
-  return static_cast<float>(step);
+  carry_ = raw - step;  // under a tenth of a refresh
+  return static_cast<float>(std::min(step, kMaxStep));  // the rest of a stall is dropped
 }
 
 }  // namespace platform::sdl

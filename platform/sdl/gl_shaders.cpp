@@ -51,6 +51,8 @@ void main() {
 }
 )";
 
+// Ambient and sun are worked out per vertex: exact on the flat faces of boxes and gems, and
+// smooth enough on the ball; only the highlight of shiny shapes is per pixel.
 const char* const kMeshVertex = SKY_COLOR_GLSL FOG_GLSL R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -64,52 +66,56 @@ layout(location = 8) in vec4 i_normal1;
 layout(location = 9) in vec4 i_normal2;
 layout(location = 10) in vec4 i_color;
 uniform mat4 u_viewProj;
+uniform vec3 u_toLight;
+uniform vec3 u_sunColor;
+uniform vec3 u_skyAmbient;
+uniform vec3 u_groundAmbient;
+uniform bool u_twoSided;  // quads: lit on whichever side faces the eye
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
+out vec3 v_light;
 out vec4 v_fog;
 flat out float v_unlit;
 void main() {
   vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
+  vec3 n = normalize(mat3(i_normal0.xyz, i_normal1.xyz, i_normal2.xyz) * a_normal);
+  if (u_twoSided && dot(n, u_eye - world.xyz) < 0.0) n = -n;
   v_world = world.xyz;
-  v_fog = fogAt(world.xyz);
-  v_normal = mat3(i_normal0.xyz, i_normal1.xyz, i_normal2.xyz) * a_normal;
+  v_normal = n;
   v_uv = a_uv;
   v_color = i_color;
   v_unlit = i_normal0.w;
+  vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
+  v_light = i_normal0.w > 0.5 ? vec3(1.0) : ambient + u_sunColor * max(dot(n, u_toLight), 0.0);
+  v_fog = fogAt(world.xyz);
   gl_Position = u_viewProj * world;
 }
 )";
 
 const char* const kMeshFragment = R"(
 uniform sampler2D u_texture;
+uniform bool u_textured;
 uniform vec3 u_eye;
 uniform vec3 u_toLight;
 uniform vec3 u_sunColor;
-uniform vec3 u_skyAmbient;
-uniform vec3 u_groundAmbient;
-uniform float u_specular;
+uniform float u_specular;  // 0: matte
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
+in vec3 v_light;
 in vec4 v_fog;
 flat in float v_unlit;
 out vec4 o_color;
 void main() {
-  vec4 base = v_color * texture(u_texture, v_uv);
-  vec3 color = base.rgb;
-  if (v_unlit < 0.5) {
-    vec3 n = normalize(v_normal);
-    if (!gl_FrontFacing) n = -n;  // quads are seen from both sides
-    vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
-    float diffuse = max(dot(n, u_toLight), 0.0);
-    color = base.rgb * (ambient + u_sunColor * diffuse);
-    if (u_specular > 0.0) {
-      vec3 toEye = normalize(u_eye - v_world);
-      color += u_sunColor * pow(max(dot(n, normalize(u_toLight + toEye)), 0.0), 40.0) * u_specular;
-    }
+  vec4 base = v_color;
+  if (u_textured) base *= texture(u_texture, v_uv);
+  vec3 color = base.rgb * v_light;
+  if (u_specular > 0.0 && v_unlit < 0.5) {
+    vec3 h = normalize(u_toLight + normalize(u_eye - v_world));
+    color += u_sunColor * (pow(max(dot(normalize(v_normal), h), 0.0), 40.0) * u_specular);
   }
   color = mix(color, v_fog.rgb, v_fog.a);
   o_color = vec4(color * base.a, base.a);  // premultiplied

@@ -34,6 +34,8 @@ std::unique_ptr<MeshPass> MeshPass::Create(std::string& error) {
   pass->groundAmbient_ = glGetUniformLocation(p, "u_groundAmbient");
   pass->specular_ = glGetUniformLocation(p, "u_specular");
   pass->texture_ = glGetUniformLocation(p, "u_texture");
+  pass->textured_ = glGetUniformLocation(p, "u_textured");
+  pass->twoSided_ = glGetUniformLocation(p, "u_twoSided");
   pass->instanceBuffer_ = MakeBuffer();
   pass->buildShapes();
   return pass;
@@ -111,7 +113,9 @@ void MeshPass::drawBatches(bool transparent, const ViewSetup& view, const engine
       begin(view, style);
       begun = true;
     }
-    batch.shape == engine::Shape::Quad ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);  // quads are two-sided
+    const bool twoSided = batch.shape == engine::Shape::Quad;
+    twoSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
+    glUniform1i(twoSided_, twoSided ? 1 : 0);
     glFrontFace(batch.clockwise ? GL_CW : GL_CCW);
     drawBatch(batch, assets, textures, style);
     ++stats.drawCalls;
@@ -150,7 +154,9 @@ void MeshPass::drawBatch(const MeshBatch& batch, const engine::Assets& assets, T
     glVertexAttribPointer(shaders::kNormal0 + c, 4, GL_FLOAT, GL_FALSE, stride,
                           byteOffset(base + offsetof(MeshInstance, normalMatrix) + static_cast<std::size_t>(c) * 16));
   glVertexAttribPointer(shaders::kColor, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(base + offsetof(MeshInstance, color)));
-  glBindTexture(GL_TEXTURE_2D, textures.Get(assets, batch.texture ? *batch.texture : std::string()));
+  const GLuint texture = textures.Get(assets, batch.texture ? *batch.texture : std::string());
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glUniform1i(textured_, texture != textures.white() ? 1 : 0);  // a white texel costs a sample for nothing
   glUniform1f(specular_, shiny(batch.shape) ? style.specular : 0.0f);
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, batch.count);
 }

@@ -43,7 +43,7 @@ class MeshPass {
   GlProgram program_;
   SkyUniforms sky_;
   GLint viewProj_ = -1, toLight_ = -1, sunColor_ = -1, skyAmbient_ = -1, groundAmbient_ = -1, specular_ = -1;
-  GLint texture_ = -1;
+  GLint texture_ = -1, textured_ = -1, twoSided_ = -1;
   std::array<ShapeMesh, 5> shapes_;
   GlBuffer instanceBuffer_;
   std::size_t instanceCapacity_ = 0;  // bytes

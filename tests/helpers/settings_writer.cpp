@@ -1,7 +1,7 @@
 // settings_writer DIR: the child of the settings kill trials. Opens the store in DIR and writes
 // until killed: "counter" counts up from the stored value, with two more keys following it.
-// Every 1024th round (a few tenths of a second) it also flushes, as going to the background does, which lets the writer
-// thread sleep until the next write wakes it.
+// Every 1024th round (a few tenths of a second) it also flushes, as going to the background
+// does, which lets the writer thread sleep until the next write wakes it.
 // Prints "open N" once the store is open (N: the stored counter), then "VALUE NANOSECONDS" after
 // each round of writes, NANOSECONDS on the monotonic clock (the parent's steady_clock).
 #include "engine/log.h"

@@ -15,12 +15,17 @@ class Transform;
 
 class Component {
  public:
+  // Which built-in component this is, so the engine's per-frame passes can find canvases,
+  // rectangles and sphere colliders without a dynamic_cast. Every other component is Other.
+  enum class Kind : std::uint8_t { Other, Canvas, RectTransform, SphereCollider };
+
   Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
 
   GameObject& gameObject() const { return *object_; }
+  Kind kind() const { return kind_; }
   Transform& transform() const;
   Engine& engine() const;
 
@@ -54,6 +59,7 @@ class Component {
   virtual void onPointerUp() {}        // UI: released (to the element that got the press)
 
  protected:
+  explicit Component(Kind kind) : kind_(kind) {}
   // Built-in components register with their engine system here (the object is set).
   virtual void attached() {}
   virtual void detached() {}
@@ -63,6 +69,7 @@ class Component {
   friend class Engine;
   friend class Lifecycle;
   GameObject* object_ = nullptr;
+  Kind kind_ = Kind::Other;
   bool enabled_ = true;
   bool created_ = false;     // onCreate ran
   bool enableRan_ = false;   // onEnable ran and onDisable has not yet

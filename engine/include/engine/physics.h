@@ -5,6 +5,8 @@
 #include "engine/math.h"
 #include "engine/render.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -13,6 +15,7 @@ class Rigidbody;
 
 class Collider : public Component {
  public:
+  Collider() = default;
   bool isTrigger = false;
   Vec3 center{0.0f};  // local offset
   // World-space axis-aligned bounds (rotation is not taken into account).
@@ -22,12 +25,24 @@ class Collider : public Component {
   void onDisable() override;
 
  protected:
+  explicit Collider(Kind kind) : Component(kind) {}
   void attached() override;
   void detached() override;
+  // worldBounds() as last computed, reused while the transform's world stamp, the centre and
+  // the shape's own local values (size, or radius in x) are those it was computed from.
+  const Bounds* cachedBounds(std::uint64_t stamp, const Vec3& shape) const;
+  const Bounds& rememberBounds(std::uint64_t stamp, const Vec3& shape, const Bounds& b) const;
 
  private:
   friend class Physics;
+  struct BoundsCache {
+    std::uint64_t stamp = 0;
+    Vec3 center{0.0f}, shape{0.0f};
+    Bounds bounds;
+  };
+  mutable BoundsCache boundsCache_;
   Vec3 lastEvaluated_{0.0f};  // world centre at the previous contact evaluation
+  std::uint64_t inContactAt_ = 0;  // the evaluation that found it in a previous contact
   bool evaluatedOnce_ = false;
 };
 
@@ -40,7 +55,9 @@ class BoxCollider : public Collider {
 
 class SphereCollider : public Collider {
  public:
-  explicit SphereCollider(float radius = 0.5f, bool trigger = false) : radius(radius) { isTrigger = trigger; }
+  explicit SphereCollider(float radius = 0.5f, bool trigger = false) : Collider(Kind::SphereCollider), radius(radius) {
+    isTrigger = trigger;
+  }
   float radius;  // scaled by the largest axis of the object's lossy scale
   Bounds worldBounds() const override;
   float worldRadius() const;
@@ -74,6 +91,11 @@ class Rigidbody : public Component {
 
 class Physics {
  public:
+  Physics();
+  ~Physics();
+  Physics(const Physics&) = delete;
+  Physics& operator=(const Physics&) = delete;
+
   Vec3 gravity{0.0f, -9.81f, 0.0f};
 
   // Every active collider whose bounds overlap the sphere.
@@ -94,9 +116,12 @@ class Physics {
     Collider* trigger;
     Collider* other;
   };
+  struct Scratch;  // the contact pass's working lists, kept so a frame allocates nothing
   std::vector<Collider*> colliders_;
   std::vector<Rigidbody*> bodies_;
   std::vector<Contact> contacts_;
+  std::unique_ptr<Scratch> scratch_;
+  std::uint64_t evaluation_ = 0;  // counts contact passes (marks colliders in a contact)
 };
 
 }  // namespace engine

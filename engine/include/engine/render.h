@@ -74,6 +74,14 @@ class MeshRenderer : public Component {
 
  private:
   friend class Visibility;
+  // worldBounds() as last computed: valid while the transform's world stamp and the local
+  // size and offset are the ones it was computed from.
+  struct BoundsCache {
+    std::uint64_t stamp = 0;
+    Vec3 size{0.0f}, offset{0.0f};
+    Bounds bounds;
+  };
+  mutable BoundsCache boundsCache_;
   std::unique_ptr<Material> own_;
   std::optional<Color32> override_;
   bool visible_ = false;

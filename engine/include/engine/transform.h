@@ -3,6 +3,8 @@
 
 #include "engine/math.h"
 
+#include <cstdint>
+
 namespace engine {
 
 class GameObject;
@@ -36,8 +38,31 @@ class Transform {
 
   GameObject& gameObject() const { return *owner_; }
 
+  // Changes whenever localToWorld() would return a different matrix (this transform's or an
+  // ancestor's local values changed, or the parent did), so callers may cache what they
+  // derive from it. Never 0.
+  std::uint64_t worldStamp() const;
+
  private:
+  // The world matrix as last computed, with what it was computed from. The local fields are
+  // public and written directly, so the cache is checked by comparing their bits rather
+  // than kept by a dirty flag.
+  struct WorldCache {
+    Vec3 position{0.0f}, euler{0.0f}, scale{1.0f}, anchor{0.0f};
+    const Transform* parent = nullptr;
+    std::uint64_t parentStamp = 0;
+    std::uint64_t stamp = 0;  // counts recomputations; 0: never computed
+    bool valid = false;
+    Mat4 world{1.0f};
+  };
+  friend class GameObject;
+  const WorldCache& refreshed() const;
+  // The object was moved under another parent: recompute on the next use (the old parent
+  // may be freed and its address reused).
+  void parentChanged() { cache_.valid = false; }
+
   GameObject* owner_;
+  mutable WorldCache cache_;
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@ class Engine;
 // least as tall as 9:16, otherwise 1920 high; the other side follows the screen's aspect.
 class Canvas : public Component {
  public:
+  Canvas() : Component(Kind::Canvas) {}
   Vec2 referenceResolution{1080.0f, 1920.0f};
   int sortOrder = 0;  // higher canvases draw on top and receive the pointer first
   Vec2 size() const { return size_; }
@@ -40,7 +41,7 @@ class Canvas : public Component {
 class RectTransform : public Component {
  public:
   explicit RectTransform(Vec2 size = {100, 100}, Vec2 anchor = {0.5f, 0.5f}, bool stretch = false)
-      : size(size), anchor(anchor), stretch(stretch) {}
+      : Component(Kind::RectTransform), size(size), anchor(anchor), stretch(stretch) {}
   Vec2 size;
   Vec2 anchor;
   bool stretch;

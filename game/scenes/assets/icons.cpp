@@ -1,10 +1,10 @@
 #include "scenes/assets/icons.h"
 
-#include "scenes/assets/raster.h"
-
 #include <cmath>
 #include <numbers>
 #include <utility>
+
+#include "scenes/assets/raster.h"
 
 namespace game::assets {
 
@@ -46,12 +46,11 @@ engine::Texture SoundOff() {
                Union({Speaker(), Line({80, 50}, {106, 78}, 10), Line({106, 50}, {80, 78}, 10)}));
 }
 
-engine::Texture Play() {
-  return Glyph("Icon_Play", Grow(Polygon({{46, 34}, {46, 94}, {98, 64}}), 8.0f));
-}
+engine::Texture Play() { return Glyph("Icon_Play", Grow(Polygon({{46, 34}, {46, 94}, {98, 64}}), 8.0f)); }
 
 engine::Texture Close() {
-  return Glyph("Icon_Close", Union(Line({38, 38}, {90, 90}, kStroke + 2), Line({90, 38}, {38, 90}, kStroke + 2)));
+  return Glyph("Icon_Close",
+               Union(Line({38, 38}, {90, 90}, kStroke + 2), Line({90, 38}, {38, 90}, kStroke + 2)));
 }
 
 engine::Texture Back() {
@@ -64,7 +63,9 @@ engine::Texture Restart() {
   const float radius = 36, start = -60, end = 215;  // degrees, clockwise round from the top right
   const Vec2 tip = Polar(centre, radius, end);
   const Vec2 along = Polar({0, 0}, 1, end + 90), out = Polar({0, 0}, 1, end);
-  const Shape head = Grow(Polygon({tip + along * 16.0f, tip + out * 15.0f - along * 6.0f, tip - out * 15.0f - along * 6.0f}), 2.5f);
+  const Shape head =
+      Grow(Polygon({tip + along * 16.0f, tip + out * 15.0f - along * 6.0f, tip - out * 15.0f - along * 6.0f}),
+           2.5f);
   return Glyph("Icon_Restart", Union(Arc(centre, radius, kStroke, Radians(start), Radians(end - 8)), head));
 }
 
@@ -84,7 +85,8 @@ engine::Texture Settings() {
 
 engine::Texture Share() {
   const Vec2 a{40, 64}, b{88, 36}, c{88, 92};
-  return Glyph("Icon_Share", Union({Line(a, b, 9), Line(a, c, 9), Circle(a, 15), Circle(b, 15), Circle(c, 15)}));
+  return Glyph("Icon_Share",
+               Union({Line(a, b, 9), Line(a, c, 9), Circle(a, 15), Circle(b, 15), Circle(c, 15)}));
 }
 
 engine::Texture Day() {
@@ -103,8 +105,8 @@ engine::Texture Night() {
 }
 
 engine::Texture Lock() {
-  const Shape shackle = Union({Arc({64, 50}, 22, kStroke, Radians(180), Radians(360)), Line({42, 50}, {42, 66}, kStroke),
-                               Line({86, 50}, {86, 66}, kStroke)});
+  const Shape shackle = Union({Arc({64, 50}, 22, kStroke, Radians(180), Radians(360)),
+                               Line({42, 50}, {42, 66}, kStroke), Line({86, 50}, {86, 66}, kStroke)});
   const Shape keyhole = Union(Circle({64, 82}, 8), RoundRect({60, 82}, {68, 98}, 3));
   return Glyph("Icon_Lock", Union(shackle, Subtract(RoundRect({26, 60}, {102, 114}, 14), keyhole)));
 }
@@ -128,7 +130,8 @@ engine::Texture Levels() {
 
 // --- the coloured sprites -------------------------------------------------------------
 
-constexpr Rgba kGoldLight = Hex(0xffe36e), kGold = Hex(0xffc21a), kGoldDeep = Hex(0xf29a0c), kGoldEdge = Hex(0xb8680a);
+constexpr Rgba kGoldLight = Hex(0xffe36e), kGold = Hex(0xffc21a), kGoldDeep = Hex(0xf29a0c),
+               kGoldEdge = Hex(0xb8680a);
 
 engine::Texture Coin() {
   Canvas canvas(kIconSize, kIconSize);
@@ -145,7 +148,8 @@ engine::Texture Coin() {
 engine::Texture Crown() {
   Canvas canvas(kIconSize, kIconSize);
   const std::vector<Vec2> outline{{24, 96}, {16, 44}, {44, 66}, {64, 32}, {84, 66}, {112, 44}, {104, 96}};
-  const Shape body = Union({Grow(Polygon(outline), 3.0f), Circle({16, 42}, 8), Circle({64, 28}, 9), Circle({112, 42}, 8)});
+  const Shape body =
+      Union({Grow(Polygon(outline), 3.0f), Circle({16, 42}, 8), Circle({64, 28}, 9), Circle({112, 42}, 8)});
   const Shape band = RoundRect({22, 88}, {106, 108}, 6);
   canvas.Fill(Grow(Union(body, band), 4.0f), kGoldEdge);
   canvas.Fill(body, LinearGradient({64, 24}, kGoldLight, {64, 100}, kGold));
@@ -181,11 +185,11 @@ engine::Texture Diamond() {
 // The drag hint: a pointing hand, index finger up, white with a dark outline.
 engine::Texture Hand() {
   const Shape hand = Union({
-      Line({68, 26}, {68, 92}, 26),                                       // index finger
-      Line({92, 72}, {92, 100}, 24), Line({114, 80}, {114, 104}, 22),     // folded fingers
-      Line({134, 92}, {134, 110}, 20),                                    // little finger
-      RoundRect({56, 84}, {144, 146}, 24),                                // palm
-      Line({60, 122}, {34, 94}, 24),                                      // thumb
+      Line({68, 26}, {68, 92}, 26),                                    // index finger
+      Line({92, 72}, {92, 100}, 24), Line({114, 80}, {114, 104}, 22),  // folded fingers
+      Line({134, 92}, {134, 110}, 20),                                 // little finger
+      RoundRect({56, 84}, {144, 146}, 24),                             // palm
+      Line({60, 122}, {34, 94}, 24),                                   // thumb
   });
   Canvas canvas(kHandIconSize, kHandIconSize);
   canvas.Fill(Grow(hand, 6.0f), Hex(0x1c2230));
@@ -202,8 +206,9 @@ engine::Texture Hand() {
 }  // namespace
 
 void AddUiSprites(engine::Assets& assets) {
-  engine::Texture sprites[] = {Hand(),  Crown(),   Lock(),  Diamond(), SoundOn(), SoundOff(), Day(), Night(), Share(),
-                               Settings(), Play(), Restart(), Close(), Back(), Cart(), Levels(), Coin()};
+  engine::Texture sprites[] = {Hand(),  Crown(), Lock(),  Diamond(),  SoundOn(), SoundOff(),
+                               Day(),   Night(), Share(), Settings(), Play(),    Restart(),
+                               Close(), Back(),  Cart(),  Levels(),   Coin()};
   for (engine::Texture& sprite : sprites) assets.AddTexture(std::move(sprite));
 }
 

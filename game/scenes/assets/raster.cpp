@@ -48,7 +48,8 @@ Shape Ring(Vec2 centre, float radius, float width) {
 
 Shape Ellipse(Vec2 centre, Vec2 radii) {
   const float scale = std::min(radii.x, radii.y);
-  return {[=](Vec2 p) { return (glm::length((p - centre) / radii) - 1.0f) * scale; }, {centre - radii, centre + radii}};
+  return {[=](Vec2 p) { return (glm::length((p - centre) / radii) - 1.0f) * scale; },
+          {centre - radii, centre + radii}};
 }
 
 Shape RoundRect(Vec2 min, Vec2 max, float cornerRadius) {
@@ -56,8 +57,7 @@ Shape RoundRect(Vec2 min, Vec2 max, float cornerRadius) {
   const Vec2 half = (max - min) * 0.5f - Vec2(cornerRadius);
   return {[=](Vec2 p) {
             const Vec2 q = glm::abs(p - centre) - half;
-            return glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) -
-                   cornerRadius;
+            return glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - cornerRadius;
           },
           {min, max}};
 }
@@ -106,7 +106,8 @@ Shape Polyline(std::vector<Vec2> points, float width) {
   const Box box = BoxOf(points, half);
   return {[pts = std::move(points), half](Vec2 p) {
             float d = pts.size() == 1 ? glm::length(p - pts[0]) : 1e9f;
-            for (std::size_t i = 0; i + 1 < pts.size(); ++i) d = std::min(d, SegmentDistance(p, pts[i], pts[i + 1]));
+            for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+              d = std::min(d, SegmentDistance(p, pts[i], pts[i + 1]));
             return d - half;
           },
           box};
@@ -161,10 +162,9 @@ Shape Union(std::vector<Shape> parts) {
 
 Shape Subtract(Shape a, Shape cut) {
   const Box box = a.bounds;
-  return {[da = std::move(a.distance), dc = std::move(cut.distance)](Vec2 p) {
-            return std::max(da(p), -dc(p));
-          },
-          box};
+  return {
+      [da = std::move(a.distance), dc = std::move(cut.distance)](Vec2 p) { return std::max(da(p), -dc(p)); },
+      box};
 }
 
 Shape Intersect(Shape a, Shape b) {
@@ -207,7 +207,7 @@ void Canvas::Cover(const Shape& shape, PaintEdge&& paintEdge, PaintRun&& paintRu
     for (int x = x0; x < x1;) {
       const float d = shape.distance({float(x) + 0.5f, py});
       if (d >= 0.5f) {
-        x += 1 + int(d - 0.5f);
+        x += 1 + int(std::min(d, float(x1)) - 0.5f);
       } else if (d <= -0.5f) {
         const int end = std::min(x1, x + 1 + int(-d - 0.5f));
         paintRun(row, x, end, py);
@@ -257,14 +257,6 @@ void Canvas::Fill(const Shape& shape, const Paint& paint) {
       });
 }
 
-void Canvas::Erase(const Shape& shape) {
-  Cover(
-      shape, [](Rgba& dst, Vec2, float coverage) { dst.a *= 1.0f - coverage; },
-      [](Rgba* row, int x0, int x1, float) {
-        for (int x = x0; x < x1; ++x) row[x].a = 0.0f;
-      });
-}
-
 engine::Texture Canvas::ToTexture(std::string name) const {
   engine::Texture texture;
   texture.name = std::move(name);
@@ -288,7 +280,8 @@ engine::Texture Canvas::ToTexture(std::string name) const {
       const bool inner = x > 0 && y > 0 && x + 1 < width_ && y + 1 < height_;
       if (inner && (out[-1] | out[7] | out[3 - stride] | out[3 + stride]) == 0) continue;
       const std::uint8_t* around[4] = {x > 0 ? out - 4 : nullptr, x + 1 < width_ ? out + 4 : nullptr,
-                                       y > 0 ? out - stride : nullptr, y + 1 < height_ ? out + stride : nullptr};
+                                       y > 0 ? out - stride : nullptr,
+                                       y + 1 < height_ ? out + stride : nullptr};
       int sum[3] = {0, 0, 0}, count = 0;
       for (const std::uint8_t* n : around) {
         if (n == nullptr || n[3] == 0) continue;

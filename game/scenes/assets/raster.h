@@ -2,14 +2,14 @@
 // (pixels, negative inside) painted with a one-pixel anti-aliased edge.
 #pragma once
 
-#include "engine/assets.h"
-#include "engine/math.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/assets.h"
+#include "engine/math.h"
 
 namespace game::assets {
 
@@ -21,7 +21,8 @@ struct Rgba {
 };
 // 0xRRGGBB with an alpha of 0..1.
 constexpr Rgba Hex(std::uint32_t rgb, float alpha = 1.0f) {
-  return {float((rgb >> 16) & 0xff) / 255.0f, float((rgb >> 8) & 0xff) / 255.0f, float(rgb & 0xff) / 255.0f, alpha};
+  return {float((rgb >> 16) & 0xff) / 255.0f, float((rgb >> 8) & 0xff) / 255.0f, float(rgb & 0xff) / 255.0f,
+          alpha};
 }
 // Straight blend from a (t = 0) to b (t = 1); t is clamped.
 constexpr Rgba Mix(const Rgba& a, const Rgba& b, float t) {
@@ -39,6 +40,8 @@ struct Box {
   Vec2 min{0, 0}, max{0, 0};
 };
 
+// The distance may understate but never overstate how far a point is from the edge: the
+// canvas relies on that to skip or fill whole runs of pixels without asking again.
 struct Shape {
   std::function<float(Vec2)> distance;  // signed distance in pixels, negative inside
   Box bounds;
@@ -46,7 +49,7 @@ struct Shape {
 
 Shape Circle(Vec2 centre, float radius);
 Shape Ring(Vec2 centre, float radius, float width);
-Shape Ellipse(Vec2 centre, Vec2 radii);  // distance is approximate away from the rim
+Shape Ellipse(Vec2 centre, Vec2 radii);  // distance exact on the rim, understated off it
 Shape RoundRect(Vec2 min, Vec2 max, float cornerRadius);
 // Any simple polygon, either winding.
 Shape Polygon(std::vector<Vec2> points);
@@ -82,8 +85,6 @@ class Canvas {
   // Paints the shape over what is there, with source-over blending.
   void Fill(const Shape& shape, const Rgba& colour);
   void Fill(const Shape& shape, const Paint& paint);
-  // Erases the canvas inside the shape (cut-outs through already painted layers).
-  void Erase(const Shape& shape);
 
   // Straight-alpha 8-bit texture; fully transparent pixels take the colour of a painted
   // neighbour so filtering at the edges does not pull in a dark fringe.

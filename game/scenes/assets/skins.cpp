@@ -1,11 +1,14 @@
 #include "scenes/assets/skins.h"
 
-#include "scenes/assets/raster.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <string>
+#include <vector>
+
+#include "scenes/assets/raster.h"
 
 namespace game::assets {
 
@@ -20,8 +23,9 @@ constexpr float kTexel = kPi / float(kSkinHeight);
 // A point on the unit ball; +y is the top of the texture.
 struct SpherePoint {
   Vec3 p;
-  float latitude;   // radians, +pi/2 at the top
-  float longitude;  // radians, 0..2pi with u
+  float latitude;       // radians, +pi/2 at the top
+  float longitude;      // radians, 0..2pi with u
+  float cosLatitude;    // the radius of the point's circle of latitude
   std::uint32_t texel;  // index, for per-texel grain
 };
 
@@ -50,7 +54,7 @@ engine::Texture PaintSkin(std::string name, Pattern&& pattern) {
     for (std::size_t x = 0; x < std::size_t(kSkinWidth); ++x, out += 4) {
       const Vec3 p(sinColat[y] * cosLon[x], cosColat[y], sinColat[y] * sinLon[x]);
       const float longitude = (float(x) + 0.5f) / float(kSkinWidth) * 2.0f * kPi;
-      const Rgba c = pattern(SpherePoint{p, latitude, longitude, std::uint32_t(y * kSkinWidth + x)});
+      const Rgba c = pattern(SpherePoint{p, latitude, longitude, sinColat[y], std::uint32_t(y * kSkinWidth + x)});
       out[0] = ToByte(c.r), out[1] = ToByte(c.g), out[2] = ToByte(c.b), out[3] = 255;
     }
   }
@@ -97,8 +101,10 @@ class ValueNoise {
     const int x = int(cell.x), y = int(cell.y), z = int(cell.z);
     auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
     auto corner = [&](int dx, int dy, int dz) { return Lattice(x + dx, y + dy, z + dz); };
-    const float x00 = lerp(corner(0, 0, 0), corner(1, 0, 0), s.x), x10 = lerp(corner(0, 1, 0), corner(1, 1, 0), s.x);
-    const float x01 = lerp(corner(0, 0, 1), corner(1, 0, 1), s.x), x11 = lerp(corner(0, 1, 1), corner(1, 1, 1), s.x);
+    const float x00 = lerp(corner(0, 0, 0), corner(1, 0, 0), s.x),
+                x10 = lerp(corner(0, 1, 0), corner(1, 1, 0), s.x);
+    const float x01 = lerp(corner(0, 0, 1), corner(1, 0, 1), s.x),
+                x11 = lerp(corner(0, 1, 1), corner(1, 1, 1), s.x);
     return lerp(lerp(x00, x10, s.y), lerp(x01, x11, s.y), s.z);
   }
 
@@ -116,7 +122,8 @@ class ValueNoise {
  private:
   static constexpr std::size_t kSize = 256;
   float Lattice(int x, int y, int z) const {
-    const std::size_t i = perm_[(perm_[(perm_[std::size_t(x) & 255] + std::size_t(y)) & 255] + std::size_t(z)) & 255];
+    const std::size_t i =
+        perm_[(perm_[(perm_[std::size_t(x) & 255] + std::size_t(y)) & 255] + std::size_t(z)) & 255];
     return values_[i];
   }
   std::array<float, kSize> values_{};
@@ -133,13 +140,15 @@ Rgba DefaultSkin(const SpherePoint& s) {
 
 // Six gores round the vertical axis, white caps at the poles.
 Rgba BeachSkin(const SpherePoint& s) {
-  static constexpr std::array<std::uint32_t, 6> kGores = {0xf2473f, 0xffffff, 0x2f80ed, 0xffffff, 0xffc83d, 0xffffff};
+  static constexpr std::array<std::uint32_t, 6> kGores = {0xf2473f, 0xffffff, 0x2f80ed,
+                                                          0xffffff, 0xffc83d, 0xffffff};
   const float gore = 2.0f * kPi / float(kGores.size());
   const float at = s.longitude / gore + 0.25f;  // keeps gore edges off the u seam
   const int index = int(at) % int(kGores.size());
   const float f = at - std::floor(at);
-  const int neighbour = f < 0.5f ? (index + int(kGores.size()) - 1) % int(kGores.size()) : (index + 1) % int(kGores.size());
-  const float toSeam = std::min(f, 1.0f - f) * gore * std::cos(s.latitude);
+  const int neighbour =
+      f < 0.5f ? (index + int(kGores.size()) - 1) % int(kGores.size()) : (index + 1) % int(kGores.size());
+  const float toSeam = std::min(f, 1.0f - f) * gore * s.cosLatitude;
   Rgba c = Mix(Hex(kGores[std::size_t(index)]), Hex(kGores[std::size_t(neighbour)]), 1.0f - Inside(-toSeam));
   const float fromPole = kPi * 0.5f - std::abs(s.latitude);
   c = Mix(c, Hex(0xffffff), Inside(fromPole - 0.32f));
@@ -156,13 +165,16 @@ struct Face {
 std::vector<Face> SoccerFaces() {
   const float g = (1.0f + std::sqrt(5.0f)) * 0.5f;
   std::vector<Face> faces;
-  auto add = [&](Vec3 v, float inradius, bool pentagon) { faces.push_back({glm::normalize(v), inradius, pentagon}); };
+  auto add = [&](Vec3 v, float inradius, bool pentagon) {
+    faces.push_back({glm::normalize(v), inradius, pentagon});
+  };
   // One face of each opposite pair; the other is the same face with the sign turned.
-  const float a = 1.0f;
+  // Pentagons sit on the corners of an icosahedron, hexagons on the middles of its faces.
   for (float b : {-1.0f, 1.0f}) {
-    add({0, a, b * g}, 2.3275f, true), add({a, b * g, 0}, 2.3275f, true), add({b * g, 0, a}, 2.3275f, true);
-    add({a / g, 0, b * g}, 2.2673f, false), add({b * g, a / g, 0}, 2.2673f, false), add({0, a * g, b / g}, 2.2673f, false);
-    for (float c : {-1.0f, 1.0f}) add({a, b, c}, 2.2673f, false);
+    add({0, 1, b * g}, 2.3275f, true), add({1, b * g, 0}, 2.3275f, true), add({b * g, 0, 1}, 2.3275f, true);
+    add({1 / g, 0, b * g}, 2.2673f, false), add({b * g, 1 / g, 0}, 2.2673f, false),
+        add({0, g, b / g}, 2.2673f, false);
+    for (float c : {-1.0f, 1.0f}) add({1, b, c}, 2.2673f, false);
   }
   return faces;
 }
@@ -193,7 +205,7 @@ Rgba SoccerSkin(const SpherePoint& s, const std::vector<Face>& faces) {
   return Mix(white, seam, Inside(toEdge - 0.012f));
 }
 
-// Orange pebbled leather with the two crossing seams and the two curved ones.
+// Orange grained leather with the two crossing seams and the two curved ones.
 Rgba BasketSkin(const SpherePoint& s) {
   const Rgba leather = Mix(Hex(0xf2882b), Hex(0xde6c1f), Grain(s.texel) * 0.5f);
   float toSeam = std::min(FromGreatCircle(s.p, {0, 1, 0}), FromGreatCircle(s.p, {1, 0, 0}));
@@ -207,8 +219,11 @@ Rgba TennisSkin(const SpherePoint& s) {
   const Rgba felt = Mix(Hex(0xdcec4c), Hex(0xc4dc3a), Grain(s.texel));
   // The seam follows latitude = A sin(2 longitude); divide by the slope for a true distance.
   const float a = 0.62f;
-  const float off = s.latitude - a * std::sin(2.0f * s.longitude);
-  const float slope = 2.0f * a * std::cos(2.0f * s.longitude) / std::max(std::cos(s.latitude), 0.05f);
+  // sin and cos of twice the longitude from the point: (p.x, p.z) = cos lat (cos, sin) lon.
+  const float r2 = std::max(s.cosLatitude * s.cosLatitude, 1e-6f);
+  const float sin2 = 2.0f * s.p.x * s.p.z / r2, cos2 = (s.p.x * s.p.x - s.p.z * s.p.z) / r2;
+  const float off = s.latitude - a * sin2;
+  const float slope = 2.0f * a * cos2 / std::max(s.cosLatitude, 0.05f);
   const float toSeam = std::abs(off) / std::sqrt(1.0f + slope * slope);
   const Rgba c = Mix(felt, Hex(0xfdfdf4), Inside(toSeam - 0.05f));
   return Mix(c, Hex(0xc9d9a0), Inside(std::abs(toSeam - 0.05f) - 0.008f));
@@ -238,7 +253,8 @@ class Terrain {
       const float colatitude = (float(j) + 0.5f) / float(kH) * kPi;
       for (int i = 0; i < kW; ++i) {
         const float longitude = (float(i) + 0.5f) / float(kW) * 2.0f * kPi;
-        const Vec3 p(std::sin(colatitude) * std::cos(longitude), std::cos(colatitude), std::sin(colatitude) * std::sin(longitude));
+        const Vec3 p(std::sin(colatitude) * std::cos(longitude), std::cos(colatitude),
+                     std::sin(colatitude) * std::sin(longitude));
         heights_[std::size_t(j * kW + i)] = noise.Fractal(p * 1.7f + Vec3(3.1f, 0.7f, 5.3f), 3);
       }
     }
@@ -252,7 +268,8 @@ class Terrain {
     const int i0 = (i + kW) % kW, i1 = (i + 1) % kW;  // round the ball
     const int j0 = std::clamp(j, 0, kH - 1), j1 = std::clamp(j + 1, 0, kH - 1);
     auto h = [&](int x, int y) { return heights_[std::size_t(y * kW + x)]; };
-    const float top = h(i0, j0) + (h(i1, j0) - h(i0, j0)) * fx, bottom = h(i0, j1) + (h(i1, j1) - h(i0, j1)) * fx;
+    const float top = h(i0, j0) + (h(i1, j0) - h(i0, j0)) * fx,
+                bottom = h(i0, j1) + (h(i1, j1) - h(i0, j1)) * fx;
     return top + (bottom - top) * fy;
   }
 
@@ -269,7 +286,8 @@ Rgba PlanetSkin(const SpherePoint& s, const Terrain& terrain) {
              hills = Hex(0x2e8f47);
   const float shore = std::clamp((height - sea) / 0.012f + 0.5f, 0.0f, 1.0f);
   const Rgba water = Mix(deep, shallow, (height - 0.3f) / (sea - 0.3f));
-  const Rgba land = height < sea + 0.02f ? Mix(sand, grass, (height - sea) / 0.02f) : Mix(grass, hills, (height - sea - 0.02f) / 0.15f);
+  const Rgba land = height < sea + 0.02f ? Mix(sand, grass, (height - sea) / 0.02f)
+                                         : Mix(grass, hills, (height - sea - 0.02f) / 0.15f);
   const Rgba c = Mix(water, land, shore);
   // The caps' ragged rim borrows the terrain noise rather than asking for more.
   const float ice = std::abs(s.latitude) - (1.25f + 0.6f * (height - 0.5f));
@@ -284,9 +302,10 @@ Rgba CandySkin(const SpherePoint& s) {
   const float f = at - std::floor(at);
   const int index = int(std::floor(at)) & 3;
   const int neighbour = f < 0.5f ? (index + 3) & 3 : (index + 1) & 3;
-  const float gradient = std::hypot(turns / (2.0f * kPi * std::max(std::cos(s.latitude), 0.02f)), twist);
+  const float gradient = std::hypot(turns / (2.0f * kPi * std::max(s.cosLatitude, 0.02f)), twist);
   const float toEdge = std::min(f, 1.0f - f) / gradient;
-  return Mix(Hex(kStripes[std::size_t(index)]), Hex(kStripes[std::size_t(neighbour)]), 1.0f - Inside(-toEdge));
+  return Mix(Hex(kStripes[std::size_t(index)]), Hex(kStripes[std::size_t(neighbour)]),
+             1.0f - Inside(-toEdge));
 }
 
 }  // namespace

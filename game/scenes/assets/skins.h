@@ -1,10 +1,11 @@
-// Ball skins: equirectangular sphere textures (u around the ball, v from top to bottom).
+// Ball skins: equirectangular sphere textures. u runs once round the ball (longitude from
+// +x towards +z), v from the top (+y) to the bottom; the ball mesh maps them that way.
 #pragma once
-
-#include "engine/assets.h"
 
 #include <string>
 #include <vector>
+
+#include "engine/assets.h"
 
 namespace game::assets {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -50,7 +51,8 @@ class LowPass {
 // A fixed-frequency sine by rotating a phasor: cheaper than a sine call per sample.
 class Oscillator {
  public:
-  explicit Oscillator(double hz) : stepC_(std::cos(kTwoPi * hz / kRate)), stepS_(std::sin(kTwoPi * hz / kRate)) {}
+  explicit Oscillator(double hz)
+      : stepC_(std::cos(kTwoPi * hz / kRate)), stepS_(std::sin(kTwoPi * hz / kRate)) {}
   float Next() {
     const float out = float(s_);
     const double c = c_ * stepC_ - s_ * stepS_;
@@ -110,7 +112,8 @@ struct Partial {
 
 // Adds a struck note from `start` seconds: each partial decays faster the higher it is,
 // which is what makes it ring like a small bell rather than buzz.
-void AddBell(Samples& out, float start, float hz, float tau, float gain, std::initializer_list<Partial> partials) {
+void AddBell(Samples& out, float start, float hz, float tau, float gain,
+             std::initializer_list<Partial> partials) {
   const std::size_t first = std::size_t(start * float(kRate));
   for (const Partial& partial : partials) {
     Oscillator osc(hz * partial.ratio);
@@ -182,7 +185,8 @@ Samples BallHitObstacle() {
     const float t = TimeOf(i);
     tone.Advance(52.0f + 110.0f * sweep.Next());
     const float body = Pluck(t, 0.002f, bodyDecay) * tone.Sin();
-    const float rumble = burst.Step(noise.Next(), 300.0f + 3200.0f * close.Next()) * Pluck(t, 0.001f, rumbleDecay);
+    const float rumble =
+        burst.Step(noise.Next(), 300.0f + 3200.0f * close.Next()) * Pluck(t, 0.001f, rumbleDecay);
     if (i % 120 == 0) held = crackle.Next();  // sample-and-hold at ~370 Hz: grit
     const float grit = held * crackle.Next() * Pluck(t, 0.001f, gritDecay);
     s[i] = SoftClip(1.6f * (body + 1.4f * rumble + 0.35f * grit));
@@ -229,10 +233,11 @@ Samples GameOver() {
       const float t = TimeOf(i - first), left = note.length - t;
       const float vibrato = held ? 1.0f + 0.004f * std::min(1.0f, t / 0.3f) * wobble.Next() : 1.0f;
       phase.Advance(note.hz * vibrato);
-      // Odd harmonics at 1/n^2, a rounded triangle; sin 3x and sin 5x from sin x.
+      // A band-limited triangle: odd harmonics at 1/n^2 with alternating signs; sin 3x and
+      // sin 5x come from sin x.
       const float x = phase.Sin(), x2 = x * x;
       const float sin3 = x * (3.0f - 4.0f * x2), sin5 = x * (5.0f - 20.0f * x2 + 16.0f * x2 * x2);
-      const float tone = x + sin3 / 9.0f + sin5 / 25.0f;
+      const float tone = x - sin3 / 9.0f + sin5 / 25.0f;
       const float envelope = std::min(1.0f, t / 0.015f) * std::min(1.0f, left / 0.04f) * decay.Next();
       s[i] += envelope * tone;
     }
@@ -244,8 +249,9 @@ Samples GameOver() {
 
 void AddSounds(engine::Assets& assets) {
   std::pair<const char*, Samples> clips[] = {
-      {"ButtonClick", ButtonClick()},   {"BallHitStairs", BallHitStairs()},   {"BallHitObstacle", BallHitObstacle()},
-      {"CoinCollect", CoinCollect()},   {"DiamondCollect", DiamondCollect()}, {"GameOver", GameOver()},
+      {"ButtonClick", ButtonClick()},         {"BallHitStairs", BallHitStairs()},
+      {"BallHitObstacle", BallHitObstacle()}, {"CoinCollect", CoinCollect()},
+      {"DiamondCollect", DiamondCollect()},   {"GameOver", GameOver()},
   };
   for (auto& [name, samples] : clips) assets.AddClip({name, kRate, std::move(samples)});
 }

@@ -1,8 +1,8 @@
 #include "scenes/assets/splash.h"
 
-#include "scenes/assets/raster.h"
-
 #include <cmath>
+
+#include "scenes/assets/raster.h"
 
 namespace game::assets {
 
@@ -35,9 +35,10 @@ void DrawBadge(Canvas& canvas) {
 }
 
 void DrawCloud(Canvas& canvas, Vec2 at, float scale) {
-  const Shape puff = Union({Circle(at + Vec2(-30, 4) * scale, 22 * scale), Circle(at + Vec2(0, -8) * scale, 30 * scale),
-                            Circle(at + Vec2(32, 2) * scale, 24 * scale),
-                            RoundRect(at + Vec2(-52, 0) * scale, at + Vec2(56, 26) * scale, 13 * scale)});
+  const Shape puff =
+      Union({Circle(at + Vec2(-30, 4) * scale, 22 * scale), Circle(at + Vec2(0, -8) * scale, 30 * scale),
+             Circle(at + Vec2(32, 2) * scale, 24 * scale),
+             RoundRect(at + Vec2(-52, 0) * scale, at + Vec2(56, 26) * scale, 13 * scale)});
   canvas.Fill(Clipped(puff), Hex(0xffffff, 0.92f));
 }
 
@@ -56,15 +57,23 @@ void DrawSteps(Canvas& canvas) {
   }
   profile.back().x = kFar;
   profile.push_back({kFar, kFar});
-  canvas.Fill(Clipped(Polygon(std::move(profile))), LinearGradient({0, 140}, Hex(0x8a7dff), {0, 480}, Hex(0x5240d6)));
+  canvas.Fill(Clipped(Polygon(std::move(profile))),
+              LinearGradient({0, 140}, Hex(0x8a7dff), {0, 480}, Hex(0x5240d6)));
   for (int k = 0; k < kCount; ++k) {
     const float left = StepLeft(k), right = k + 1 < kCount ? StepLeft(k + 1) : kFar, top = StepTop(k);
     // The part of the tread behind the next step's front is hidden, so it stops there.
-    const Shape tread = Polygon({{left, top}, {right, top}, {right, top + kDepth.y}, {left + kDepth.x, top + kDepth.y}});
+    const Shape tread =
+        Polygon({{left, top}, {right, top}, {right, top + kDepth.y}, {left + kDepth.x, top + kDepth.y}});
     canvas.Fill(Clipped(tread), kTreads[k].top);
-    canvas.Fill(Clipped(Polygon({{left, top}, {right, top}, {right, top + 14}, {left, top + 14}})), kTreads[k].lip);
+    canvas.Fill(Clipped(Polygon({{left, top}, {right, top}, {right, top + 14}, {left, top + 14}})),
+                kTreads[k].lip);
     // Soft shade where this step's front meets the tread below.
-    if (k > 0) canvas.Fill(Clipped(Polygon({{left, top + 14}, {left + 10, top + 14}, {left + 10, StepTop(k - 1)}, {left, StepTop(k - 1)}})), Hex(0x2a1a7a, 0.18f));
+    if (k > 0)
+      canvas.Fill(Clipped(Polygon({{left, top + 14},
+                                   {left + 10, top + 14},
+                                   {left + 10, StepTop(k - 1)},
+                                   {left, StepTop(k - 1)}})),
+                  Hex(0x2a1a7a, 0.18f));
   }
 }
 
@@ -91,7 +100,8 @@ void DrawSparkles(Canvas& canvas) {
     Vec2 at;
     float size;
   } sparkles[] = {{{404, 120}, 18}, {{176, 236}, 12}, {{92, 250}, 9}, {{236, 84}, 9}};
-  for (const auto& s : sparkles) canvas.Fill(Grow(Polygon(StarPoints(s.at, s.size, s.size * 0.28f, 4)), 1.0f), Hex(0xffffff));
+  for (const auto& s : sparkles)
+    canvas.Fill(Grow(Polygon(StarPoints(s.at, s.size, s.size * 0.28f, 4)), 1.0f), Hex(0xffffff));
 }
 
 }  // namespace
