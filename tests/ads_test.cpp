@@ -147,8 +147,7 @@ TEST_F(AdsTest, ALevelScreenShowsTheAdOnlyWhenExactlyThreePlaysAreCounted) {
 }
 
 TEST_F(AdsTest, ACountThatWentPastThreeNeverShowsAgain) {
-  AdManager& m = manager();
-  (void)m;
+  manager();
   sdk.last->loaded = true;
   for (int plays = 4; plays < 10; ++plays) {
     AdManager::CounterForShowngAds = plays;

@@ -180,7 +180,6 @@ GameObject* Engine::FindByPath(std::string_view path) const {
 void Engine::ComponentAdded(Component& c) {
   c.createdFrame_ = time_.frameCount + (inFrame_ ? 1 : 0);
   components_.push_back(&c);
-  unstarted_.push_back(&c);
   c.attached();
   GameObject& obj = c.gameObject();
   if (building_ == 0 && obj.activeInHierarchy_) {
@@ -196,7 +195,6 @@ void Engine::ComponentAdded(Component& c) {
 void Engine::ComponentRemoved(Component& c) {
   auto it = std::find(components_.begin(), components_.end(), &c);
   if (it != components_.end()) *it = nullptr;
-  if (!c.started_) std::replace(unstarted_.begin(), unstarted_.end(), &c, static_cast<Component*>(nullptr));
 }
 
 // ---------------------------------------------------------------- activation
@@ -421,17 +419,14 @@ void Engine::runFixedSteps(std::uint64_t frame) {
 }
 
 void Engine::runStarts(std::uint64_t frame) {
-  // The same order as a pass over every component: both lists are in creation order.
-  const std::size_t n = unstarted_.size();
+  const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = unstarted_[i];
+    Component* c = components_[i];
     if (c && !c->started_ && c->enabled_ && c->created_ && c->createdFrame_ < frame && c->object_->activeInHierarchy_) {
       c->started_ = true;
       c->onStart();
     }
   }
-  // Index loop above: a handler may add components (appended) or remove some (nulled).
-  std::erase_if(unstarted_, [](const Component* c) { return !c || c->started_; });
 }
 
 void Engine::runUpdates(std::uint64_t frame) {

@@ -12,9 +12,9 @@ namespace platform::sdl {
 
 struct GlRenderer::Sky {
   GlProgram program;
-  GlVertexArray vao;  // empty: the triangle comes from gl_VertexID
+  GlVertexArray vao;  // empty: the grid comes from gl_VertexID
   SkyUniforms uniforms;
-  GLint inverse = -1;
+  GLint inverse = -1, cells = -1;
 };
 
 GlRenderer::GlRenderer() = default;
@@ -45,6 +45,7 @@ bool GlRenderer::init(const std::string& fontPath, std::string& error) {
   sky_->vao = MakeVertexArray();
   sky_->uniforms.Locate(sky_->program.get());
   sky_->inverse = glGetUniformLocation(sky_->program.get(), "u_invViewProj");
+  sky_->cells = glGetUniformLocation(sky_->program.get(), "u_cells");
   return true;
 }
 
@@ -85,8 +86,9 @@ void GlRenderer::drawSky(const ViewSetup& view) {
   glUseProgram(sky_->program.get());
   sky_->uniforms.Set(view, style_);
   glUniformMatrix4fv(sky_->inverse, 1, GL_FALSE, glm::value_ptr(view.skyInverse));
+  glUniform2f(sky_->cells, static_cast<float>(shaders::kSkyColumns), static_cast<float>(shaders::kSkyRows));
   glBindVertexArray(sky_->vao.get());
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, shaders::kSkyColumns * shaders::kSkyRows * 6);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   ++stats_.drawCalls;

@@ -31,24 +31,27 @@ namespace platform::sdl::shaders {
   "  return vec4(skyColor(toPoint / max(dist, 1e-4)), smoothstep(u_fog.x, u_fog.y, dist) * u_fog.z);\n" \
   "}\n"
 
-const char* const kSkyVertex = R"(
-out vec2 v_ndc;
+// The sky is a grid of kSkyColumns x kSkyRows cells over the screen, coloured per vertex:
+// the gradient is smooth, and a software rasteriser shades a full screen of pixels slowly.
+const char* const kSkyVertex = SKY_COLOR_GLSL R"(
+uniform mat4 u_invViewProj;  // inverse of projection times the view's rotation
+uniform vec2 u_cells;        // columns, rows
+out vec3 v_sky;
+const vec2 kCorner[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
 void main() {
-  // one triangle that covers the screen
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_ndc = p;
+  int cell = gl_VertexID / 6;
+  int columns = int(u_cells.x);
+  vec2 p = (vec2(float(cell % columns), float(cell / columns)) + kCorner[gl_VertexID % 6]) / u_cells * 2.0 - 1.0;
+  vec4 far = u_invViewProj * vec4(p, 1.0, 1.0);
+  v_sky = skyColor(normalize(far.xyz / far.w));
   gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn after the meshes, only where none are
 }
 )";
 
-const char* const kSkyFragment = SKY_COLOR_GLSL R"(
-uniform mat4 u_invViewProj;  // inverse of projection times the view's rotation
-in vec2 v_ndc;
+const char* const kSkyFragment = R"(
+in vec3 v_sky;
 out vec4 o_color;
-void main() {
-  vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-  o_color = vec4(skyColor(normalize(far.xyz / far.w)), 1.0);
-}
+void main() { o_color = vec4(v_sky, 1.0); }
 )";
 
 // Ambient and sun are worked out per vertex: exact on the flat faces of boxes and gems, and

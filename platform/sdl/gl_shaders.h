@@ -8,6 +8,7 @@ enum MeshAttribute { kPosition = 0, kNormal = 1, kUv = 2, kModel0 = 3, kNormal0 
 enum UiAttribute { kUiPosition = 0, kUiUv = 1, kUiLocal = 2, kUiRect = 3, kUiColor = 4 };
 enum WorldTextAttribute { kTextPosition = 0, kTextUv = 1, kTextColor = 2 };
 
+inline constexpr int kSkyColumns = 8, kSkyRows = 48;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kMeshVertex;

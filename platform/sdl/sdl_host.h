@@ -46,8 +46,10 @@ int RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& opts, Fram
 bool RenderFramesOffscreen(engine::Engine& engine, int frames, int w, int h, FrameHook hook,
                            std::vector<std::uint8_t>& rgbaOut);
 
-// Renders `frames` engine frames offscreen as fast as it can and prints one JSON line:
+// Renders `frames` engine frames offscreen as fast as it can (4x multisampled, as the window
+// asks for) and prints one JSON line:
 // {"fps": ..., "p99_ms": ..., "draw_calls": ..., "frames": N, "width": w, "height": h}.
+// A frame is timed from the hook to the GPU finishing it; draw_calls is the last frame's.
 // Returns 0 on success.
 int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook hook);
 

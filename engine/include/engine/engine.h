@@ -172,9 +172,6 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null when removed
-  // The components whose first-frame handler has not run yet, in creation order (null when
-  // removed), so the start phase does not scan every component every frame.
-  std::vector<Component*> unstarted_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<DelayedDestroy> delayed_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;

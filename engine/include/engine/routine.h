@@ -74,6 +74,7 @@ class Routine {
 
 // co_await WaitSeconds(s): resume once s seconds of scaled time have passed (0: next frame).
 struct WaitSeconds {
+  explicit WaitSeconds(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::handle h) const noexcept { h.promise().wait = WaitRequest{seconds}; }

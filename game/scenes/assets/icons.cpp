@@ -1,10 +1,10 @@
 #include "scenes/assets/icons.h"
+#include "scenes/assets/raster.h"
 
 #include <cmath>
 #include <numbers>
 #include <utility>
-
-#include "scenes/assets/raster.h"
+#include <vector>
 
 namespace game::assets {
 
@@ -27,7 +27,7 @@ Vec2 Polar(Vec2 centre, float radius, float degrees) {
 engine::Texture Glyph(const char* name, Shape shape) {
   Canvas canvas(kIconSize, kIconSize);
   canvas.Fill(shape, kWhite);
-  return canvas.ToTexture(name);
+  return std::move(canvas).ToTexture(name);
 }
 
 Shape Speaker() {
@@ -142,7 +142,7 @@ engine::Texture Coin() {
   canvas.Fill(Grow(Polygon(StarPoints(kCentre, 26, 11, 5)), 2.0f), Hex(0xfff0a8));
   // A gloss along the upper left rim.
   canvas.Fill(Arc(kCentre, 46, 5, Radians(195), Radians(255)), Hex(0xffffff, 0.7f));
-  return canvas.ToTexture("Icon_Coin");
+  return std::move(canvas).ToTexture("Icon_Coin");
 }
 
 engine::Texture Crown() {
@@ -157,7 +157,7 @@ engine::Texture Crown() {
   const Rgba jewels[] = {Hex(0xff4d6d), Hex(0x3fb8ff), Hex(0xff4d6d)};
   for (int i = 0; i < 3; ++i) canvas.Fill(Circle({40.0f + 24.0f * float(i), 98}, 5.5f), jewels[i]);
   canvas.Fill(Polyline({{28, 50}, {33, 84}}, 4), Hex(0xffffff, 0.55f));
-  return canvas.ToTexture("Icon_Crown");
+  return std::move(canvas).ToTexture("Icon_Crown");
 }
 
 engine::Texture Diamond() {
@@ -179,7 +179,7 @@ engine::Texture Diamond() {
   canvas.Fill(Polygon({g2, g3, bottom}), Hex(0x1ea7d8));
   canvas.Fill(Polygon({g3, r, bottom}), Hex(0x168dc2));
   canvas.Fill(Grow(Polygon(StarPoints({34, 40}, 10, 2.5f, 4)), 0.5f), Hex(0xffffff, 0.95f));
-  return canvas.ToTexture("Icon_Diamond");
+  return std::move(canvas).ToTexture("Icon_Diamond");
 }
 
 // The drag hint: a pointing hand, index finger up, white with a dark outline.
@@ -200,7 +200,7 @@ engine::Texture Hand() {
   canvas.Fill(Line({124, 94}, {124, 106}, 3.5f), crease);
   canvas.Fill(Line({58, 106}, {68, 116}, 3.5f), crease);  // where the thumb meets the palm
   canvas.Fill(Line({60, 30}, {60, 40}, 4), Hex(0xdde3ee));
-  return canvas.ToTexture("Icon_Hand");
+  return std::move(canvas).ToTexture("Icon_Hand");
 }
 
 }  // namespace

@@ -188,8 +188,11 @@ Paint RadialGradient(Vec2 centre, float radius, Rgba inner, Rgba outer) {
   return [=](Vec2 p) { return Mix(inner, outer, glm::length(p - centre) / radius); };
 }
 
-Canvas::Canvas(int width, int height)
-    : width_(width), height_(height), pixels_(std::size_t(width) * std::size_t(height), Rgba{1, 1, 1, 0}) {}
+Canvas::Canvas(int width, int height) : width_(width), height_(height) {
+  // Clear white rather than clear black: edges blended towards it stay light.
+  rgba_.resize(std::size_t(width) * std::size_t(height) * 4, 255);
+  for (std::size_t i = 3; i < rgba_.size(); i += 4) rgba_[i] = 0;
+}
 
 template <class PaintEdge, class PaintRun>
 void Canvas::Cover(const Shape& shape, PaintEdge&& paintEdge, PaintRun&& paintRun) {
@@ -202,7 +205,7 @@ void Canvas::Cover(const Shape& shape, PaintEdge&& paintEdge, PaintRun&& paintRu
   // vouches for the next d - 0.5 pixels of its row being wholly outside or wholly inside:
   // those are skipped or painted without asking the shape again.
   for (int y = y0; y < y1; ++y) {
-    Rgba* row = &pixels_[std::size_t(y) * std::size_t(width_)];
+    std::uint8_t* row = &rgba_[std::size_t(y) * std::size_t(width_) * 4];
     const float py = float(y) + 0.5f;
     for (int x = x0; x < x1;) {
       const float d = shape.distance({float(x) + 0.5f, py});
@@ -213,7 +216,7 @@ void Canvas::Cover(const Shape& shape, PaintEdge&& paintEdge, PaintRun&& paintRu
         paintRun(row, x, end, py);
         x = end;
       } else {
-        paintEdge(row[x], Vec2(float(x) + 0.5f, py), CoverageAt(d));
+        paintEdge(row + std::size_t(x) * 4, Vec2(float(x) + 0.5f, py), CoverageAt(d));
         ++x;
       }
     }
@@ -222,57 +225,54 @@ void Canvas::Cover(const Shape& shape, PaintEdge&& paintEdge, PaintRun&& paintRu
 
 namespace {
 
+void Store(std::uint8_t* dst, const Rgba& c) {
+  dst[0] = ToByte(c.r), dst[1] = ToByte(c.g), dst[2] = ToByte(c.b), dst[3] = ToByte(c.a);
+}
+
 // Source-over in straight alpha; a pixel's colour is kept where nothing covers it yet.
-inline void Blend(Rgba& dst, const Rgba& src, float coverage) {
+inline void Blend(std::uint8_t* dst, const Rgba& src, float coverage) {
   const float as = src.a * coverage;
-  if (as >= 1.0f) {
-    dst = src;
-    return;
-  }
-  const float out = as + dst.a * (1.0f - as);
-  if (out <= 0.0f) return;
-  const float kd = dst.a * (1.0f - as) / out, ks = as / out;
-  dst = {src.r * ks + dst.r * kd, src.g * ks + dst.g * kd, src.b * ks + dst.b * kd, out};
+  if (as >= 1.0f) return Store(dst, src);
+  if (as <= 0.0f) return;
+  const float ad = float(dst[3]) / 255.0f;
+  const float out = as + ad * (1.0f - as);
+  const float kd = ad * (1.0f - as) / out / 255.0f, ks = as / out;
+  Store(dst, {src.r * ks + float(dst[0]) * kd, src.g * ks + float(dst[1]) * kd,
+              src.b * ks + float(dst[2]) * kd, out});
 }
 
 }  // namespace
 
 void Canvas::Fill(const Shape& shape, const Rgba& colour) {
+  std::uint8_t solid[4];
+  Store(solid, colour);
   Cover(
-      shape, [&](Rgba& dst, Vec2, float coverage) { Blend(dst, colour, coverage); },
-      [&](Rgba* row, int x0, int x1, float) {
-        if (colour.a >= 1.0f) {
-          std::fill(row + x0, row + x1, colour);
-        } else {
-          for (int x = x0; x < x1; ++x) Blend(row[x], colour, 1.0f);
+      shape, [&](std::uint8_t* dst, Vec2, float coverage) { Blend(dst, colour, coverage); },
+      [&](std::uint8_t* row, int x0, int x1, float) {
+        for (int x = x0; x < x1; ++x) {
+          if (solid[3] == 255) {
+            std::copy(solid, solid + 4, row + std::size_t(x) * 4);
+          } else {
+            Blend(row + std::size_t(x) * 4, colour, 1.0f);
+          }
         }
       });
 }
 
 void Canvas::Fill(const Shape& shape, const Paint& paint) {
   Cover(
-      shape, [&](Rgba& dst, Vec2 p, float coverage) { Blend(dst, paint(p), coverage); },
-      [&](Rgba* row, int x0, int x1, float py) {
-        for (int x = x0; x < x1; ++x) Blend(row[x], paint({float(x) + 0.5f, py}), 1.0f);
+      shape, [&](std::uint8_t* dst, Vec2 p, float coverage) { Blend(dst, paint(p), coverage); },
+      [&](std::uint8_t* row, int x0, int x1, float py) {
+        for (int x = x0; x < x1; ++x) Blend(row + std::size_t(x) * 4, paint({float(x) + 0.5f, py}), 1.0f);
       });
 }
 
-engine::Texture Canvas::ToTexture(std::string name) const {
-  engine::Texture texture;
-  texture.name = std::move(name);
-  texture.width = width_;
-  texture.height = height_;
-  texture.rgba.resize(pixels_.size() * 4);
-  for (std::size_t i = 0; i < pixels_.size(); ++i) {
-    const Rgba& c = pixels_[i];
-    std::uint8_t* out = &texture.rgba[i * 4];
-    out[0] = ToByte(c.r), out[1] = ToByte(c.g), out[2] = ToByte(c.b), out[3] = ToByte(c.a);
-  }
+engine::Texture Canvas::ToTexture(std::string name) && {
   // Bleed edge colours one pixel outwards into the clear surround. Painted pixels are never
   // changed here, so reading neighbours from the same buffer is safe.
   const std::ptrdiff_t stride = std::ptrdiff_t(width_) * 4;
   for (int y = 0; y < height_; ++y) {
-    std::uint8_t* row = texture.rgba.data() + std::ptrdiff_t(y) * stride;
+    std::uint8_t* row = rgba_.data() + std::ptrdiff_t(y) * stride;
     for (int x = 0; x < width_; ++x) {
       std::uint8_t* out = row + std::ptrdiff_t(x) * 4;
       if (out[3] != 0) continue;
@@ -292,6 +292,11 @@ engine::Texture Canvas::ToTexture(std::string name) const {
         for (int c = 0; c < 3; ++c) out[c] = std::uint8_t(sum[c] / count);
     }
   }
+  engine::Texture texture;
+  texture.name = std::move(name);
+  texture.width = width_;
+  texture.height = height_;
+  texture.rgba = std::move(rgba_);
   return texture;
 }
 

@@ -86,18 +86,20 @@ class Canvas {
   void Fill(const Shape& shape, const Rgba& colour);
   void Fill(const Shape& shape, const Paint& paint);
 
-  // Straight-alpha 8-bit texture; fully transparent pixels take the colour of a painted
-  // neighbour so filtering at the edges does not pull in a dark fringe.
-  engine::Texture ToTexture(std::string name) const;
+  // Hands the pixels over as a straight-alpha texture; fully transparent pixels take the
+  // colour of a painted neighbour so filtering at the edges does not pull in a fringe.
+  engine::Texture ToTexture(std::string name) &&;
 
  private:
   // Calls paintEdge(pixel, centre, coverage) on the anti-aliased rim and
-  // paintRun(row, x0, x1, centreY) on runs of wholly covered pixels.
+  // paintRun(row, x0, x1, centreY) on runs of wholly covered pixels; pixels are RGBA bytes.
   template <class PaintEdge, class PaintRun>
   void Cover(const Shape& shape, PaintEdge&& paintEdge, PaintRun&& paintRun);
 
   int width_, height_;
-  std::vector<Rgba> pixels_;
+  // Painted straight into the texture's format: layers blend in floats a pixel at a time,
+  // and a whole icon never needs a float copy.
+  std::vector<std::uint8_t> rgba_;
 };
 
 }  // namespace game::assets

@@ -1,4 +1,5 @@
 #include "scenes/assets/skins.h"
+#include "scenes/assets/raster.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +8,6 @@
 #include <numbers>
 #include <string>
 #include <vector>
-
-#include "scenes/assets/raster.h"
 
 namespace game::assets {
 
@@ -54,7 +53,8 @@ engine::Texture PaintSkin(std::string name, Pattern&& pattern) {
     for (std::size_t x = 0; x < std::size_t(kSkinWidth); ++x, out += 4) {
       const Vec3 p(sinColat[y] * cosLon[x], cosColat[y], sinColat[y] * sinLon[x]);
       const float longitude = (float(x) + 0.5f) / float(kSkinWidth) * 2.0f * kPi;
-      const Rgba c = pattern(SpherePoint{p, latitude, longitude, sinColat[y], std::uint32_t(y * kSkinWidth + x)});
+      const Rgba c =
+          pattern(SpherePoint{p, latitude, longitude, sinColat[y], std::uint32_t(y * kSkinWidth + x)});
       out[0] = ToByte(c.r), out[1] = ToByte(c.g), out[2] = ToByte(c.b), out[3] = 255;
     }
   }
@@ -140,8 +140,8 @@ Rgba DefaultSkin(const SpherePoint& s) {
 
 // Six gores round the vertical axis, white caps at the poles.
 Rgba BeachSkin(const SpherePoint& s) {
-  static constexpr std::array<std::uint32_t, 6> kGores = {0xf2473f, 0xffffff, 0x2f80ed,
-                                                          0xffffff, 0xffc83d, 0xffffff};
+  static constexpr std::array<Rgba, 6> kGores = {Hex(0xf2473f), Hex(0xffffff), Hex(0x2f80ed),
+                                                 Hex(0xffffff), Hex(0xffc83d), Hex(0xffffff)};
   const float gore = 2.0f * kPi / float(kGores.size());
   const float at = s.longitude / gore + 0.25f;  // keeps gore edges off the u seam
   const int index = int(at) % int(kGores.size());
@@ -149,7 +149,7 @@ Rgba BeachSkin(const SpherePoint& s) {
   const int neighbour =
       f < 0.5f ? (index + int(kGores.size()) - 1) % int(kGores.size()) : (index + 1) % int(kGores.size());
   const float toSeam = std::min(f, 1.0f - f) * gore * s.cosLatitude;
-  Rgba c = Mix(Hex(kGores[std::size_t(index)]), Hex(kGores[std::size_t(neighbour)]), 1.0f - Inside(-toSeam));
+  Rgba c = Mix(kGores[std::size_t(index)], kGores[std::size_t(neighbour)], 1.0f - Inside(-toSeam));
   const float fromPole = kPi * 0.5f - std::abs(s.latitude);
   c = Mix(c, Hex(0xffffff), Inside(fromPole - 0.32f));
   return Mix(c, Hex(0xd8dde6), Inside(std::abs(fromPole - 0.32f) - 0.02f));
@@ -157,16 +157,16 @@ Rgba BeachSkin(const SpherePoint& s) {
 
 // Pentagons and hexagons of a truncated icosahedron, seen from the ball's centre.
 struct Face {
-  Vec3 normal;
-  float inradius;  // distance of the face plane from the centre, for an edge of one
+  Vec3 normal;  // unit normal over the distance of the face's plane from the centre
   bool pentagon;
 };
 
 std::vector<Face> SoccerFaces() {
   const float g = (1.0f + std::sqrt(5.0f)) * 0.5f;
   std::vector<Face> faces;
+  // The planes' distances from the centre are for an edge length of one.
   auto add = [&](Vec3 v, float inradius, bool pentagon) {
-    faces.push_back({glm::normalize(v), inradius, pentagon});
+    faces.push_back({glm::normalize(v) / inradius, pentagon});
   };
   // One face of each opposite pair; the other is the same face with the sign turned.
   // Pentagons sit on the corners of an icosahedron, hexagons on the middles of its faces.
@@ -186,7 +186,7 @@ Rgba SoccerSkin(const SpherePoint& s, const std::vector<Face>& faces) {
   const Face* secondFace = nullptr;
   for (const Face& face : faces) {
     // Of a pair of opposite faces only the one facing p can be first or second.
-    const float score = std::abs(glm::dot(s.p, face.normal)) / face.inradius;
+    const float score = std::abs(glm::dot(s.p, face.normal));
     if (score > best) {
       second = best, secondFace = bestFace;
       best = score, bestFace = &face;
@@ -239,8 +239,8 @@ Rgba EightSkin(const SpherePoint& s) {
   if (toRim > 0.05f) return c;
   // Tangent-plane coordinates about the disc centre (about radians this close to it).
   const float up = s.p.y, across = s.p.z;
-  const float top = std::abs(std::hypot(across, up - 0.125f) - 0.085f);
-  const float bottom = std::abs(std::hypot(across, up + 0.11f) - 0.1f);
+  const float top = std::abs(glm::length(Vec2(across, up - 0.125f)) - 0.085f);
+  const float bottom = std::abs(glm::length(Vec2(across, up + 0.11f)) - 0.1f);
   return Mix(c, black, Inside(std::min(top, bottom) - 0.03f));
 }
 
@@ -296,16 +296,17 @@ Rgba PlanetSkin(const SpherePoint& s, const Terrain& terrain) {
 
 // Peppermint swirl: stripes that wind from pole to pole.
 Rgba CandySkin(const SpherePoint& s) {
-  static constexpr std::array<std::uint32_t, 4> kStripes = {0xff4f8b, 0xfff4f8, 0x5fd6b4, 0xfff4f8};
+  static constexpr std::array<Rgba, 4> kStripes = {Hex(0xff4f8b), Hex(0xfff4f8), Hex(0x5fd6b4),
+                                                   Hex(0xfff4f8)};
   const float turns = 8.0f, twist = 1.6f;  // stripes round the ball, stripe turns per radian of latitude
   const float at = turns * s.longitude / (2.0f * kPi) + twist * s.latitude;
   const float f = at - std::floor(at);
   const int index = int(std::floor(at)) & 3;
   const int neighbour = f < 0.5f ? (index + 3) & 3 : (index + 1) & 3;
-  const float gradient = std::hypot(turns / (2.0f * kPi * std::max(s.cosLatitude, 0.02f)), twist);
+  const float around = turns / (2.0f * kPi * std::max(s.cosLatitude, 0.02f));
+  const float gradient = std::sqrt(around * around + twist * twist);
   const float toEdge = std::min(f, 1.0f - f) / gradient;
-  return Mix(Hex(kStripes[std::size_t(index)]), Hex(kStripes[std::size_t(neighbour)]),
-             1.0f - Inside(-toEdge));
+  return Mix(kStripes[std::size_t(index)], kStripes[std::size_t(neighbour)], 1.0f - Inside(-toEdge));
 }
 
 }  // namespace

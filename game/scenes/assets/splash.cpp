@@ -1,8 +1,9 @@
 #include "scenes/assets/splash.h"
+#include "scenes/assets/raster.h"
 
 #include <cmath>
-
-#include "scenes/assets/raster.h"
+#include <utility>
+#include <vector>
 
 namespace game::assets {
 
@@ -114,7 +115,7 @@ void AddSplashArt(engine::Assets& assets) {
   DrawSteps(canvas);
   DrawSparkles(canvas);
   DrawBall(canvas);
-  assets.AddTexture(canvas.ToTexture("Splash_Logo"));
+  assets.AddTexture(std::move(canvas).ToTexture("Splash_Logo"));
 }
 
 }  // namespace game::assets
