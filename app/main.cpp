@@ -38,7 +38,8 @@ struct Args {
   std::string storeLink = game::options::DefaultStoreLink;
   std::string adAppId = game::options::DefaultAdAppId;
   std::string adUnitId = game::options::DefaultAdUnitId;
-  double adLoadDelay = 0.5, adFailureRate = 0.0, adAutoClose = 0.0;
+  std::optional<double> adLoadDelay;
+  double adFailureRate = 0.0, adAutoClose = 0.0;
 };
 
 [[maybe_unused]] bool parseSize(const std::string& s, int& w, int& h) {
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
   app.add_option("--store-link", a.storeLink, "Store link ending every share text (env SKYSTEP_STORE_LINK)");
   app.add_option("--ad-app-id", a.adAppId, "Application identifier at the ad network (env SKYSTEP_AD_APP_ID)");
   app.add_option("--ad-unit-id", a.adUnitId, "Interstitial ad-unit identifier (env SKYSTEP_AD_UNIT_ID)");
-  app.add_option("--ad-load-delay", a.adLoadDelay, "Stand-in ads: seconds until a load finishes");
+  app.add_option("--ad-load-delay", a.adLoadDelay, "Stand-in ads: real seconds until a load finishes (default 0.5 in the window; 0 headless, where a frame takes microseconds)");
   app.add_option("--ad-failure-rate", a.adFailureRate, "Stand-in ads: share of loads that fail (0..1)");
   app.add_option("--ad-auto-close", a.adAutoClose, "Stand-in ads: close a shown ad after this many seconds (0: never)");
   CLI11_PARSE(app, argc, argv);
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
   platform::headless::NullAudio nullAudio;
   engine::RecordingShareSheet recordedShare;
   platform::headless::StandinAds ads(
-      platform::headless::StandinAdsOptions{a.adLoadDelay, a.adFailureRate, a.seed.value_or(1),
+      platform::headless::StandinAdsOptions{a.adLoadDelay.value_or(headlessLike ? 0.0 : 0.5), a.adFailureRate, a.seed.value_or(1),
                                             headlessLike && a.adAutoClose <= 0 && !a.autoplay ? 3.0 : a.adAutoClose});
   engine::EngineServices services{settings.get(), &nullAudio, &recordedShare, &ads};
 #ifdef SKYSTEP_HAS_SDL
