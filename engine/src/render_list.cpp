@@ -22,6 +22,7 @@ void addViews(Engine& engine, float aspect, std::vector<RenderList::View>& out) 
     v.clear = c.clearFlags;
     v.background = c.backgroundColor;
     v.farPlane = c.farPlane;
+    v.fog = c.fog;
   });
 }
 

@@ -29,6 +29,7 @@ engine::GameObject& buildCamera(engine::Engine& e) {
   camera.farPlane = 200.0f;  // the art stays in view at the end of the pull-back (90 away)
   camera.clearFlags = engine::ClearMode::SolidColor;
   camera.backgroundColor = kBackdrop;
+  camera.fog = false;  // the art recedes to 90 units: it shrinks, it must not fade
   return obj;
 }
 

@@ -16,7 +16,7 @@ ViewSetup ViewSetup::From(const engine::RenderList::View& v, const RenderStyle& 
   s.background = engine::Vec3(v.background.toLinear());
   // Whatever lies past the far plane is clipped, so the fog must be thick by then.
   const float end = std::max(std::min(style.fogEnd, v.farPlane), 1e-3f);
-  s.fog = {std::min(style.fogStart, end * 0.5f), end, style.fogMax};
+  s.fog = {std::min(style.fogStart, end * 0.5f), end, v.fog ? style.fogMax : 0.0f};
   return s;
 }
 

@@ -109,6 +109,7 @@ class Camera : public Component {
   float farPlane = 200.0f;
   ClearMode clearFlags = ClearMode::Skybox;
   Color32 backgroundColor{200, 225, 245, 255};
+  bool fog = true;  // distance fog towards the background (the splash turns it off)
   int depth = 0;
 
   Mat4 viewMatrix() const;

@@ -21,6 +21,7 @@ struct RenderList {
     ClearMode clear = ClearMode::SolidColor;
     Color32 background{0, 0, 0, 255};
     float farPlane = 200.0f;
+    bool fog = true;
   };
   struct MeshItem {
     Shape shape = Shape::Box;
