@@ -81,9 +81,10 @@ void AutoplayBot::operator()(engine::Engine& e, engine::InputFrame& in) {
     return;
   }
   if (activeAt(e, scenes::paths::GameOver)) {
+    if (trackingRun_) overSince_ = now;  // the run just ended: read the screen a moment
     trackingRun_ = false;
     releasePointer(in);
-    if (activeAt(e, scenes::paths::Restart)) {
+    if (now - overSince_ >= options_.restartDelay && activeAt(e, scenes::paths::Restart)) {
       if (tapObject(e, in, scenes::paths::Restart)) ++restarts_;
       waitUntil_ = now + 1.0;
     }

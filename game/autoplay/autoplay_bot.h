@@ -13,7 +13,7 @@ namespace game::autoplay {
 
 struct BotOptions {
   float maxSteerSpeed = 18.0f;   // world units per second the bot's finger moves the ball
-  float restartDelay = 1.3f;     // seconds on the game-over screen before pressing restart
+  float restartDelay = 2.0f;     // seconds on the game-over screen before pressing restart
   float menuDelay = 0.4f;        // seconds on the menu before pressing play
   // Chance, per stair, that the bot misjudges and aims at a random lane, as a tired player
   // does: it keeps runs finite. Drawn from the bot's own random source.
@@ -54,6 +54,7 @@ class AutoplayBot {
   float fingerX_ = 0.0f;      // pixels
   float commandedX_ = 0.0f;   // where the bot's drags have put the ball (world x)
   bool trackingRun_ = false;
+  double overSince_ = 0.0;  // unscaled time the game-over screen was first seen
   const engine::GameObject* judgedStair_ = nullptr;  // the stair the current aim is for
   float judgedZ_ = 0.0f;
   bool mistake_ = false;

@@ -19,7 +19,7 @@ inline constexpr Color32 DaySky{255, 226, 205, 255};       // the solid colour o
 inline constexpr Color32 PointLabel{255, 255, 255, 255};
 
 inline constexpr Color32 PanelDim{20, 16, 48, 170};
-inline constexpr Color32 Card{255, 255, 255, 235};
+inline constexpr Color32 Card{255, 255, 255, 255};
 inline constexpr Color32 Accent{255, 94, 125, 255};
 inline constexpr Color32 AccentAlt{88, 86, 214, 255};
 inline constexpr Color32 TextDark{40, 34, 80, 255};

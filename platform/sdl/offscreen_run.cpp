@@ -15,7 +15,7 @@ namespace platform::sdl {
 namespace {
 
 constexpr float kFixedStep = 1.0f / 60.0f;  // seconds per engine frame
-constexpr int kSamples = 4;                 // multisampling, as the window asks for
+constexpr int kSamples = 1;                 // multisampling, as the window asks for
 
 struct Offscreen {
   std::unique_ptr<OffscreenContext> context;
