@@ -7,6 +7,8 @@
 #include "sdl/texture_cache.h"
 
 #include <glm/gtc/type_ptr.hpp>
+#include <cstdlib>
+static int skipMask(){static int m=std::getenv("SKIP")?std::atoi(std::getenv("SKIP")):0;return m;}
 
 namespace platform::sdl {
 
@@ -58,7 +60,7 @@ void GlRenderer::Draw(const engine::RenderList& list, const engine::Assets& asse
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (const auto& view : list.views) drawView(list, view, assets);
-  overlay_->DrawUi(list.ui, assets, *textures_, width, height, stats_);
+  if(!(skipMask()&1)) overlay_->DrawUi(list.ui, assets, *textures_, width, height, stats_);
 }
 
 void GlRenderer::drawView(const engine::RenderList& list, const engine::RenderList::View& view,
@@ -71,11 +73,11 @@ void GlRenderer::drawView(const engine::RenderList& list, const engine::RenderLi
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   meshes_->Prepare(setup, list.meshes, stats_);
-  meshes_->DrawOpaque(setup, assets, *textures_, style_, stats_);
+  if(!(skipMask()&2)) meshes_->DrawOpaque(setup, assets, *textures_, style_, stats_);
   // The sky goes after the opaque meshes, on the far plane, so it is only shaded where it shows.
   if (setup.skyBox) drawSky(setup);
-  meshes_->DrawTransparent(setup, assets, *textures_, style_, stats_);
-  overlay_->DrawWorldText(setup, list.texts, style_, stats_);
+  if(!(skipMask()&4)) meshes_->DrawTransparent(setup, assets, *textures_, style_, stats_);
+  if(!(skipMask()&8)) overlay_->DrawWorldText(setup, list.texts, style_, stats_);
 }
 
 void GlRenderer::drawSky(const ViewSetup& view) {
