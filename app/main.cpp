@@ -133,6 +133,9 @@ int main(int argc, char** argv) {
   eng.options()[game::options::AdAppId] = a.adAppId;
   eng.options()[game::options::AdUnitId] = a.adUnitId;
   ads.Attach(eng);
+#ifdef SKYSTEP_HAS_SDL
+  if (sdlShare) sdlShare->Attach(eng);
+#endif
   game::RegisterGame(eng);
   if (a.seed) {
     eng.random().Seed(*a.seed);

@@ -424,3 +424,26 @@ TEST_F(GameTest, TheHudMirrorsScoreAndBalance) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameTest, TheQuitPopupClosesWithNoOrCloseAndYesQuits) {
+  start();
+  auto* popup = engine.FindByPath(game::scenes::paths::QuitPopup);
+  for (const char* closer : {game::scenes::paths::QuitNo, game::scenes::paths::QuitClose}) {
+    host.TapKey(engine::Key::Escape);
+    host.Step(1);
+    ASSERT_TRUE(popup->activeSelf());
+    ASSERT_TRUE(host.Click(closer));
+    EXPECT_FALSE(popup->activeSelf()) << closer;
+    EXPECT_FALSE(engine.quitRequested());
+  }
+  const std::size_t sounds = engine.audio().plays().size();
+  host.TapKey(engine::Key::Escape);
+  host.Step(1);
+  ASSERT_TRUE(host.Click(game::scenes::paths::QuitYes));
+  EXPECT_TRUE(engine.quitRequested());
+  EXPECT_EQ(engine.audio().plays().size(), sounds);  // the popup's buttons make no sound
+}
+
+}  // namespace

@@ -112,7 +112,8 @@ in vec3 v_light;
 in vec4 v_fog;
 flat in float v_unlit;
 out vec4 o_color;
-void main() {
+void main() { o_color = v_color; }
+void main2() {
   vec4 base = v_color;
   if (u_textured) base *= texture(u_texture, v_uv);
   vec3 color = base.rgb * v_light;
