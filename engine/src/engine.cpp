@@ -179,7 +179,7 @@ GameObject* Engine::FindByPath(std::string_view path) const {
 
 void Engine::ComponentAdded(Component& c) {
   c.createdFrame_ = time_.frameCount + (inFrame_ ? 1 : 0);
-  components_.push_back(&c);
+  if (c.frameCallbacks_) components_.push_back(&c);
   c.attached();
   GameObject& obj = c.gameObject();
   if (building_ == 0 && obj.activeInHierarchy_) {
@@ -193,6 +193,7 @@ void Engine::ComponentAdded(Component& c) {
 }
 
 void Engine::ComponentRemoved(Component& c) {
+  if (!c.frameCallbacks_) return;  // never in the frame list
   auto it = std::find(components_.begin(), components_.end(), &c);
   if (it != components_.end()) *it = nullptr;
 }

@@ -46,6 +46,7 @@ class Audio {
 
 class AudioSource : public Component {
  public:
+  AudioSource() : Component(NoFrames{}) {}
   const AudioClip* clip = nullptr;
   bool loop = false;
   void Play();

@@ -60,6 +60,10 @@ class Component {
 
  protected:
   explicit Component(Kind kind) : kind_(kind) {}
+  // Built-in components (renderers, colliders, UI elements...) have no per-frame callbacks:
+  // the frame loop's passes never visit them, which keeps those passes short.
+  struct NoFrames {};
+  explicit Component(NoFrames, Kind kind = Kind::Other) : kind_(kind), frameCallbacks_(false) {}
   // Built-in components register with their engine system here (the object is set).
   virtual void attached() {}
   virtual void detached() {}
@@ -70,6 +74,7 @@ class Component {
   friend class Lifecycle;
   GameObject* object_ = nullptr;
   Kind kind_ = Kind::Other;
+  bool frameCallbacks_ = true;  // visited by the start, frame and physics-step passes
   bool enabled_ = true;
   bool created_ = false;     // onCreate ran
   bool enableRan_ = false;   // onEnable ran and onDisable has not yet

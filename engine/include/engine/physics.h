@@ -15,7 +15,7 @@ class Rigidbody;
 
 class Collider : public Component {
  public:
-  Collider() = default;
+  Collider() : Component(NoFrames{}) {}
   bool isTrigger = false;
   Vec3 center{0.0f};  // local offset
   // World-space axis-aligned bounds (rotation is not taken into account).
@@ -25,7 +25,7 @@ class Collider : public Component {
   void onDisable() override;
 
  protected:
-  explicit Collider(Kind kind) : Component(kind) {}
+  explicit Collider(Kind kind) : Component(NoFrames{}, kind) {}
   void attached() override;
   void detached() override;
   // worldBounds() as last computed, reused while the transform's world stamp, the centre and
@@ -67,6 +67,7 @@ enum class ForceMode { Force, Impulse };
 
 class Rigidbody : public Component {
  public:
+  Rigidbody() : Component(NoFrames{}) {}
   bool isKinematic = false;
   bool useGravity = true;
   float mass = 1.0f;

@@ -45,8 +45,8 @@ struct Bounds {
 
 class MeshRenderer : public Component {
  public:
-  MeshRenderer(Shape shape, std::shared_ptr<Material> shared) : shape(shape), sharedMaterial(std::move(shared)) {}
-  explicit MeshRenderer(Shape shape = Shape::Box, Color32 color = {}) : shape(shape), sharedMaterial(std::make_shared<Material>(Material{color, {}, false})) {}
+  MeshRenderer(Shape shape, std::shared_ptr<Material> shared) : Component(NoFrames{}), shape(shape), sharedMaterial(std::move(shared)) {}
+  explicit MeshRenderer(Shape shape = Shape::Box, Color32 color = {}) : Component(NoFrames{}), shape(shape), sharedMaterial(std::make_shared<Material>(Material{color, {}, false})) {}
 
   Shape shape;
   std::shared_ptr<Material> sharedMaterial;
@@ -91,7 +91,7 @@ class MeshRenderer : public Component {
 class TextMesh : public Component {
  public:
   explicit TextMesh(std::string text = {}, Color32 color = {255, 255, 255, 255}, float size = 1.0f)
-      : text(std::move(text)), color(color), characterSize(size) {}
+      : Component(NoFrames{}), text(std::move(text)), color(color), characterSize(size) {}
   std::string text;
   Color32 color;
   float characterSize;  // world height of a line of text
@@ -104,6 +104,7 @@ enum class ClearMode { Skybox, SolidColor };
 
 class Camera : public Component {
  public:
+  Camera() : Component(NoFrames{}) {}
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearPlane = 0.3f;
   float farPlane = 200.0f;

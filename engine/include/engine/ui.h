@@ -20,7 +20,7 @@ class Engine;
 // least as tall as 9:16, otherwise 1920 high; the other side follows the screen's aspect.
 class Canvas : public Component {
  public:
-  Canvas() : Component(Kind::Canvas) {}
+  Canvas() : Component(NoFrames{}, Kind::Canvas) {}
   Vec2 referenceResolution{1080.0f, 1920.0f};
   int sortOrder = 0;  // higher canvases draw on top and receive the pointer first
   Vec2 size() const { return size_; }
@@ -41,7 +41,7 @@ class Canvas : public Component {
 class RectTransform : public Component {
  public:
   explicit RectTransform(Vec2 size = {100, 100}, Vec2 anchor = {0.5f, 0.5f}, bool stretch = false)
-      : Component(Kind::RectTransform), size(size), anchor(anchor), stretch(stretch) {}
+      : Component(NoFrames{}, Kind::RectTransform), size(size), anchor(anchor), stretch(stretch) {}
   Vec2 size;
   Vec2 anchor;
   bool stretch;
@@ -58,7 +58,7 @@ class RectTransform : public Component {
 class Image : public Component {
  public:
   explicit Image(Color32 color = {255, 255, 255, 255}, std::string sprite = {}, bool raycastTarget = true)
-      : color(color), sprite(std::move(sprite)), raycastTarget(raycastTarget) {}
+      : Component(NoFrames{}), color(color), sprite(std::move(sprite)), raycastTarget(raycastTarget) {}
   Color32 color;
   std::string sprite;  // the shown sprite's name; empty draws a plain rectangle
   bool raycastTarget;
@@ -70,7 +70,7 @@ enum class TextAlign { Left, Center, Right };
 class Label : public Component {
  public:
   explicit Label(std::string text = {}, float fontSize = 48.0f, Color32 color = {255, 255, 255, 255})
-      : fontSize(fontSize), color(color), text_(std::move(text)) {}
+      : Component(NoFrames{}), fontSize(fontSize), color(color), text_(std::move(text)) {}
   const std::string& text() const { return text_; }
   void setText(std::string text) { text_ = std::move(text); }
   float fontSize;  // canvas pixels
@@ -85,6 +85,7 @@ class Label : public Component {
 // A click fires when the pointer is pressed and released on the same active button.
 class Button : public Component {
  public:
+  Button() : Component(NoFrames{}) {}
   using Handler = std::function<void()>;
   void AddListener(Handler h) { handlers_.push_back(std::move(h)); }
   void RemoveAllListeners() { handlers_.clear(); }
