@@ -179,7 +179,10 @@ GameObject* Engine::FindByPath(std::string_view path) const {
 
 void Engine::ComponentAdded(Component& c) {
   c.createdFrame_ = time_.frameCount + (inFrame_ ? 1 : 0);
-  if (c.frameCallbacks_) components_.push_back(&c);
+  if (c.frameCallbacks_) {
+    components_.push_back(&c);
+    unstarted_.push_back(&c);
+  }
   c.attached();
   GameObject& obj = c.gameObject();
   if (building_ == 0 && obj.activeInHierarchy_) {
@@ -196,6 +199,7 @@ void Engine::ComponentRemoved(Component& c) {
   if (!c.frameCallbacks_) return;  // never in the frame list
   auto it = std::find(components_.begin(), components_.end(), &c);
   if (it != components_.end()) *it = nullptr;
+  if (!c.started_) std::replace(unstarted_.begin(), unstarted_.end(), &c, static_cast<Component*>(nullptr));
 }
 
 // ---------------------------------------------------------------- activation
@@ -419,15 +423,21 @@ void Engine::runFixedSteps(std::uint64_t frame) {
   if (steps == time_.maxFixedStepsPerFrame) time_.fixedAccumulator = std::min(time_.fixedAccumulator, time_.fixedDeltaTime);
 }
 
+// Visits only the components that have not started, in creation order, so a scene whose
+// components have all started pays nothing here. Components created during the pass are
+// appended and, created in this frame, wait for the next one.
 void Engine::runStarts(std::uint64_t frame) {
-  const std::size_t n = components_.size();
+  if (unstarted_.empty()) return;
+  const std::size_t n = unstarted_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = unstarted_[i];
     if (c && !c->started_ && c->enabled_ && c->created_ && c->createdFrame_ < frame && c->object_->activeInHierarchy_) {
       c->started_ = true;
       c->onStart();
     }
   }
+  unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](Component* c) { return !c || c->started_; }),
+                   unstarted_.end());
 }
 
 void Engine::runUpdates(std::uint64_t frame) {

@@ -172,6 +172,7 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null when removed
+  std::vector<Component*> unstarted_;   // those of components_ not started yet, same order
   std::vector<GameObject*> destroyQueue_;
   std::vector<DelayedDestroy> delayed_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
