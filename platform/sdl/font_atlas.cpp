@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace platform::sdl {
 
@@ -66,6 +67,27 @@ struct BakedGlyph {
   Glyph glyph;
 };
 
+// The distance fields are the start-up's heaviest work (about a millisecond a glyph) and
+// independent of each other: they bake on a few threads, each taking every n-th glyph;
+// the packing after stays in code point order, so the atlas is the same however many run.
+void bakeFields(const stbtt_fontinfo& info, float scale, float perTexel, std::vector<BakedGlyph>& glyphs) {
+  const auto bakeEvery = [&](std::size_t first, std::size_t step) {
+    for (std::size_t i = first; i < glyphs.size(); i += step) {
+      Glyph& g = glyphs[i].glyph;
+      int xoff = 0, yoff = 0;
+      glyphs[i].sdf = stbtt_GetCodepointSDF(&info, scale, static_cast<int>(glyphs[i].codepoint), FontAtlas::kPadding,
+                                            FontAtlas::kEdge, perTexel, &g.w, &g.h, &xoff, &yoff);
+      g.offsetX = static_cast<float>(xoff);  // texels for now; the caller makes them em
+      g.offsetY = static_cast<float>(yoff);
+    }
+  };
+  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  std::vector<std::thread> workers;
+  for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(bakeEvery, t, threads);
+  bakeEvery(0, threads);
+  for (std::thread& w : workers) w.join();
+}
+
 }  // namespace
 
 FontAtlas::FontAtlas() : impl_(std::make_unique<Impl>()) {}
@@ -103,22 +125,17 @@ bool FontAtlas::bake(std::string& error) {
   // field fall from the edge value to zero.
   const float perTexel = static_cast<float>(kEdge) / static_cast<float>(kPadding);
   std::vector<BakedGlyph> baked;
+  for (char32_t cp : bakedCodepoints())
+    if (stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) != 0) baked.push_back({cp, nullptr, {}});
+  bakeFields(info, impl_->scale, perTexel, baked);
   ShelfPacker packer(kAtlasWidth);
-  for (char32_t cp : bakedCodepoints()) {
-    if (stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0) continue;
-    BakedGlyph g{cp, nullptr, {}};
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    g.sdf = stbtt_GetCodepointSDF(&info, impl_->scale, static_cast<int>(cp), kPadding, kEdge, perTexel, &w, &h,
-                                  &xoff, &yoff);
+  for (BakedGlyph& g : baked) {
     int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&info, static_cast<int>(cp), &advance, &bearing);
+    stbtt_GetCodepointHMetrics(&info, static_cast<int>(g.codepoint), &advance, &bearing);
     g.glyph.advance = static_cast<float>(advance) * toEm;
-    g.glyph.w = w;
-    g.glyph.h = h;
-    g.glyph.offsetX = static_cast<float>(xoff) / static_cast<float>(kBakePixels);
-    g.glyph.offsetY = static_cast<float>(yoff) / static_cast<float>(kBakePixels);
-    if (g.sdf) packer.place(w, h, g.glyph.x, g.glyph.y);
-    baked.push_back(g);
+    g.glyph.offsetX /= static_cast<float>(kBakePixels);
+    g.glyph.offsetY /= static_cast<float>(kBakePixels);
+    if (g.sdf) packer.place(g.glyph.w, g.glyph.h, g.glyph.x, g.glyph.y);
   }
   if (baked.empty()) {
     error = "the font has none of the baked glyphs";
@@ -158,6 +175,20 @@ std::string FindDefaultFont() {
     if (std::filesystem::exists(path, ec)) return path;
   }
   return {};
+}
+
+LoadedFont LoadFont(const std::string& fontPath) {
+  LoadedFont loaded;
+  const std::string path = fontPath.empty() ? FindDefaultFont() : fontPath;
+  if (path.empty())
+    loaded.error = "no font given and DejaVu Sans Bold is not installed (fonts-dejavu-core)";
+  else
+    loaded.atlas = FontAtlas::Load(path, loaded.error);
+  return loaded;
+}
+
+std::future<LoadedFont> LoadFontInBackground(const std::string& fontPath) {
+  return std::async(std::launch::async, LoadFont, fontPath);
 }
 
 }  // namespace platform::sdl

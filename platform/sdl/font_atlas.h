@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -59,5 +60,18 @@ class FontAtlas {
 
 // The DejaVu Sans Bold the system fonts package installs; empty when it is not there.
 std::string FindDefaultFont();
+
+// A font read and baked, or why not.
+struct LoadedFont {
+  std::unique_ptr<FontAtlas> atlas;  // null on failure
+  std::string error;
+};
+
+// Reads and bakes the font; empty path: FindDefaultFont.
+LoadedFont LoadFont(const std::string& fontPath);
+
+// LoadFont on a thread of its own, so the bake overlaps opening the window or the GL
+// context (the atlas needs no GL).
+std::future<LoadedFont> LoadFontInBackground(const std::string& fontPath);
 
 }  // namespace platform::sdl

@@ -7,8 +7,6 @@
 #include "sdl/texture_cache.h"
 
 #include <glm/gtc/type_ptr.hpp>
-#include <cstdlib>
-static int skipMask(){static int m=std::getenv("SKIP")?std::atoi(std::getenv("SKIP")):0;return m;}
 
 namespace platform::sdl {
 
@@ -23,19 +21,21 @@ GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() = default;
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(const std::string& fontPath, std::string& error) {
+  return CreateWithFont(LoadFont(fontPath), error);
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::CreateWithFont(LoadedFont font, std::string& error) {
+  if (!font.atlas) {
+    error = font.error;
+    return nullptr;
+  }
   std::unique_ptr<GlRenderer> r(new GlRenderer());
-  if (!r->init(fontPath, error)) return nullptr;
+  if (!r->init(std::move(font.atlas), error)) return nullptr;
   return r;
 }
 
-bool GlRenderer::init(const std::string& fontPath, std::string& error) {
-  const std::string path = fontPath.empty() ? FindDefaultFont() : fontPath;
-  if (path.empty()) {
-    error = "no font given and DejaVu Sans Bold is not installed (fonts-dejavu-core)";
-    return false;
-  }
-  font_ = FontAtlas::Load(path, error);
-  if (!font_) return false;
+bool GlRenderer::init(std::unique_ptr<FontAtlas> font, std::string& error) {
+  font_ = std::move(font);
   textures_ = std::make_unique<TextureCache>();
   meshes_ = MeshPass::Create(error);
   if (!meshes_) return false;
@@ -60,7 +60,7 @@ void GlRenderer::Draw(const engine::RenderList& list, const engine::Assets& asse
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (const auto& view : list.views) drawView(list, view, assets);
-  if(!(skipMask()&1)) overlay_->DrawUi(list.ui, assets, *textures_, width, height, stats_);
+  overlay_->DrawUi(list.ui, assets, *textures_, width, height, stats_);
 }
 
 void GlRenderer::drawView(const engine::RenderList& list, const engine::RenderList::View& view,
@@ -73,11 +73,11 @@ void GlRenderer::drawView(const engine::RenderList& list, const engine::RenderLi
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   meshes_->Prepare(setup, list.meshes, stats_);
-  if(!(skipMask()&2)) meshes_->DrawOpaque(setup, assets, *textures_, style_, stats_);
+  meshes_->DrawOpaque(setup, assets, *textures_, style_, stats_);
   // The sky goes after the opaque meshes, on the far plane, so it is only shaded where it shows.
   if (setup.skyBox) drawSky(setup);
-  if(!(skipMask()&4)) meshes_->DrawTransparent(setup, assets, *textures_, style_, stats_);
-  if(!(skipMask()&8)) overlay_->DrawWorldText(setup, list.texts, style_, stats_);
+  meshes_->DrawTransparent(setup, assets, *textures_, style_, stats_);
+  overlay_->DrawWorldText(setup, list.texts, style_, stats_);
 }
 
 void GlRenderer::drawSky(const ViewSetup& view) {

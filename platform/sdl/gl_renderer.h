@@ -14,6 +14,7 @@
 namespace platform::sdl {
 
 class FontAtlas;
+struct LoadedFont;
 class MeshPass;
 class OverlayPass;
 class TextureCache;
@@ -23,6 +24,8 @@ class GlRenderer {
   // Needs a current ES 3.0 context. fontPath empty: the system's DejaVu Sans Bold. Null,
   // with error filled, when the font or a shader fails.
   static std::unique_ptr<GlRenderer> Create(const std::string& fontPath, std::string& error);
+  // As above with the font already baked (LoadFontInBackground); takes its error if it failed.
+  static std::unique_ptr<GlRenderer> CreateWithFont(LoadedFont font, std::string& error);
   ~GlRenderer();
 
   // Draws one frame at width x height pixels (the size the list was built for).
@@ -32,7 +35,7 @@ class GlRenderer {
 
  private:
   GlRenderer();
-  bool init(const std::string& fontPath, std::string& error);
+  bool init(std::unique_ptr<FontAtlas> font, std::string& error);
   void drawView(const engine::RenderList& list, const engine::RenderList::View& view, const engine::Assets& assets);
   void drawSky(const ViewSetup& view);
 

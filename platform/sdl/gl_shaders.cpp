@@ -55,7 +55,12 @@ void main() { o_color = vec4(v_sky, 1.0); }
 )";
 
 // Ambient and sun are worked out per vertex: exact on the flat faces of boxes and gems, and
-// smooth enough on the ball; only the highlight of shiny shapes is per pixel.
+// smooth enough on the ball; only the highlight of shiny shapes is per pixel. The source
+// comes in three cuts, chosen by a #define in front of it (kMeshShinyDefine, ...), because
+// a software rasteriser pays for every interpolated value and every per-pixel instruction:
+// matte untextured meshes (the stairs, most of the screen) get their whole colour per
+// vertex, matte textured ones a scale and offset on the texel, and only the shiny ones
+// (ball, gems) carry normals and positions to the pixel for the highlight.
 const char* const kMeshVertex = SKY_COLOR_GLSL FOG_GLSL R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -74,6 +79,7 @@ uniform vec3 u_sunColor;
 uniform vec3 u_skyAmbient;
 uniform vec3 u_groundAmbient;
 uniform bool u_twoSided;  // quads: lit on whichever side faces the eye
+#if defined(MESH_SHINY)
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
@@ -81,29 +87,50 @@ out vec4 v_color;
 out vec3 v_light;
 out vec4 v_fog;
 flat out float v_unlit;
+#elif defined(MESH_TEXTURED)
+out vec2 v_uv;
+out vec3 v_scale;   // the texel's colour times this ...
+out vec3 v_offset;  // ... plus this (the fog) ...
+out float v_alpha;  // ... at this opacity
+#else
+out vec4 v_color;  // final, premultiplied
+#endif
 void main() {
   vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
   vec3 n = normalize(mat3(i_normal0.xyz, i_normal1.xyz, i_normal2.xyz) * a_normal);
   if (u_twoSided && dot(n, u_eye - world.xyz) < 0.0) n = -n;
+  vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
+  vec3 light = i_normal0.w > 0.5 ? vec3(1.0) : ambient + u_sunColor * max(dot(n, u_toLight), 0.0);
+  vec4 fog = fogAt(world.xyz);
+#if defined(MESH_SHINY)
   v_world = world.xyz;
   v_normal = n;
   v_uv = a_uv;
   v_color = i_color;
   v_unlit = i_normal0.w;
-  vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
-  v_light = i_normal0.w > 0.5 ? vec3(1.0) : ambient + u_sunColor * max(dot(n, u_toLight), 0.0);
-  v_fog = fogAt(world.xyz);
+  v_light = light;
+  v_fog = fog;
+#elif defined(MESH_TEXTURED)
+  v_uv = a_uv;
+  v_scale = i_color.rgb * light * (1.0 - fog.a);
+  v_offset = fog.rgb * fog.a;
+  v_alpha = i_color.a;
+#else
+  v_color = vec4(mix(i_color.rgb * light, fog.rgb, fog.a) * i_color.a, i_color.a);
+#endif
   gl_Position = u_viewProj * world;
 }
 )";
 
 const char* const kMeshFragment = R"(
+out vec4 o_color;
+#if defined(MESH_SHINY)
 uniform sampler2D u_texture;
 uniform bool u_textured;
 uniform vec3 u_eye;
 uniform vec3 u_toLight;
 uniform vec3 u_sunColor;
-uniform float u_specular;  // 0: matte
+uniform float u_specular;
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
@@ -111,20 +138,37 @@ in vec4 v_color;
 in vec3 v_light;
 in vec4 v_fog;
 flat in float v_unlit;
-out vec4 o_color;
-void main() { o_color = v_color; }
-void main2() {
+void main() {
   vec4 base = v_color;
   if (u_textured) base *= texture(u_texture, v_uv);
   vec3 color = base.rgb * v_light;
-  if (u_specular > 0.0 && v_unlit < 0.5) {
+  if (v_unlit < 0.5) {
     vec3 h = normalize(u_toLight + normalize(u_eye - v_world));
     color += u_sunColor * (pow(max(dot(normalize(v_normal), h), 0.0), 40.0) * u_specular);
   }
   color = mix(color, v_fog.rgb, v_fog.a);
   o_color = vec4(color * base.a, base.a);  // premultiplied
 }
+#elif defined(MESH_TEXTURED)
+uniform sampler2D u_texture;
+in vec2 v_uv;
+in vec3 v_scale;
+in vec3 v_offset;
+in float v_alpha;
+void main() {
+  vec4 texel = texture(u_texture, v_uv);
+  float alpha = v_alpha * texel.a;
+  o_color = vec4((texel.rgb * v_scale + v_offset) * alpha, alpha);  // premultiplied
+}
+#else
+in vec4 v_color;
+void main() { o_color = v_color; }
+#endif
 )";
+
+const char* const kMeshShinyDefine = "#define MESH_SHINY\n";
+const char* const kMeshTexturedDefine = "#define MESH_TEXTURED\n";
+const char* const kMeshFlatDefine = "";
 
 const char* const kWorldTextVertex = SKY_COLOR_GLSL FOG_GLSL R"(
 layout(location = 0) in vec3 a_position;

@@ -13,6 +13,10 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+// Put in front of both mesh sources to pick the program's cut (see gl_shaders.cpp).
+extern const char* const kMeshShinyDefine;
+extern const char* const kMeshTexturedDefine;
+extern const char* const kMeshFlatDefine;
 extern const char* const kWorldTextVertex;
 extern const char* const kWorldTextFragment;
 extern const char* const kUiVertex;

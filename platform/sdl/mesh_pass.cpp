@@ -23,22 +23,32 @@ bool shiny(engine::Shape s) { return s == engine::Shape::Sphere || s == engine::
 
 std::unique_ptr<MeshPass> MeshPass::Create(std::string& error) {
   std::unique_ptr<MeshPass> pass(new MeshPass());
-  pass->program_ = LinkProgram(shaders::kMeshVertex, shaders::kMeshFragment, error);
-  if (!pass->program_) return nullptr;
-  const GLuint p = pass->program_.get();
-  pass->sky_.Locate(p);
-  pass->viewProj_ = glGetUniformLocation(p, "u_viewProj");
-  pass->toLight_ = glGetUniformLocation(p, "u_toLight");
-  pass->sunColor_ = glGetUniformLocation(p, "u_sunColor");
-  pass->skyAmbient_ = glGetUniformLocation(p, "u_skyAmbient");
-  pass->groundAmbient_ = glGetUniformLocation(p, "u_groundAmbient");
-  pass->specular_ = glGetUniformLocation(p, "u_specular");
-  pass->texture_ = glGetUniformLocation(p, "u_texture");
-  pass->textured_ = glGetUniformLocation(p, "u_textured");
-  pass->twoSided_ = glGetUniformLocation(p, "u_twoSided");
+  if (!pass->linkPrograms(error)) return nullptr;
   pass->instanceBuffer_ = MakeBuffer();
   pass->buildShapes();
   return pass;
+}
+
+bool MeshPass::linkPrograms(std::string& error) {
+  const char* defines[kCuts] = {shaders::kMeshFlatDefine, shaders::kMeshTexturedDefine, shaders::kMeshShinyDefine};
+  for (int c = 0; c < kCuts; ++c) {
+    Program& prog = programs_[static_cast<std::size_t>(c)];
+    prog.program = LinkProgram(std::string(defines[c]) + shaders::kMeshVertex,
+                               std::string(defines[c]) + shaders::kMeshFragment, error);
+    if (!prog.program) return false;
+    const GLuint p = prog.program.get();
+    prog.sky.Locate(p);
+    prog.viewProj = glGetUniformLocation(p, "u_viewProj");
+    prog.toLight = glGetUniformLocation(p, "u_toLight");
+    prog.sunColor = glGetUniformLocation(p, "u_sunColor");
+    prog.skyAmbient = glGetUniformLocation(p, "u_skyAmbient");
+    prog.groundAmbient = glGetUniformLocation(p, "u_groundAmbient");
+    prog.specular = glGetUniformLocation(p, "u_specular");
+    prog.texture = glGetUniformLocation(p, "u_texture");
+    prog.textured = glGetUniformLocation(p, "u_textured");
+    prog.twoSided = glGetUniformLocation(p, "u_twoSided");
+  }
+  return true;
 }
 
 void MeshPass::buildShapes() {
@@ -85,6 +95,8 @@ void MeshPass::Prepare(const ViewSetup& view, const std::vector<engine::RenderLi
   BuildMeshBatches(items, view.view, view.eye, batches_);
   if (!batches_.instances.empty()) uploadInstances();
   stats.meshInstances += static_cast<int>(batches_.instances.size());
+  for (Program& p : programs_) p.ready = false;  // a new view: its uniforms are still to set
+  current_ = kCuts;
 }
 
 void MeshPass::DrawOpaque(const ViewSetup& view, const engine::Assets& assets, TextureCache& textures,
@@ -106,41 +118,51 @@ void MeshPass::DrawTransparent(const ViewSetup& view, const engine::Assets& asse
 
 void MeshPass::drawBatches(bool transparent, const ViewSetup& view, const engine::Assets& assets,
                            TextureCache& textures, const RenderStyle& style, DrawStats& stats) {
-  bool begun = false;
+  current_ = kCuts;  // the sky may have drawn in between: take the program up again
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glActiveTexture(GL_TEXTURE0);
   for (const MeshBatch& batch : batches_.batches) {
     if (batch.transparent != transparent) continue;
-    if (!begun) {
-      begin(view, style);
-      begun = true;
-    }
+    const GLuint texture = textures.Get(assets, batch.texture ? *batch.texture : std::string());
+    const bool textured = texture != textures.white();  // a white texel costs a sample for nothing
+    const bool isShiny = shiny(batch.shape);
+    Program& prog = use(isShiny ? kShiny : textured ? kTextured : kFlat, view, style);
     const bool twoSided = batch.shape == engine::Shape::Quad;
     twoSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
-    glUniform1i(twoSided_, twoSided ? 1 : 0);
+    glUniform1i(prog.twoSided, twoSided ? 1 : 0);
     glFrontFace(batch.clockwise ? GL_CW : GL_CCW);
-    drawBatch(batch, assets, textures, style);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (prog.textured >= 0) glUniform1i(prog.textured, textured ? 1 : 0);
+    if (prog.specular >= 0) glUniform1f(prog.specular, style.specular);
+    bindInstances(batch);
+    const ShapeMesh& mesh = shapes_[static_cast<std::size_t>(batch.shape)];
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, batch.count);
     ++stats.drawCalls;
   }
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }
 
-void MeshPass::begin(const ViewSetup& view, const RenderStyle& style) {
-  glUseProgram(program_.get());
-  sky_.Set(view, style);
-  glUniformMatrix4fv(viewProj_, 1, GL_FALSE, glm::value_ptr(view.viewProj));
-  glUniform3fv(toLight_, 1, glm::value_ptr(style.toLight));
+MeshPass::Program& MeshPass::use(Cut cut, const ViewSetup& view, const RenderStyle& style) {
+  Program& p = programs_[static_cast<std::size_t>(cut)];
+  if (cut == current_) return p;
+  current_ = cut;
+  glUseProgram(p.program.get());
+  if (p.ready) return p;
+  p.ready = true;
+  p.sky.Set(view, style);
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+  glUniform3fv(p.toLight, 1, glm::value_ptr(style.toLight));
   const glm::vec3 sun = style.sunColor * style.sunStrength;
-  glUniform3fv(sunColor_, 1, glm::value_ptr(sun));
-  glUniform3fv(skyAmbient_, 1, glm::value_ptr(style.skyAmbient));
-  glUniform3fv(groundAmbient_, 1, glm::value_ptr(style.groundAmbient));
-  glUniform1i(texture_, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
+  glUniform3fv(p.sunColor, 1, glm::value_ptr(sun));
+  glUniform3fv(p.skyAmbient, 1, glm::value_ptr(style.skyAmbient));
+  glUniform3fv(p.groundAmbient, 1, glm::value_ptr(style.groundAmbient));
+  if (p.texture >= 0) glUniform1i(p.texture, 0);
+  return p;
 }
 
-void MeshPass::drawBatch(const MeshBatch& batch, const engine::Assets& assets, TextureCache& textures,
-                         const RenderStyle& style) {
+void MeshPass::bindInstances(const MeshBatch& batch) {
   const ShapeMesh& mesh = shapes_[static_cast<std::size_t>(batch.shape)];
   glBindVertexArray(mesh.vao.get());
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.get());
@@ -154,11 +176,6 @@ void MeshPass::drawBatch(const MeshBatch& batch, const engine::Assets& assets, T
     glVertexAttribPointer(shaders::kNormal0 + c, 4, GL_FLOAT, GL_FALSE, stride,
                           byteOffset(base + offsetof(MeshInstance, normalMatrix) + static_cast<std::size_t>(c) * 16));
   glVertexAttribPointer(shaders::kColor, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(base + offsetof(MeshInstance, color)));
-  const GLuint texture = textures.Get(assets, batch.texture ? *batch.texture : std::string());
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glUniform1i(textured_, texture != textures.white() ? 1 : 0);  // a white texel costs a sample for nothing
-  glUniform1f(specular_, shiny(batch.shape) ? style.specular : 0.0f);
-  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, batch.count);
 }
 
 }  // namespace platform::sdl

@@ -1,5 +1,6 @@
 // The lit, fogged, instanced meshes of one view: a vertex array per shape, one stream of
-// instances per frame, one instanced draw per batch.
+// instances per frame, one instanced draw per batch, each with the cheapest of the three
+// mesh programs that draws it (flat, textured, shiny).
 #pragma once
 
 #include "engine/assets.h"
@@ -31,19 +32,27 @@ class MeshPass {
     GlBuffer vertices, indices;
     GLsizei indexCount = 0;
   };
+  // One cut of the mesh program and its uniform locations (-1 where a cut has none).
+  struct Program {
+    GlProgram program;
+    SkyUniforms sky;
+    GLint viewProj = -1, toLight = -1, sunColor = -1, skyAmbient = -1, groundAmbient = -1, specular = -1;
+    GLint texture = -1, textured = -1, twoSided = -1;
+    bool ready = false;  // this frame's view uniforms are set
+  };
+  enum Cut { kFlat, kTextured, kShiny, kCuts };
+
   MeshPass() = default;
+  bool linkPrograms(std::string& error);
   void buildShapes();
   void uploadInstances();
-  void begin(const ViewSetup& view, const RenderStyle& style);
+  Program& use(Cut cut, const ViewSetup& view, const RenderStyle& style);
   void drawBatches(bool transparent, const ViewSetup& view, const engine::Assets& assets, TextureCache& textures,
                    const RenderStyle& style, DrawStats& stats);
-  void drawBatch(const MeshBatch& batch, const engine::Assets& assets, TextureCache& textures,
-                 const RenderStyle& style);
+  void bindInstances(const MeshBatch& batch);
 
-  GlProgram program_;
-  SkyUniforms sky_;
-  GLint viewProj_ = -1, toLight_ = -1, sunColor_ = -1, skyAmbient_ = -1, groundAmbient_ = -1, specular_ = -1;
-  GLint texture_ = -1, textured_ = -1, twoSided_ = -1;
+  std::array<Program, kCuts> programs_;
+  Cut current_ = kCuts;  // the program in use; kCuts: none yet
   std::array<ShapeMesh, 5> shapes_;
   GlBuffer instanceBuffer_;
   std::size_t instanceCapacity_ = 0;  // bytes

@@ -140,6 +140,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   samples = std::min(samples, static_cast<int>(maxSamples));
   t.multisampled = samples > 1;
+  c->samples_ = t.multisampled ? samples : 0;
   t.color = makeRenderbuffer(GL_RGBA8, samples, width, height);
   t.depth = makeRenderbuffer(GL_DEPTH_COMPONENT24, samples, width, height);
   t.drawFbo = makeFramebuffer(t.color.get(), t.depth.get());

@@ -21,6 +21,7 @@ class OffscreenContext {
 
   int width() const { return width_; }
   int height() const { return height_; }
+  int samples() const { return samples_; }  // multisampling granted; 0: none
   void BindTarget();  // makes the context current and binds the framebuffer to draw into
   void Finish();      // waits for the GPU (benchmark timing)
   // The last drawn frame as RGBA8, rows top to bottom.
@@ -32,7 +33,7 @@ class OffscreenContext {
   OffscreenContext();
   std::unique_ptr<Egl> egl_;
   std::unique_ptr<Target> target_;
-  int width_ = 0, height_ = 0;
+  int width_ = 0, height_ = 0, samples_ = 0;
 };
 
 }  // namespace platform::sdl

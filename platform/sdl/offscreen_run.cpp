@@ -1,5 +1,6 @@
 // Desktop only: the offscreen entry points of sdl_host.h (screenshot, read-back for tests,
 // render benchmark), on an EGL context with no window.
+#include "sdl/font_atlas.h"
 #include "sdl/gl_renderer.h"
 #include "sdl/offscreen_context.h"
 #include "sdl/png_file.h"
@@ -15,21 +16,21 @@ namespace platform::sdl {
 namespace {
 
 constexpr float kFixedStep = 1.0f / 60.0f;  // seconds per engine frame
-constexpr int kSamples = 1;                 // multisampling, as the window asks for
 
 struct Offscreen {
   std::unique_ptr<OffscreenContext> context;
   std::unique_ptr<GlRenderer> renderer;
 };
 
-bool openOffscreen(int w, int h, const std::string& fontPath, Offscreen& out) {
+bool openOffscreen(int w, int h, int samples, const std::string& fontPath, Offscreen& out) {
   std::string error;
   if (w <= 0 || h <= 0) {
     std::fprintf(stderr, "offscreen: bad size %dx%d\n", w, h);
     return false;
   }
-  out.context = OffscreenContext::Create(w, h, kSamples, error);
-  if (out.context) out.renderer = GlRenderer::Create(fontPath, error);
+  std::future<LoadedFont> font = LoadFontInBackground(fontPath);  // bakes while EGL starts
+  out.context = OffscreenContext::Create(w, h, samples, error);
+  if (out.context) out.renderer = GlRenderer::CreateWithFont(font.get(), error);
   if (!out.renderer) {
     std::fprintf(stderr, "offscreen: %s\n", error.c_str());
     return false;
@@ -47,10 +48,10 @@ void stepEngine(engine::Engine& engine, int w, int h, const FrameHook& hook, eng
   engine::BuildRenderList(engine, w, h, list);
 }
 
-bool renderFrames(engine::Engine& engine, int frames, int w, int h, const FrameHook& hook,
+bool renderFrames(engine::Engine& engine, int frames, int w, int h, int samples, const FrameHook& hook,
                   const std::string& fontPath, std::vector<std::uint8_t>& rgbaOut) {
   Offscreen off;
-  if (!openOffscreen(w, h, fontPath, off)) return false;
+  if (!openOffscreen(w, h, samples, fontPath, off)) return false;
   engine::RenderList list;
   for (int i = 0; i < std::max(frames, 1); ++i) stepEngine(engine, w, h, hook, list);
   off.context->BindTarget();
@@ -70,12 +71,12 @@ double percentile(std::vector<double> values, double p) {
 
 bool RenderFramesOffscreen(engine::Engine& engine, int frames, int w, int h, FrameHook hook,
                            std::vector<std::uint8_t>& rgbaOut) {
-  return renderFrames(engine, frames, w, h, hook, {}, rgbaOut);
+  return renderFrames(engine, frames, w, h, kDefaultSamples, hook, {}, rgbaOut);
 }
 
 int RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& opts, FrameHook hook) {
   std::vector<std::uint8_t> rgba;
-  if (!renderFrames(engine, opts.frames, opts.width, opts.height, hook, opts.fontPath, rgba)) return 1;
+  if (!renderFrames(engine, opts.frames, opts.width, opts.height, opts.samples, hook, opts.fontPath, rgba)) return 1;
   for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the screen is opaque
   if (!WritePng(opts.path, opts.width, opts.height, rgba)) {
     std::fprintf(stderr, "screenshot: cannot write %s\n", opts.path.c_str());
@@ -84,10 +85,14 @@ int RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& opts, Fram
   return 0;
 }
 
-int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook hook) {
-  Offscreen off;
-  if (!openOffscreen(w, h, {}, off)) return 1;
+int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook hook, int samples) {
   using Clock = std::chrono::steady_clock;
+  const Clock::time_point opening = Clock::now();
+  Offscreen off;
+  if (!openOffscreen(w, h, samples, {}, off)) return 1;
+  const auto msSince = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
+  const double startupMs = msSince(opening);
+  double firstFrameMs = 0.0;
   engine::RenderList list;
   std::vector<double> frameMs;
   frameMs.reserve(static_cast<std::size_t>(std::max(frames, 0)));
@@ -101,12 +106,15 @@ int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook 
     off.context->BindTarget();
     off.renderer->Draw(list, engine.assets(), w, h);
     off.context->Finish();  // count the frame's real cost, not just its submission
-    if (i >= 0) frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    if (i == -kWarmUp) firstFrameMs = msSince(opening);
+    if (i >= 0) frameMs.push_back(msSince(t0));
   }
   const double totalS = std::chrono::duration<double>(Clock::now() - start).count();
   const double fps = frames > 0 && totalS > 0.0 ? frames / totalS : 0.0;
-  std::printf("{\"fps\": %.1f, \"p99_ms\": %.2f, \"draw_calls\": %d, \"frames\": %d, \"width\": %d, \"height\": %d}\n",
-              fps, percentile(frameMs, 0.99), off.renderer->stats().drawCalls, frames, w, h);
+  std::printf("{\"fps\": %.1f, \"p99_ms\": %.2f, \"draw_calls\": %d, \"frames\": %d, \"width\": %d, \"height\": %d, "
+              "\"samples\": %d, \"startup_ms\": %.1f, \"first_frame_ms\": %.1f}\n",
+              fps, percentile(frameMs, 0.99), off.renderer->stats().drawCalls, frames, w, h, off.context->samples(),
+              startupMs, firstFrameMs);
   std::fflush(stdout);
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "sdl/overlay_pass.h"
 
 #include "sdl/gl_shaders.h"
+#include "sdl/mip_chain.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -86,10 +87,7 @@ bool OverlayPass::init(std::string& error) {
 void OverlayPass::uploadAtlas() {
   atlas_ = MakeTexture();
   glBindTexture(GL_TEXTURE_2D, atlas_.get());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.width(), font_.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-               font_.pixels().data());
-  glGenerateMipmap(GL_TEXTURE_2D);  // far labels and small type stay smooth
+  UploadMipmapped(font_.pixels(), font_.width(), font_.height(), 1);  // far labels and small type stay smooth
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -11,6 +11,7 @@ SdlAudio::SdlAudio() {
     error_ = SDL_GetError();
     return;
   }
+  subsystemUp_ = true;
   SDL_AudioSpec want{}, have{};
   want.freq = 44100;
   want.format = AUDIO_F32SYS;
@@ -21,8 +22,9 @@ SdlAudio::SdlAudio() {
   // The mixer follows the device's rate and channel count; SDL converts the format.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (device_ == 0) {
+    // The subsystem stays up until the destructor: quitting it now waits for SDL's device
+    // watcher thread to wake from its sleep, a tenth of a second before the first frame.
     error_ = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   channels_ = have.channels;
@@ -31,10 +33,9 @@ SdlAudio::SdlAudio() {
 }
 
 SdlAudio::~SdlAudio() {
-  if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);  // stops the callback before the mixer goes
+  if (device_ != 0) SDL_CloseAudioDevice(device_);  // stops the callback before the mixer goes
   mixer_.reset();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudio::Play(const void* source, const engine::AudioClip& clip, bool loop) {

@@ -30,6 +30,7 @@ class SdlAudio : public engine::AudioBackend {
   static void callback(void* self, std::uint8_t* stream, int bytes);
 
   std::uint32_t device_ = 0;
+  bool subsystemUp_ = false;  // SDL's audio subsystem is initialised (also without a device)
   std::unique_ptr<Mixer> mixer_;
   int channels_ = 2;
   std::string error_;

@@ -13,10 +13,20 @@
 
 namespace platform::sdl {
 
+// Multisampling of the window and the offscreen paths unless asked otherwise: none. On a
+// software rasteriser 4x samples halve the frame rate; the flat-shaded scene reads clean
+// without them. A phone GPU resolves 4x almost for free, so the Android build asks for it.
+#if defined(__ANDROID__)
+inline constexpr int kDefaultSamples = 4;
+#else
+inline constexpr int kDefaultSamples = 0;
+#endif
+
 struct WindowOptions {
   int width = 540, height = 960;  // window size in screen points; portrait
   bool fullscreen = false;
   bool vsync = true;
+  int samples = kDefaultSamples;  // multisampling; 0 or 1: none; falls back to none if refused
   std::string fontPath;  // empty: DejaVu Sans Bold from /usr/share/fonts/truetype/dejavu/
   // Paused while the app is in the background (the SdlAudio the engine was given); optional.
   engine::AudioBackend* audio = nullptr;
@@ -35,6 +45,7 @@ struct ScreenshotOptions {
   int frames = 120;  // engine frames run at a fixed 1/60 s; the last one is written
   int width = 1080, height = 1920;
   std::string fontPath;  // as WindowOptions::fontPath
+  int samples = kDefaultSamples;  // as WindowOptions::samples
 };
 
 // Offscreen, without a display (EGL, no X): returns 0 when the PNG was written.
@@ -46,11 +57,15 @@ int RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& opts, Fram
 bool RenderFramesOffscreen(engine::Engine& engine, int frames, int w, int h, FrameHook hook,
                            std::vector<std::uint8_t>& rgbaOut);
 
-// Renders `frames` engine frames offscreen as fast as it can (4x multisampled, as the window
-// asks for) and prints one JSON line:
-// {"fps": ..., "p99_ms": ..., "draw_calls": ..., "frames": N, "width": w, "height": h}.
-// A frame is timed from the hook to the GPU finishing it; draw_calls is the last frame's.
+// Renders `frames` engine frames offscreen as fast as it can (with `samples` multisampling,
+// as the window asks for) and prints one JSON line:
+// {"fps": ..., "p99_ms": ..., "draw_calls": ..., "frames": N, "width": w, "height": h,
+//  "samples": s, "startup_ms": ..., "first_frame_ms": ...}.
+// A frame is timed from the hook to the GPU finishing it; draw_calls is the last frame's;
+// startup_ms is the context and renderer creation (shaders, glyph atlas), first_frame_ms
+// that plus the first frame (the driver compiles shaders on first use) until it is done.
 // Returns 0 on success.
-int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook hook);
+int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook hook,
+                    int samples = kDefaultSamples);
 
 }  // namespace platform::sdl

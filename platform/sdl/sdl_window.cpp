@@ -1,5 +1,6 @@
 // RunWindow: the SDL2 window, its OpenGL ES 3.0 context and the frame loop, with the phone
 // app's manners (portrait, back button, stop and save when sent to the background).
+#include "sdl/font_atlas.h"
 #include "sdl/frame_pacer.h"
 #include "sdl/gl_api.h"
 #include "sdl/gl_renderer.h"
@@ -9,6 +10,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 
 namespace platform::sdl {
@@ -64,11 +67,11 @@ struct GlWindow {
   ContextPtr context;
 };
 
-// The window and a current context; multisampled if the driver offers it, else without.
+// The window and a current context; multisampled as asked if the driver offers it, else without.
 bool openWindow(const WindowOptions& opts, GlWindow& out) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  for (int samples : {4, 0}) {
+  for (int samples : {opts.samples, 0}) {
     setContextAttributes(samples);
     out.window.reset(SDL_CreateWindow("Skystep", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
                                       opts.height, flags));
@@ -187,7 +190,20 @@ class Loop {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     renderer_.Draw(list_, engine_.assets(), w, h);
     SDL_GL_SwapWindow(window_.window.get());
+    if (!presented_) reportFirstFrame();
     if (limitByDelay_) sleepToRefresh(start);
+  }
+
+  // Start-up timing: with SKYSTEP_REPORT_FIRST_FRAME set, one line on stderr when the first
+  // frame has been presented, on the system's monotonic clock (compare with the launch time).
+  void reportFirstFrame() {
+    presented_ = true;
+    const char* wanted = std::getenv("SKYSTEP_REPORT_FIRST_FRAME");
+    if (!wanted || !*wanted) return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "{\"first_frame_presented_monotonic_s\": %.4f}\n",
+                 static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9);
   }
 
   void sleepToRefresh(double frameStart) {
@@ -206,12 +222,13 @@ class Loop {
   VsyncWatch watch_{period_};
   double lastStart_ = 0.0;
   engine::RenderList list_;
-  bool quit_ = false, suspended_ = false, limitByDelay_ = false;
+  bool quit_ = false, suspended_ = false, limitByDelay_ = false, presented_ = false;
 };
 
 }  // namespace
 
 int RunWindow(engine::Engine& engine, const WindowOptions& opts, FrameHook hook) {
+  std::future<LoadedFont> font = LoadFontInBackground(opts.fontPath);  // bakes while the window opens
   setHints();
   VideoSubsystem video;
   if (!video.ok) {
@@ -221,7 +238,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& opts, FrameHook hook)
   GlWindow window;
   if (!openWindow(opts, window)) return 1;
   std::string error;
-  std::unique_ptr<GlRenderer> renderer = GlRenderer::Create(opts.fontPath, error);
+  std::unique_ptr<GlRenderer> renderer = GlRenderer::CreateWithFont(font.get(), error);
   if (!renderer) {
     std::fprintf(stderr, "window: renderer: %s\n", error.c_str());
     return 1;

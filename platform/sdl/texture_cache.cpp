@@ -1,5 +1,7 @@
 #include "sdl/texture_cache.h"
 
+#include "sdl/mip_chain.h"
+
 #include <vector>
 
 namespace platform::sdl {
@@ -43,9 +45,7 @@ void TextureCache::upload(const engine::Texture& texture, Entry& entry) {
   entry.version = texture.version;
   const std::vector<std::uint8_t> pixels = premultiplied(texture.rgba);
   glBindTexture(GL_TEXTURE_2D, entry.texture.get());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  UploadMipmapped(pixels, texture.width, texture.height, 4);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
