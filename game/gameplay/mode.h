@@ -9,30 +9,14 @@ enum class Mode { Endless, Common, Reverse, UpsideDown, PerfectBounce };
 
 template <Mode M>
 struct ModeTraits {
-  static constexpr const char* prefix = "";
+  // The prefix of the mode's class names ("CommonGameController", ...).
+  static constexpr const char* prefix = M == Mode::Common       ? "Common"
+                                        : M == Mode::Reverse    ? "Reverse"
+                                        : M == Mode::UpsideDown ? "UpsideDown"
+                                        : M == Mode::PerfectBounce ? "PerfectBounce"
+                                                                   : "";
   // Steering direction: the reverse mode inverts the drag.
-  static constexpr float steeringSign = 1.0f;
-};
-
-template <>
-struct ModeTraits<Mode::Common> {
-  static constexpr const char* prefix = "Common";
-  static constexpr float steeringSign = 1.0f;
-};
-template <>
-struct ModeTraits<Mode::Reverse> {
-  static constexpr const char* prefix = "Reverse";
-  static constexpr float steeringSign = -1.0f;
-};
-template <>
-struct ModeTraits<Mode::UpsideDown> {
-  static constexpr const char* prefix = "UpsideDown";
-  static constexpr float steeringSign = 1.0f;
-};
-template <>
-struct ModeTraits<Mode::PerfectBounce> {
-  static constexpr const char* prefix = "PerfectBounce";
-  static constexpr float steeringSign = 1.0f;
+  static constexpr float steeringSign = M == Mode::Reverse ? -1.0f : 1.0f;
 };
 
 }  // namespace game
