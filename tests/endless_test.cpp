@@ -447,3 +447,25 @@ TEST_F(GameTest, TheQuitPopupClosesWithNoOrCloseAndYesQuits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameTest, TheDayAndNightButtonsSwapTheLookAndStoreIt) {
+  start();
+  auto* camera = engine.FindByPath(game::scenes::paths::Camera)->GetComponent<engine::Camera>();
+  auto shown = [&](const char* path) { return engine.FindByPath(path)->activeSelf(); };
+  const std::size_t sounds = engine.audio().plays().size();
+  ASSERT_TRUE(host.Click(game::scenes::paths::NightButton));
+  EXPECT_EQ(world.settings.GetString("EnvironmentMode"), "Night");
+  EXPECT_EQ(camera->clearFlags, engine::ClearMode::Skybox);
+  EXPECT_TRUE(shown(game::scenes::paths::DayButton));
+  EXPECT_FALSE(shown(game::scenes::paths::NightButton));
+  ASSERT_TRUE(host.Click(game::scenes::paths::DayButton));
+  EXPECT_EQ(world.settings.GetString("EnvironmentMode"), "Morning");
+  EXPECT_EQ(camera->clearFlags, engine::ClearMode::SolidColor);
+  EXPECT_TRUE(shown(game::scenes::paths::NightButton));
+  EXPECT_FALSE(shown(game::scenes::paths::DayButton));
+  EXPECT_EQ(engine.audio().plays().size(), sounds);  // neither button clicks
+}
+
+}  // namespace

@@ -12,24 +12,21 @@ void CameraControllerT<M>::onCreate() {
   mainCamera->transform().setPosition(engine::Vec3(0, 8, -3));
   mainCamera->transform().setEulerAngles(engine::Vec3(10, 0, 0));  // pitched down, looking up the track
   cam = mainCamera->GetComponent<engine::Camera>();
-  if (environmentChangingDark) environmentChangingDark->AddListener([this] { switchToNight(); });
-  if (environmentChangingWhite) environmentChangingWhite->AddListener([this] { switchToDay(); });
+  if (environmentChangingDark) environmentChangingDark->AddListener([this] { switchTo(true); });
+  if (environmentChangingWhite) environmentChangingWhite->AddListener([this] { switchTo(false); });
 }
 
 template <Mode M>
-void CameraControllerT<M>::switchToNight() {
-  environmentChangingDark->gameObject().SetActive(false);
-  environmentChangingWhite->gameObject().SetActive(true);
-  if (cam) cam->clearFlags = engine::ClearMode::Skybox;
-  engine().settings().SetString(keys::EnvironmentMode, "Night");
+void CameraControllerT<M>::ShowLook(bool night) {
+  if (environmentChangingDark) environmentChangingDark->gameObject().SetActive(!night);
+  if (environmentChangingWhite) environmentChangingWhite->gameObject().SetActive(night);
+  if (cam) cam->clearFlags = night ? engine::ClearMode::Skybox : engine::ClearMode::SolidColor;
 }
 
 template <Mode M>
-void CameraControllerT<M>::switchToDay() {
-  environmentChangingWhite->gameObject().SetActive(false);
-  environmentChangingDark->gameObject().SetActive(true);
-  if (cam) cam->clearFlags = engine::ClearMode::SolidColor;
-  engine().settings().SetString(keys::EnvironmentMode, "Morning");
+void CameraControllerT<M>::switchTo(bool night) {
+  ShowLook(night);
+  engine().settings().SetString(keys::EnvironmentMode, night ? "Night" : "Morning");
 }
 
 template <Mode M>

@@ -24,14 +24,16 @@ class CameraControllerT : public engine::Component {
 
   // The levelling routine; the caller runs it (it belongs to the caller's component).
   engine::Routine CameraRotatio_Up();
+  // Shows the night look (sky box, day button shown) or the day look (solid colour, night
+  // button shown), without storing the choice.
+  void ShowLook(bool night);
 
   void onCreate() override;
   void onFixedStep() override;
   void onDestroy() override;
 
  private:
-  void switchToNight();
-  void switchToDay();
+  void switchTo(bool night);
 };
 
 using CameraController = CameraControllerT<Mode::Endless>;

@@ -24,12 +24,8 @@ void FirstScreenController::onEnable() {
 void FirstScreenController::restoreLook() {
   engine::Settings& store = engine().settings();
   auto* look = CameraController::_instance;
-  if (!store.HasKey(keys::EnvironmentMode) || !look || !look->environmentChangingDark || !look->environmentChangingWhite)
-    return;
-  const bool night = store.GetString(keys::EnvironmentMode) == "Night";
-  look->environmentChangingDark->gameObject().SetActive(!night);
-  look->environmentChangingWhite->gameObject().SetActive(night);
-  if (look->cam) look->cam->clearFlags = night ? engine::ClearMode::Skybox : engine::ClearMode::SolidColor;
+  if (!store.HasKey(keys::EnvironmentMode) || !look) return;
+  look->ShowLook(store.GetString(keys::EnvironmentMode) == "Night");
 }
 
 void FirstScreenController::onStart() {
