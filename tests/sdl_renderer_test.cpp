@@ -234,18 +234,21 @@ TEST_F(RendererTest, FogFadesFarMeshesIntoTheBackground) {
   EXPECT_TRUE(Near(img.at(kW - 10, kH / 2), {200, 225, 245}, 3));      // far: all fog
 }
 
-TEST_F(RendererTest, TheSkyBoxIsDeepAboveAndPaleAtTheHorizonAndFollowsThePitch) {
+TEST_F(RendererTest, TheNightSkyIsDeepAboveAndGlowsAtTheHorizonAndFollowsThePitch) {
   list.views.push_back(CameraView(0, ClearMode::Skybox));
   const Image level = Draw();
   const Rgb top = level.at(kW / 2, 0), horizon = level.at(kW / 2, kH / 2);
-  EXPECT_GT(top.b - top.r, 60);
-  EXPECT_GT(horizon.r, 200);
-  EXPECT_GT(horizon.b, 200);
+  auto sum = [](const Rgb& c) { return int(c.r) + int(c.g) + int(c.b); };
+  EXPECT_GT(top.b - top.r, 30);
+  EXPECT_LT(sum(top), 150);                  // dark overhead
+  EXPECT_GT(sum(horizon), sum(top) + 150);   // a glow at the horizon
+  EXPECT_GT(horizon.b, horizon.g);           // violet, not grey
 
   list.views[0] = CameraView(-40, ClearMode::Skybox);  // looking up: the middle of the screen is high sky
   const Image up = Draw();
   const Rgb middle = up.at(kW / 2, kH / 2);
-  EXPECT_GT(middle.b - middle.r, 60);
+  EXPECT_GT(middle.b - middle.r, 30);
+  EXPECT_LT(sum(middle), sum(horizon));
 }
 
 TEST_F(RendererTest, UiRectanglesRoundTheirCornersAndDrawInOrder) {

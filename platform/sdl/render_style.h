@@ -16,10 +16,11 @@ struct RenderStyle {
   glm::vec3 groundAmbient{0.44f, 0.42f, 0.50f};  // and on faces turned down
   float specular = 0.28f;  // highlight strength on spheres and gems (boxes stay matte)
 
-  // Sky box gradient, by the elevation of the view ray.
-  glm::vec3 skyZenith{0.34f, 0.56f, 0.88f};
-  glm::vec3 skyHorizon{0.93f, 0.91f, 0.95f};
-  glm::vec3 skyBelow{0.78f, 0.83f, 0.92f};
+  // Sky box gradient, by the elevation of the view ray: the game's night look (the day look
+  // is the camera's solid colour), deep blue overhead to a violet glow at the horizon.
+  glm::vec3 skyZenith{0.06f, 0.08f, 0.22f};
+  glm::vec3 skyHorizon{0.42f, 0.30f, 0.58f};
+  glm::vec3 skyBelow{0.16f, 0.13f, 0.32f};
 
   // Fog towards the sky (or the solid background): none nearer than fogStart, fogMax at
   // fogEnd and beyond; world units from the eye. fogEnd is capped at the camera's far plane.
