@@ -8,23 +8,24 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-// The one piece of global state the measurement needs: allocations so far, every thread.
-std::atomic<long> allocations{0};
+// The one piece of global state the measurement needs: allocations so far, per thread. The
+// frame thread's count is what a frame costs; the ad SDK's and the settings writer's threads
+// allocate on their own schedule and are not the frame's.
+thread_local long allocations = 0;
 
 void* allocate(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
+  ++allocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
 void* allocateAligned(std::size_t size, std::align_val_t align) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
+  ++allocations;
   const auto a = static_cast<std::size_t>(align);
   const std::size_t rounded = (size + a - 1) / a * a;  // aligned_alloc wants a multiple
   if (void* p = std::aligned_alloc(a, rounded ? rounded : a)) return p;
@@ -66,11 +67,11 @@ namespace {
 
 // A counter that misses allocations would report a flattering zero: check it sees one.
 void CheckCounterSeesAllocations() {
-  const long before = allocations.load();
+  const long before = allocations;
   int* probe = new int(7);
   benchmark::DoNotOptimize(probe);
   delete probe;
-  if (allocations.load() - before < 1) {
+  if (allocations - before < 1) {
     std::fprintf(stderr, "allocations: the counting operator new is not in use\n");
     std::abort();
   }
@@ -86,9 +87,9 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
   for (auto _ : state) {
     const float topBefore = bench::EndlessGame::TopStairZ();
     const std::size_t playsBefore = game.engine().audio().plays().size();
-    const long before = allocations.load(std::memory_order_relaxed);
+    const long before = allocations;
     game.Step();
-    const long made = allocations.load(std::memory_order_relaxed) - before;
+    const long made = allocations - before;
     const float topAfter = bench::EndlessGame::TopStairZ();
     const bool sound = game.engine().audio().plays().size() != playsBefore;
     if (topAfter == topBefore && !sound) {

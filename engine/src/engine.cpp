@@ -118,8 +118,8 @@ GameObject& Engine::instantiate(const ObjectTemplate& tpl, const Vec3* position)
   if (building_ > 0) {
     builtRoots_.push_back(&root);
   } else {
-    std::vector<GameObject*> roots{&root};
-    activateBuilt(roots);
+    GameObject* built = &root;
+    activateBuilt(std::span<GameObject* const>(&built, 1));
   }
   return root;
 }
@@ -218,8 +218,23 @@ void collectActive(GameObject& obj, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-void Engine::activateBuilt(std::vector<GameObject*>& roots) {
-  std::vector<GameObject*> activating;
+// Lends the walk list of the current nesting level, cleared; a steady game allocates none.
+struct Engine::WalkList {
+  explicit WalkList(Engine& e) : engine(e) {
+    if (e.walkLists_.size() <= e.walkDepth_) e.walkLists_.push_back(std::make_unique<std::vector<GameObject*>>());
+    list = e.walkLists_[e.walkDepth_++].get();
+    list->clear();
+  }
+  ~WalkList() { --engine.walkDepth_; }
+  WalkList(const WalkList&) = delete;
+  WalkList& operator=(const WalkList&) = delete;
+  Engine& engine;
+  std::vector<GameObject*>* list;
+};
+
+void Engine::activateBuilt(std::span<GameObject* const> roots) {
+  WalkList walk(*this);
+  std::vector<GameObject*>& activating = *walk.list;
   for (auto* root : roots) {
     const bool parentActive = !root->parent_ || root->parent_->activeInHierarchy_;
     if (parentActive) collectActivating(*root, activating);
@@ -249,12 +264,13 @@ void Engine::activateBuilt(std::vector<GameObject*>& roots) {
 
 void Engine::ObjectActivated(GameObject& obj) {
   if (building_ > 0) return;  // the build activates its objects when it finishes
-  std::vector<GameObject*> roots{&obj};
-  activateBuilt(roots);
+  GameObject* root = &obj;
+  activateBuilt(std::span<GameObject* const>(&root, 1));
 }
 
 void Engine::ObjectDeactivated(GameObject& obj) {
-  std::vector<GameObject*> leaving;
+  WalkList walk(*this);
+  std::vector<GameObject*>& leaving = *walk.list;
   // obj.activeSelf_ may already be false; walk the subtree that is active in the hierarchy.
   leaving.push_back(&obj);
   for (auto* ch : obj.children_) collectActive(*ch, leaving);

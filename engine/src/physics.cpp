@@ -252,6 +252,7 @@ void Physics::EvaluateContacts() {
   const std::uint64_t evaluation = ++evaluation_;
   std::vector<Tracked>& live = s.live;
   live.clear();
+  live.reserve(colliders_.size());  // grows with the registered colliders, not frame by frame
   for (Collider* c : colliders_) {
     if (!takesPart(*c)) {
       c->evaluatedOnce_ = false;  // comes back unswept

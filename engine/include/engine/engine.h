@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -146,7 +147,7 @@ class Engine {
   GameObject& instantiate(const ObjectTemplate& tpl, const Vec3* position);
   void loadPendingScene();
   void buildScene(int index);
-  void activateBuilt(std::vector<GameObject*>& roots);
+  void activateBuilt(std::span<GameObject* const> roots);
   void compact();
 
   EngineServices services_;
@@ -173,6 +174,11 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null when removed
   std::vector<Component*> unstarted_;   // those of components_ not started yet, same order
+  // Object lists the activation walks reuse, one per nesting level: handlers run during a
+  // walk may activate or deactivate other objects, which starts a walk of its own.
+  std::vector<std::unique_ptr<std::vector<GameObject*>>> walkLists_;
+  std::size_t walkDepth_ = 0;
+  struct WalkList;
   std::vector<GameObject*> destroyQueue_;
   std::vector<DelayedDestroy> delayed_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
