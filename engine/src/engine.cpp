@@ -142,37 +142,13 @@ void Engine::DontDestroyOnLoad(GameObject& obj) {
   root->surviveLoads_ = true;
 }
 
-namespace {
-// The descendant at a '/'-separated path of names below root, as GameObject::Find.
-GameObject* findBelow(const GameObject& root, std::string_view path) {
-  const GameObject* cur = &root;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t slash = path.find('/', start);
-    const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
-    const GameObject* next = nullptr;
-    for (auto* ch : cur->children())
-      if (ch->name() == part && !ch->destroyed()) {
-        next = ch;
-        break;
-      }
-    if (!next) return nullptr;
-    cur = next;
-    if (slash == std::string_view::npos) break;
-    start = slash + 1;
-  }
-  return const_cast<GameObject*>(cur);
-}
-}  // namespace
-
 GameObject* Engine::FindByPath(std::string_view path) const {
-  // Same rules as GameObject::Find below the root, walked on views of the path.
   const std::size_t slash = path.find('/');
   const std::string_view head = path.substr(0, slash);
   for (auto& o : objects_) {
     if (o->parent_ || o->destroyed_ || o->name_ != head) continue;
     if (slash == std::string_view::npos) return o.get();
-    if (GameObject* found = findBelow(*o, path.substr(slash + 1))) return found;
+    if (GameObject* found = o->Find(path.substr(slash + 1))) return found;
   }
   return nullptr;
 }

@@ -31,12 +31,14 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
   if (keepWorldPosition) transform_.setPosition(world);
 }
 
-GameObject* GameObject::Find(const std::string& path) const {
+// Walks views of the path, so a lookup allocates nothing (the bot and automation call it
+// every frame).
+GameObject* GameObject::Find(std::string_view path) const {
   const GameObject* cur = this;
   std::size_t start = 0;
   while (start <= path.size()) {
     const std::size_t slash = path.find('/', start);
-    const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     const GameObject* next = nullptr;
     for (auto* ch : cur->children_)
       if (ch->name_ == part && !ch->destroyed_) {
@@ -45,7 +47,7 @@ GameObject* GameObject::Find(const std::string& path) const {
       }
     if (!next) return nullptr;
     cur = next;
-    if (slash == std::string::npos) break;
+    if (slash == std::string_view::npos) break;
     start = slash + 1;
   }
   return const_cast<GameObject*>(cur);

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -35,7 +36,7 @@ class GameObject {
   const std::vector<GameObject*>& children() const { return children_; }
   void SetParent(GameObject* parent, bool keepWorldPosition = false);
   // Finds a descendant by a path of names separated by '/' ("Panel/PlayButton").
-  GameObject* Find(const std::string& path) const;
+  GameObject* Find(std::string_view path) const;
   // "Root/Child/Grandchild".
   std::string path() const;
 
