@@ -7,6 +7,7 @@
 #include "ads/ad_manager.h"
 #include "headless/ad_overlay.h"
 #include "scenes/splash_scene.h"
+#include "scenes/survivors.h"
 #include "screens/settings_keys.h"
 
 #include <algorithm>

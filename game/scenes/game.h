@@ -1,6 +1,8 @@
 // Registers the game with the engine: generated assets and every scene by build index.
 #pragma once
 
+#include "scenes/scene_index.h"
+
 #include <engine/engine.h>
 
 namespace game {
@@ -15,7 +17,7 @@ inline constexpr const char* DefaultAdAppId = "skystep-app-0001";
 inline constexpr const char* DefaultAdUnitId = "skystep-interstitial-0001";
 }  // namespace options
 
-inline constexpr int kLaunchScene = 0;
+inline constexpr int kLaunchScene = scenes::kSplashScene;
 
 void RegisterGame(engine::Engine& engine);
 

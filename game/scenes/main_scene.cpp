@@ -5,18 +5,9 @@
 #include "scenes/main_scene_ui.h"
 #include "scenes/palette.h"
 #include "scenes/templates.h"
-#include "screens/sound_manager.h"
+#include "scenes/survivors.h"
 
 namespace game::scenes {
-
-void EnsureSoundManager(engine::Engine& e) {
-  if (e.FindFirstActive<SoundManager>()) return;
-  engine::GameObject& obj = e.CreateObject("SoundManager");
-  obj.AddComponent<engine::AudioSource>();
-  auto& manager = obj.AddComponent<SoundManager>();
-  for (const char* name : {"ButtonClick", "BallHitStairs", "BallHitObstacle", "CoinCollect", "DiamondCollect", "GameOver"})
-    manager.soundList.push_back(SoundProperty{name, e.assets().FindClip(name), false});
-}
 
 namespace {
 
@@ -39,7 +30,7 @@ void wireSkins(engine::Engine& e, GameController& run) {
 }  // namespace
 
 void BuildMainScene(engine::Engine& e) {
-  EnsureSoundManager(e);
+  EnsureSurvivors(e);
   engine::GameObject& cameraObj = buildCamera(e);
   MainSceneUi ui = BuildMainSceneUi(e);
 

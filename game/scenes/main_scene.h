@@ -2,11 +2,12 @@
 // HUD, the game-over screen and the quit popup, as panels of one scene.
 #pragma once
 
+#include "scenes/scene_index.h"
+
 #include <engine/engine.h>
 
 namespace game::scenes {
 
-inline constexpr int kMainScene = 1;
 
 // Object paths other code (tests, the bot, automation) addresses.
 namespace paths {
@@ -46,8 +47,5 @@ inline constexpr const char* Camera = "Main Camera";
 }  // namespace paths
 
 void BuildMainScene(engine::Engine& e);
-
-// The survivors every scene relies on: created once, by whichever scene loads first.
-void EnsureSoundManager(engine::Engine& e);
 
 }  // namespace game::scenes

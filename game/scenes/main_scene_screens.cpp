@@ -1,6 +1,5 @@
 // Attaches the screens' components to the main scene's UI.
 #include "scenes/main_scene_ui.h"
-#include "scenes/splash_scene.h"
 #include "screens/first_screen_controller.h"
 #include "screens/game_over_screen.h"
 #include "screens/game_play_screen_controller.h"
@@ -38,8 +37,7 @@ void attachGameOver(const MainSceneUi& ui) {
 
 }  // namespace
 
-void AttachMainSceneScreens(engine::Engine& e, const MainSceneUi& ui) {
-  EnsureAdManager(e);  // the menu's ad checkpoint needs one when the scene is loaded directly
+void AttachMainSceneScreens(engine::Engine& /*e*/, const MainSceneUi& ui) {
   attachMenu(ui);
   auto& hud = ui.hud->AddComponent<GamePlayScreenController>();
   hud.scoreText = ui.hudScore;

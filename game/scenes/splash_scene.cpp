@@ -1,7 +1,6 @@
 #include "scenes/splash_scene.h"
 
-#include "ads/ad_manager.h"
-#include "scenes/main_scene.h"
+#include "scenes/survivors.h"
 #include "scenes/palette.h"
 #include "screens/splash_manager.h"
 
@@ -10,11 +9,6 @@
 #include <memory>
 
 namespace game::scenes {
-
-void EnsureAdManager(engine::Engine& e) {
-  if (e.FindFirstActive<AdManager>()) return;
-  e.CreateObject("AdManager").AddComponent<AdManager>();
-}
 
 namespace {
 
@@ -56,8 +50,7 @@ engine::GameObject& buildArt(engine::Engine& e) {
 }  // namespace
 
 void BuildSplashScene(engine::Engine& e) {
-  EnsureSoundManager(e);
-  EnsureAdManager(e);
+  EnsureSurvivors(e);
   engine::GameObject& camera = buildCamera(e);
   buildArt(e).AddComponent<SplashManager>()._camera = &camera;
 }

@@ -1,12 +1,13 @@
 // The launch scene (build index 0): the splash art seen by a camera that pulls back from it,
-// then the main scene. It also creates the survivors every later scene relies on.
+// then the main scene. It also creates the survivors (scenes/survivors.h).
 #pragma once
+
+#include "scenes/scene_index.h"
 
 #include <engine/engine.h>
 
 namespace game::scenes {
 
-inline constexpr int kSplashScene = 0;
 
 namespace splash_paths {
 inline constexpr const char* Camera = "Splash Camera";
@@ -20,9 +21,5 @@ inline constexpr const char* Name = "Splash/Name";  // the game's name under the
 inline constexpr float kSplashArtZ = 10.0f;
 
 void BuildSplashScene(engine::Engine& e);
-
-// The interstitial-ad manager: created by the launch scene; a scene loaded directly (tests,
-// --scene) creates one only when none has survived from an earlier scene.
-void EnsureAdManager(engine::Engine& e);
 
 }  // namespace game::scenes

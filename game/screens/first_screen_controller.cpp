@@ -4,6 +4,7 @@
 #include "gameplay/ball_script_test.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/game_controller.h"
+#include "scenes/scene_index.h"
 #include "screens/settings_keys.h"
 #include "screens/sound_switch.h"
 
@@ -48,8 +49,8 @@ void FirstScreenController::attachHandlers() {
       OpenShareSheet(engine(), shareRequest);
     });
   // The doors lead to scenes of their own; they make no click of their own either.
-  if (ballSelection) ballSelection->AddListener([this] { engine().LoadScene(kBallSelectionScene); });
-  if (levelSelection) levelSelection->AddListener([this] { engine().LoadScene(kLevelSelectionScene); });
+  if (ballSelection) ballSelection->AddListener([this] { engine().LoadScene(scenes::kSkinShopScene); });
+  if (levelSelection) levelSelection->AddListener([this] { engine().LoadScene(scenes::kLevelMenuScene); });
 }
 
 void FirstScreenController::toggleSettings() {

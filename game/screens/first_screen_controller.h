@@ -29,8 +29,6 @@ class FirstScreenController : public engine::Component {
   engine::Vec3 left{0.0f};                      // where the hand starts (canvas pixels)
   AdManager* adManager = nullptr;
 
-  static constexpr int kBallSelectionScene = 7;
-  static constexpr int kLevelSelectionScene = 2;
   static constexpr float kHandSlideSeconds = 0.5f;
 
   const char* typeName() const override { return "FirstScreenController"; }

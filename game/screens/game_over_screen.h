@@ -4,6 +4,8 @@
 // as it stood when the screen first showed.
 #pragma once
 
+#include "scenes/scene_index.h"
+
 #include <engine/engine.h>
 
 namespace game {
@@ -19,7 +21,7 @@ class GameOverScreen : public engine::Component {
   engine::Button* soundOn = nullptr;   // shown while audible; mutes
   engine::Button* soundOff = nullptr;  // shown while muted; restores the sound
 
-  static constexpr int kRestartScene = 1;  // the main scene, built afresh
+  static constexpr int kRestartScene = scenes::kMainScene;  // the main scene, built afresh
   static constexpr float kRevealDelay = 1.0f;  // scaled seconds before the buttons appear
 
   // Waits a second, then plays the game-over sound and brings in the buttons.

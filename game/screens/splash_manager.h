@@ -3,6 +3,8 @@
 // camera arrives.
 #pragma once
 
+#include "scenes/scene_index.h"
+
 #include <engine/engine.h>
 
 namespace game {
@@ -11,7 +13,7 @@ class SplashManager : public engine::Component {
  public:
   engine::GameObject* _camera = nullptr;
 
-  static constexpr int kGameScene = 1;
+  static constexpr int kGameScene = scenes::kMainScene;
   static constexpr float kCameraEndZ = -80.0f;  // world units
   static constexpr float kSpinFromZ = -50.0f;   // the art spins while the camera is at or past this
   static constexpr float kMoveFrames = 100.0f;  // the pull-back lasts this many frame times

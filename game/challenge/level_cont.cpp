@@ -1,0 +1,22 @@
+#include "challenge/level_cont.h"
+
+#include "scenes/scene_index.h"
+#include "screens/settings_keys.h"
+#include "screens/sound_switch.h"
+
+namespace game {
+
+void LevelCont::onEnable() {
+  engine::Settings& store = engine().settings();
+  if (diamonBalance && store.HasKey(keys::Gems)) diamonBalance->setText(std::to_string(store.GetInt(keys::Gems)));
+}
+
+void LevelCont::onStart() {
+  if (!backBtn) return;
+  backBtn->AddListener([this] {
+    sound_switch::Play("ButtonClick");
+    engine().LoadScene(scenes::kMainScene);
+  });
+}
+
+}  // namespace game

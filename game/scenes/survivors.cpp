@@ -1,0 +1,27 @@
+#include "scenes/survivors.h"
+
+#include "ads/ad_manager.h"
+#include "screens/sound_manager.h"
+
+namespace game::scenes {
+
+void EnsureSoundManager(engine::Engine& e) {
+  if (e.FindFirstActive<SoundManager>()) return;
+  engine::GameObject& obj = e.CreateObject("SoundManager");
+  obj.AddComponent<engine::AudioSource>();
+  auto& manager = obj.AddComponent<SoundManager>();
+  for (const char* name : {"ButtonClick", "BallHitStairs", "BallHitObstacle", "CoinCollect", "DiamondCollect", "GameOver"})
+    manager.soundList.push_back(SoundProperty{name, e.assets().FindClip(name), false});
+}
+
+void EnsureAdManager(engine::Engine& e) {
+  if (e.FindFirstActive<AdManager>()) return;
+  e.CreateObject("AdManager").AddComponent<AdManager>();
+}
+
+void EnsureSurvivors(engine::Engine& e) {
+  EnsureSoundManager(e);
+  EnsureAdManager(e);
+}
+
+}  // namespace game::scenes
