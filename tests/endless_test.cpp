@@ -121,7 +121,8 @@ TEST_F(GameTest, AnObstacleDrawNeverRepeatsTheLaneDrawnLast) {
 }
 
 // The combo at any frame rate: however long a frame, the coin above a stair is met before
-// the stair itself.
+// the stair itself. The rates run from the engine's clamp (3 fps) past the frame lengths at
+// which the ball moves about 3 units a frame (6 and 7 fps at the fastest) to 144 fps.
 class ComboTest : public GameTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ComboTest, CoinCombosRiseAndEmptyBouncesReset) {
@@ -168,7 +169,7 @@ TEST_P(ComboTest, CoinCombosRiseAndEmptyBouncesReset) {
   EXPECT_EQ(deltas, (std::vector<int>{1, 2, 3, 4, 5, 5, 1, 2})) << GetParam() << " fps";
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameRates, ComboTest, ::testing::Values(20, 60, 144));
+INSTANTIATE_TEST_SUITE_P(FrameRates, ComboTest, ::testing::Values(3, 4, 6, 7, 10, 20, 60, 144));
 
 TEST_F(GameTest, ADiamondScoresTwoAddsOneGemAndKeepsTheStreak) {
   start();

@@ -80,8 +80,8 @@ void BallControllerT<M>::recycleLowestStair() {
   const int size = static_cast<int>(ring.size());
   engine::GameObject* lowest = ring[firstIndex];
   lowest->SetActive(false);  // clears its contents
-  lowest->transform().setPosition(ring[lastIndex]->transform().position() +
-                                  engine::Vec3(0, GameControllerT<M>::kStairRise, GameControllerT<M>::kStairRun));
+  engine().physics().Teleport(*lowest, ring[lastIndex]->transform().position() +
+                                           engine::Vec3(0, GameControllerT<M>::kStairRise, GameControllerT<M>::kStairRun));
   lowest->SetActive(true);  // draws new contents for the current score
   lastIndex = firstIndex;
   if (++firstIndex >= size) {
