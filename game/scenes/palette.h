@@ -25,6 +25,7 @@ inline constexpr Color32 AccentAlt{88, 86, 214, 255};
 inline constexpr Color32 TextDark{40, 34, 80, 255};
 inline constexpr Color32 TextLight{255, 255, 255, 255};
 inline constexpr Color32 Gold{255, 196, 36, 255};
+inline constexpr Color32 WinnerStair{255, 214, 90, 255};  // the challenge finish, golden
 inline constexpr Color32 IconButton{255, 255, 255, 70};
 
 }  // namespace game::palette
