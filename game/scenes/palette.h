@@ -18,6 +18,7 @@ inline constexpr Color32 Debris{255, 120, 120, 255};
 inline constexpr Color32 DaySky{255, 226, 205, 255};       // the solid colour of the day look
 inline constexpr Color32 PointLabel{255, 255, 255, 255};
 
+inline constexpr Color32 MenuBackdrop{38, 30, 96, 255};   // deep violet behind the splash and the level menu
 inline constexpr Color32 PanelDim{20, 16, 48, 170};
 inline constexpr Color32 Card{255, 255, 255, 255};
 inline constexpr Color32 Accent{255, 94, 125, 255};
