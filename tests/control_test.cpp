@@ -347,7 +347,9 @@ bool BinaryListsControl() {
 }  // namespace
 
 TEST(ControlPipeTest, TheBinaryAnswersEachLineOnItsStandardOutput) {
-  if (!BinaryListsControl()) GTEST_SKIP() << SKYSTEP_BINARY << " --help does not list --control yet";
+  // The binary is built with the tests: an option missing from its help is a fault, not a
+  // reason to skip.
+  ASSERT_TRUE(BinaryListsControl()) << SKYSTEP_BINARY << " --help does not list --control";
   ControlProcess child;
   ASSERT_TRUE(child.started());
 
