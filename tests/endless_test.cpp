@@ -204,7 +204,14 @@ TEST_F(GameTest, RecyclingKeepsTheRingInvariantAndWrapsItsIndices) {
   EXPECT_EQ(run().currentScore, 15);
 }
 
-TEST_F(GameTest, FourthCoinRecoloursTheTrackUntilThePaletteRunsOut) {
+engine::Color32 drawnColour(const engine::GameObject* stair) {
+  return stair->GetComponent<engine::MeshRenderer>()->effectiveMaterial().color;
+}
+
+// The fourth coin repaints the ring a stair at a time, 0.04 s apart, in a colour unlike the
+// one the track rests in; every fifth landing re-arms it, until the palette is used up.
+TEST_F(GameTest, FourthCoinRecoloursTheTrackStairByStairUntilThePaletteRunsOut) {
+  for (const engine::Color32& c : game::kStairPalette) ASSERT_NE(c, game::palette::Stair);
   start();
   // Four coins, then an empty landing that re-arms the colouring, eleven times over.
   forceStairs([](int k) {
@@ -212,17 +219,33 @@ TEST_F(GameTest, FourthCoinRecoloursTheTrackUntilThePaletteRunsOut) {
     if (k >= 4 && (k - 4) % 5 != 4) p.coin = 2;
     return p;
   });
+  const auto& ring = run().stairContainer;
+  for (const auto* stair : ring) ASSERT_EQ(drawnColour(stair), game::palette::Stair);
   play();
-  scoresPerLanding(5);  // the first landing is bare; then four coins
-  host.Step(60);
+  // When (scaled seconds) each stair of the ring first shows another colour.
+  std::vector<double> repainted(ring.size(), -1.0);
+  host.RunUntil(
+      [&] {
+        for (std::size_t k = 0; k < ring.size(); ++k)
+          if (repainted[k] < 0 && drawnColour(ring[k]) != game::palette::Stair) repainted[k] = engine.time().time;
+        return repainted.back() >= 0;
+      },
+      2000);
+  ASSERT_GE(repainted.back(), 0.0) << "the ring was never repainted";
+  const double frame = 1.0 / 60.0;
+  for (std::size_t k = 1; k < ring.size(); ++k) {
+    const double gap = repainted[k] - repainted[k - 1];
+    EXPECT_GE(gap, 0.04 - 1e-4) << "stair " << k << " repainted too soon after the one before";
+    EXPECT_LE(gap, 0.04 + frame + 1e-4) << "stair " << k;
+  }
+  for (const auto* stair : ring) EXPECT_EQ(drawnColour(stair), game::kStairPalette[0]);
+  host.Step(3);  // the last wait
   EXPECT_EQ(rules().num, 1);
-  EXPECT_EQ(run().stairContainer[14]->GetComponent<engine::MeshRenderer>()->effectiveMaterial().color,
-            game::kStairPalette[0]);
+
   scoresPerLanding(52);
   host.Step(60);
   EXPECT_EQ(rules().num, 10);  // the eleventh recolouring changed nothing
-  for (auto* stair : run().stairContainer)
-    EXPECT_EQ(stair->GetComponent<engine::MeshRenderer>()->effectiveMaterial().color, game::kStairPalette[9]);
+  for (const auto* stair : ring) EXPECT_EQ(drawnColour(stair), game::kStairPalette[9]);
 }
 
 TEST_F(GameTest, TheBestScoreIsStoredAsItGrowsAndNeverLowered) {
