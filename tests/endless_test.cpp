@@ -273,12 +273,21 @@ TEST_F(GameTest, AnObstacleEndsTheRunAndEscapeOpensTheQuitPopup) {
   host.TapKey(engine::Key::Escape);
   host.Step(1);
   EXPECT_FALSE(popup->activeSelf());  // not during play
-  ASSERT_TRUE(host.RunUntil([&] { return !ball().activeSelf(); }, 1000));
+  run().currentScore = 40;  // the stairs drawn from here on are in the fastest tier
+  float fastest = 0.0f;  // the time scale the run reached
+  ASSERT_TRUE(host.RunUntil(
+      [&] {
+        if (!ball().activeSelf()) return true;
+        fastest = std::max(fastest, engine.time().timeScale);
+        return false;
+      },
+      1000));
   EXPECT_TRUE(run().IsGameRunning);
-  EXPECT_EQ(run().currentScore, 2);  // two landings before the obstacle
+  EXPECT_EQ(run().currentScore, 42);  // two landings before the obstacle
   EXPECT_TRUE(engine.FindByPath(game::scenes::paths::GameOver)->activeSelf());
   EXPECT_FALSE(engine.FindByPath(game::scenes::paths::Hud)->activeSelf());
-  EXPECT_FLOAT_EQ(engine.time().timeScale, 1.0f);
+  EXPECT_FLOAT_EQ(fastest, 1.4f);
+  EXPECT_FLOAT_EQ(engine.time().timeScale, 1.0f);  // the game over is at normal speed
   host.TapKey(engine::Key::Escape);
   host.Step(1);
   EXPECT_TRUE(popup->activeSelf());  // open again after an obstacle end
