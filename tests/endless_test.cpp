@@ -253,10 +253,13 @@ TEST_F(GameTest, TheBestScoreIsStoredAsItGrowsAndNeverLowered) {
   start();
   forceStairs([](int) { return StairPattern{}; });
   play();
+  world.settings.writes.clear();
   scoresPerLanding(2);
-  EXPECT_EQ(world.settings.GetInt("HighScore"), 3);  // equal: nothing written, nothing lowered
+  EXPECT_EQ(world.settings.GetInt("HighScore"), 3);
+  EXPECT_EQ(world.settings.writes["HighScore"], 0);  // equal: nothing written, nothing lowered
   scoresPerLanding(2);
   EXPECT_EQ(world.settings.GetInt("HighScore"), 4);
+  EXPECT_EQ(world.settings.writes["HighScore"], 1);
   EXPECT_EQ(run().highScore, 4);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/render.h"
 #include "sdl/sdl_host.h"
+#include "counting_settings.h"
 #include "gl_required.h"
 
 #include "sdl/font_atlas.h"
@@ -350,11 +351,6 @@ TEST_F(FontTest, CornerRadiiAreClampedToTheRectangleAndHiddenItemsAreSkipped) {
 
 // ---- the window loop ----
 
-struct FlushCountingSettings : engine::MemorySettings {
-  int flushes = 0;
-  void Flush() override { ++flushes; }
-};
-
 struct PauseLog : engine::AudioBackend {
   std::vector<bool> pauses;
   void Play(const void*, const engine::AudioClip&, bool) override {}
@@ -370,7 +366,7 @@ class WindowLoopTest : public ::testing::Test {
 };
 
 TEST_F(WindowLoopTest, GoingToTheBackgroundStopsFramesSavesAndPausesSoundUntilTheAppReturns) {
-  FlushCountingSettings settings;
+  skystep_test::CountingSettings settings;
   PauseLog audio;
   engine::Engine engine(engine::EngineServices{&settings, &audio});
   engine.CreateObject("Main Camera").AddComponent<engine::Camera>();
