@@ -302,6 +302,7 @@ TEST(AdThreadTest, FailuresReloadFromTheSdksThreadUntilShutdown) {
     world.host.Step(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  EXPECT_EQ(world.ads.shownCount(), 0);
+  // The last due screen asked for the ad: with none loaded, the count starts over anyway.
+  EXPECT_EQ(AdManager::CounterForShowngAds, 0);
   for (std::thread::id id : threads.of(failed)) EXPECT_EQ(id, world.ads.eventThreadId());
 }
