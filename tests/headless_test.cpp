@@ -284,8 +284,10 @@ TEST(RunHeadlessTest, RunsTheStartSceneAndReportsScaledTime) {
   EXPECT_EQ(j["frames"], 120);
   EXPECT_EQ(j["scene"], 0);
   EXPECT_EQ(j["coins"], 7);
-  EXPECT_TRUE(j.contains("sim_seconds"));
-  EXPECT_TRUE(j.contains("wall_seconds"));
+  EXPECT_EQ(j["quit"], false);
+  EXPECT_NEAR(j["sim_seconds"].get<double>(), 1.0, 1e-4);
+  EXPECT_DOUBLE_EQ(j["wall_seconds"].get<double>(), r.wallSeconds);
+  EXPECT_GT(r.wallSeconds, 0.0);
 }
 
 TEST(RunHeadlessTest, TheSeedIsAppliedBeforeTheSceneIsBuilt) {

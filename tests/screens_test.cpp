@@ -4,6 +4,8 @@
 #include "screens_world.h"
 
 #include "gameplay/camera_controller.h"
+#include "headless_fixture.h"
+#include "screens/button_pop_controller.h"
 #include "screens/first_screen_controller.h"
 #include "screens/settings_keys.h"
 
@@ -308,5 +310,45 @@ TEST(ShareTest, TheGameOverScreenSharesTheBestScoreAsItStoodWhenTheScreenStarted
     ASSERT_TRUE(w.host.Click(paths::OverShare));
     EXPECT_EQ(w.share.opened, Names(2, c.expected));
     EXPECT_EQ(w.playedSince(before), Names(2, "ButtonClick"));
+  }
+}
+
+// ---------------------------------------------------------------- press feedback
+
+// A button shrinks to 0.95 while pressed and is back at 1 once released, however the press
+// ends: released on it, a tap too quick for the shrink to finish, or dragged off it.
+TEST(ButtonPopTest, APressedButtonShrinksAndEveryReleaseRestoresIt) {
+  using Host = platform::headless::HeadlessHost;
+  using Pop = game::ButtonPopController;
+  struct Case {
+    const char* name;
+    std::function<void(Host&)> press;
+    float scale;
+    int clicks;
+  };
+  const Case cases[] = {
+      {"held", [](Host& h) { h.Press("Canvas/Button"); }, Pop::kPressedScale, 0},
+      {"released on it",
+       [](Host& h) {
+         h.Press("Canvas/Button");
+         h.Step(10);
+         h.Release();
+       },
+       1.0f, 1},
+      {"a quick tap", [](Host& h) { h.Click("Canvas/Button"); }, 1.0f, 1},
+      {"dragged off", [](Host& h) { h.Drag(*h.ScreenCentre("Canvas/Button"), {1000, 100}, 4); }, 1.0f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    skystep_test::HeadlessWorld w;
+    int clicks = 0;
+    engine::GameObject& button = skystep_test::MakeButton(w.engine, skystep_test::MakeCanvas(w.engine, "Canvas"), "Button", &clicks);
+    button.AddComponent<Pop>();
+    w.host.Step(1);
+    c.press(w.host);
+    w.host.Step(10);  // longer than the 0.1 s the shrink and the growth take
+    EXPECT_FLOAT_EQ(button.transform().localScale.x, c.scale);
+    EXPECT_EQ(button.transform().localScale, engine::Vec3(button.transform().localScale.x));
+    EXPECT_EQ(clicks, c.clicks);
   }
 }
