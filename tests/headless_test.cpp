@@ -4,7 +4,10 @@
 
 #include "engine/assets.h"
 #include "headless/headless_run.h"
+#include "temp_dir.h"
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -314,4 +317,48 @@ TEST(RunHeadlessTest, StopsWhenTheGameQuitsAndRunsTheHookBeforeEveryFrame) {
   EXPECT_EQ(r.frames, 10u);
   EXPECT_TRUE(r.quit);
   EXPECT_EQ(hooked, 10);
+}
+
+namespace {
+
+// Runs the skystep binary with the arguments and returns its standard output.
+std::string RunBinary(const std::string& args) {
+  const std::string command = std::string(SKYSTEP_BINARY) + " " + args + " 2>/dev/null";
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return {};
+  std::string text;
+  char chunk[4096];
+  while (std::size_t n = fread(chunk, 1, sizeof chunk, out)) text.append(chunk, n);
+  EXPECT_EQ(pclose(out), 0) << command;
+  return text;
+}
+
+nlohmann::json LastJsonLine(const std::string& text) {
+  const std::size_t end = text.find_last_not_of('\n');
+  const std::size_t start = end == std::string::npos ? 0 : text.rfind('\n', end);
+  return nlohmann::json::parse(text.substr(start == std::string::npos ? 0 : start + 1), nullptr, false);
+}
+
+}  // namespace
+
+// The real executable saves: a session's best score and diamonds are on disk when it ends,
+// and the next launch starts from them (the same seed plays the same run, so the diamonds
+// it collects add to the stored ones).
+TEST(RunHeadlessTest, TheBinaryStoresTheBestScoreAndDiamondsForTheNextLaunch) {
+  skystep_test::TempDir dir;
+  const std::string session = "--headless --autoplay --frames 3000 --seed 3 --data-dir " + dir.path().string();
+  const nlohmann::json first = LastJsonLine(RunBinary(session));
+  ASSERT_TRUE(first.is_object());
+  const int best = first["best_score"], gems = first["gems"];
+  ASSERT_GT(best, 0);
+  ASSERT_GT(gems, 250) << "the session collected no diamond";
+
+  const std::string stored = RunBinary("--print-settings --data-dir " + dir.path().string());
+  EXPECT_NE(stored.find("HighScore\tint\t" + std::to_string(best) + "\n"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("Gems\tint\t" + std::to_string(gems) + "\n"), std::string::npos) << stored;
+
+  const nlohmann::json second = LastJsonLine(RunBinary(session));
+  ASSERT_TRUE(second.is_object());
+  EXPECT_EQ(second["best_score"], best);
+  EXPECT_EQ(second["gems"], gems + (gems - 250));
 }
