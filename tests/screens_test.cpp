@@ -265,49 +265,45 @@ TEST(GameOverTest, TheStoredSoundChoiceDecidesWhetherTheGameOverSoundIsHeard) {
 
 // ---------------------------------------------------------------- sharing
 
-TEST(ShareTest, TheMenuSharesTheInvitationWithTheStoreLink) {
-  const struct {
-    std::optional<std::string> link;
-    const char* expected;
-  } cases[] = {
-      {{}, "Android:-  https://skystep.example/download"},
-      {"https://example.test/s?id=7", "Android:-  https://example.test/s?id=7"},
-  };
-  for (const auto& c : cases) {
-    ScreensWorld w;
-    if (c.link) w.engine.options()[game::options::StoreLink] = *c.link;
-    w.start();
-    ASSERT_TRUE(w.host.Click(paths::SettingsButton));
-    const std::size_t before = w.playCount();
-    ASSERT_TRUE(w.host.Click(paths::MenuShare));
-    ASSERT_TRUE(w.host.Click(paths::MenuShare));
-    EXPECT_EQ(w.share.opened, Names(2, c.expected));
-    EXPECT_EQ(w.playedSince(before), Names(2, "ButtonClick"));
-  }
-}
-
-TEST(ShareTest, TheGameOverScreenSharesTheBestScoreAsItStoodWhenTheScreenStarted) {
-  const struct {
-    std::optional<int> best;
-    const char* expected;
-  } cases[] = {
-      {{}, "Hurray!! My Best Score is 0\nDownlaod Game from here:-  https://example.test/get"},
-      {57, "Hurray!! My Best Score is 57\nDownlaod Game from here:-  https://example.test/get"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.expected);
-    ScreensWorld w;
-    w.engine.options()[game::options::StoreLink] = "https://example.test/get";
-    if (c.best) w.settings.SetInt(keys::HighScore, *c.best);
-    w.start();
+// Both share buttons: every press opens the share sheet with its screen's text and clicks.
+// The menu invites with the store link; the game over shares the best score as it stood
+// when the screen started (a best stored later does not change it).
+TEST(ShareTest, EachShareButtonSharesItsScreensTextWithTheStoreLink) {
+  const auto openDrawer = [](ScreensWorld& w) { ASSERT_TRUE(w.host.Click(paths::SettingsButton)); };
+  const auto endARun = [](ScreensWorld& w) {
     ASSERT_TRUE(w.host.Click(paths::PlayButton));
     ASSERT_TRUE(w.steerOutOfView());
     ASSERT_EQ(w.run().currentScore, 0);
     w.host.Step(1);  // the screen's first frame writes the text
-    w.settings.SetInt(keys::HighScore, 99);  // a later best does not change it
+    w.settings.SetInt(keys::HighScore, 99);
+  };
+  const struct {
+    const char* name;
+    std::optional<std::string> link;
+    std::optional<int> best;
+    std::function<void(ScreensWorld&)> reach;
+    const char* button;
+    const char* expected;
+  } cases[] = {
+      {"menu, the default link", {}, {}, openDrawer, paths::MenuShare, "Android:-  https://skystep.example/download"},
+      {"menu, a configured link", "https://example.test/s?id=7", {}, openDrawer, paths::MenuShare,
+       "Android:-  https://example.test/s?id=7"},
+      {"game over, no best stored", "https://example.test/get", {}, endARun, paths::OverShare,
+       "Hurray!! My Best Score is 0\nDownlaod Game from here:-  https://example.test/get"},
+      {"game over, a best of 57", "https://example.test/get", 57, endARun, paths::OverShare,
+       "Hurray!! My Best Score is 57\nDownlaod Game from here:-  https://example.test/get"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScreensWorld w;
+    if (c.link) w.engine.options()[game::options::StoreLink] = *c.link;
+    if (c.best) w.settings.SetInt(keys::HighScore, *c.best);
+    w.start();
+    c.reach(w);
+    if (testing::Test::HasFatalFailure()) return;
     const std::size_t before = w.playCount();
-    ASSERT_TRUE(w.host.Click(paths::OverShare));
-    ASSERT_TRUE(w.host.Click(paths::OverShare));
+    ASSERT_TRUE(w.host.Click(c.button));
+    ASSERT_TRUE(w.host.Click(c.button));
     EXPECT_EQ(w.share.opened, Names(2, c.expected));
     EXPECT_EQ(w.playedSince(before), Names(2, "ButtonClick"));
   }
