@@ -51,21 +51,34 @@ TEST_F(GameTest, FreshStartBuildsTheRingAndWaits) {
   EXPECT_EQ(engine.FindByPath(game::scenes::paths::Camera)->transform().position(), engine::Vec3(0, 8, -3));
 }
 
-TEST_F(GameTest, StoredKeysDressAndFundTheRun) {
-  world.settings.SetInt("Gems", 7);
-  world.settings.SetInt("HighScore", 41);
-  world.settings.SetString("BallTextureName", "Skin_Tennis");
+// What is stored when a run starts dresses and funds it: the balance, the best score and the
+// ball's skin, each with its default when missing (or, for the skin, unknown).
+struct StoredAtStart {
+  const char* name;
+  std::optional<int> gems, best;
+  std::optional<std::string> skin;
+  int expectedGems, expectedBest;
+  const char* expectedSkin;
+};
+
+class StoredKeysTest : public GameTest, public ::testing::WithParamInterface<StoredAtStart> {};
+
+TEST_P(StoredKeysTest, DressAndFundTheRun) {
+  const StoredAtStart& c = GetParam();
+  if (c.gems) world.settings.SetInt("Gems", *c.gems);
+  if (c.best) world.settings.SetInt("HighScore", *c.best);
+  if (c.skin) world.settings.SetString("BallTextureName", *c.skin);
   start();
-  EXPECT_EQ(run().numberOfGems, 7);
-  EXPECT_EQ(run().highScore, 41);
-  EXPECT_EQ(ball().GetComponent<engine::MeshRenderer>()->effectiveMaterial().mainTexture, "Skin_Tennis");
+  EXPECT_EQ(run().numberOfGems, c.expectedGems);
+  EXPECT_EQ(run().highScore, c.expectedBest);
+  EXPECT_EQ(ball().GetComponent<engine::MeshRenderer>()->effectiveMaterial().mainTexture, c.expectedSkin);
 }
 
-TEST_F(GameTest, AnUnknownSkinNameFallsBackToTheDefault) {
-  world.settings.SetString("BallTextureName", "NoSuchSkin");
-  start();
-  EXPECT_EQ(ball().GetComponent<engine::MeshRenderer>()->effectiveMaterial().mainTexture, "Skin_Default");
-}
+INSTANTIATE_TEST_SUITE_P(Stored, StoredKeysTest,
+                         ::testing::Values(StoredAtStart{"Nothing", {}, {}, {}, 250, 0, "Skin_Default"},
+                                           StoredAtStart{"AllThree", 7, 41, "Skin_Tennis", 7, 41, "Skin_Tennis"},
+                                           StoredAtStart{"AnUnknownSkin", {}, {}, "NoSuchSkin", 250, 0, "Skin_Default"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Re-enables one stair at a given score and reports what it drew.
 struct Draw {
