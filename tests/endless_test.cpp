@@ -371,35 +371,38 @@ TEST_F(SteeringTest, PressingOrHoldingStillMovesNothingAndXIsNeverClamped) {
   EXPECT_NEAR(bounce->temp_move_vector.x, 30.0f, 1e-3f);
 }
 
+// The carrier climbs in steps of (0, 0.35, 1) from z = 5, so it stands at a whole z exactly
+// when a step ends and between two whole values while it moves.
 TEST_F(GameTest, CarrierStepsLastHalfAScaledSecondAndNeverOvershoot) {
   start();
   forceStairs([](int) { return StairPattern{}; });
   play();
   host.Step(1);
-  auto* carrier = game::BallParentScriptTest::ballParentScriptTestObj;
-  ASSERT_TRUE(carrier->isActiveAndEnabled());
-  const engine::Vec3 target = carrier->end_pos;
+  const engine::Transform& carrier = run().playerParent->transform();
+  const engine::Vec3 before = carrier.position();
+  ASSERT_NE(before.z, std::round(before.z)) << "the carrier is not on its way";
   engine.time().maxDeltaTime = 5.0f;
   engine.Frame(2.0f, engine::InputFrame{});  // a frame four steps long completes one step
-  EXPECT_EQ(carrier->start_pos, target);
-  EXPECT_EQ(carrier->end_pos, target + engine::Vec3(0, 0.35f, 1.0f));
+  const engine::Vec3 after = carrier.position();
+  EXPECT_EQ(after.z, std::ceil(before.z));  // at that step's end, not beyond it
+  EXPECT_NEAR(after.y, 2.8f + 0.35f * (after.z - 5.0f), 1e-4f);
+  EXPECT_EQ(after.x, before.x);
   engine.time().maxDeltaTime = 1.0f / 3;
+  // Frames until the carrier next stands at a step's end.
+  auto framesToNextStepEnd = [&] {
+    const float from = std::floor(carrier.position().z);
+    int frames = 0;
+    do {
+      host.Step(1);
+      ++frames;
+    } while (carrier.position().z != from + 1.0f && frames < 100);
+    return frames;
+  };
   // 30 frames of 1/60 s make one step at time scale 1, 25 at 1.2.
   for (float scale : {1.0f, 1.2f}) {
     engine.time().timeScale = scale;
-    const engine::Vec3 from = carrier->end_pos;
-    int frames = 0;
-    while (carrier->start_pos != from && frames < 100) {
-      host.Step(1);
-      ++frames;
-    }
-    const engine::Vec3 next = carrier->end_pos;
-    frames = 0;
-    while (carrier->start_pos != next && frames < 100) {
-      host.Step(1);
-      ++frames;
-    }
-    EXPECT_NEAR(frames, 30.0f / scale, 1.0f) << "time scale " << scale;
+    framesToNextStepEnd();  // the step under way when the scale changed
+    EXPECT_NEAR(framesToNextStepEnd(), 30.0f / scale, 1.0f) << "time scale " << scale;
   }
 }
 
