@@ -48,9 +48,9 @@ void BuildMainScene(engine::Engine& e) {
   run.btnYes = ui.quitYes;
   run.btnNo = ui.quitNo;
   run.btnClose = ui.quitClose;
-  run.stairPrefs = StairTemplate();
-  run.ballPrefs = BallTemplate(SmokeTemplate());
-  run.ballParentPref = CarrierTemplate();
+  run.stairPrefs = StairTemplate<Mode::Endless>();
+  run.ballPrefs = BallTemplate<Mode::Endless>(SmokeTemplate<Mode::Endless>());
+  run.ballParentPref = CarrierTemplate<Mode::Endless>();
   wireSkins(e, run);
 
   AttachMainSceneScreens(e, ui);

@@ -10,28 +10,14 @@ using engine::Vec2;
 using ui::Place;
 namespace pal = palette;
 
-constexpr Vec2 kTop{0.5f, 1.0f};
-constexpr Vec2 kTopLeft{0.0f, 1.0f};
-constexpr Vec2 kTopRight{1.0f, 1.0f};
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kBottom{0.5f, 0.0f};
-
-// An icon and a number on a rounded card (best score, diamonds).
-engine::Label& counterCard(engine::Engine& e, engine::GameObject& parent, const char* card, const char* label,
-                           const Place& place, const char* icon, const char* text) {
-  engine::GameObject& box = ui::Box(e, parent, card, place, pal::Card, place.size.y * 0.5f);
-  const float h = place.size.y;
-  ui::Sprite(e, box, "Icon", Place{{h * 0.7f, h * 0.7f}, {0.0f, 0.5f}, {h * 0.6f, 0}}, icon);
-  return ui::Text(e, box, label, Place{{place.size.x - h * 1.2f, h}, {0.0f, 0.5f}, {h * 1.1f + (place.size.x - h * 1.2f) * 0.5f, 0}},
-                  text, h * 0.55f, pal::TextDark, engine::TextAlign::Left);
-}
+using namespace ui::anchor;
 
 void buildStartScreen(engine::Engine& e, MainSceneUi& ui) {
   engine::GameObject& menu = ui::Panel(e, *ui.canvas, "StartScreen");
   ui.startScreen = &menu;
   ui::Text(e, menu, "Title", Place{{1000, 180}, kTop, {0, -330}}, "SKYSTEP", 150, pal::TextLight);
-  ui.menuBest = &counterCard(e, menu, "BestCard", "Best", Place{{400, 120}, kTop, {-220, -520}}, "Icon_Crown", "0");
-  ui.menuGems = &counterCard(e, menu, "GemsCard", "Gems", Place{{400, 120}, kTop, {220, -520}}, "Icon_Diamond", "250");
+  ui.menuBest = &ui::CounterCard(e, menu, "BestCard", "Best", Place{{400, 120}, kTop, {-220, -520}}, "Icon_Crown", "0");
+  ui.menuGems = &ui::CounterCard(e, menu, "GemsCard", "Gems", Place{{400, 120}, kTop, {220, -520}}, "Icon_Diamond", "250");
 
   ui.playButton = &ui::Button(e, menu, "PlayButton", Place{{540, 190}, kCentre, {0, -260}}, pal::Accent, "Icon_Play", "PLAY", 80);
   ui.handStart = &e.CreateObject("HandStart", &menu);
@@ -63,7 +49,7 @@ void buildHud(engine::Engine& e, MainSceneUi& ui) {
   engine::GameObject& hud = ui::Panel(e, *ui.canvas, "GamePlay");
   ui.hud = &hud;
   ui.hudScore = &ui::Text(e, hud, "Score", Place{{700, 220}, kTop, {0, -220}}, "0", 170, pal::TextLight);
-  ui.hudGems = &counterCard(e, hud, "GemsCard", "Gems", Place{{300, 110}, kTopRight, {-190, -110}}, "Icon_Diamond", "0");
+  ui.hudGems = &ui::CounterCard(e, hud, "GemsCard", "Gems", Place{{300, 110}, kTopRight, {-190, -110}}, "Icon_Diamond", "0");
   hud.SetActive(false);
 }
 

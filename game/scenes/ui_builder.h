@@ -7,6 +7,15 @@
 
 namespace game::ui {
 
+// Anchors in the parent's rectangle (0..1 on each axis).
+namespace anchor {
+inline constexpr engine::Vec2 kTop{0.5f, 1.0f};
+inline constexpr engine::Vec2 kTopLeft{0.0f, 1.0f};
+inline constexpr engine::Vec2 kTopRight{1.0f, 1.0f};
+inline constexpr engine::Vec2 kCentre{0.5f, 0.5f};
+inline constexpr engine::Vec2 kBottom{0.5f, 0.0f};
+}  // namespace anchor
+
 struct Place {
   engine::Vec2 size{100, 100};       // canvas pixels
   engine::Vec2 anchor{0.5f, 0.5f};   // in the parent's rectangle
@@ -28,5 +37,9 @@ engine::Label& Text(engine::Engine& e, engine::GameObject& parent, const std::st
 engine::Button& Button(engine::Engine& e, engine::GameObject& parent, const std::string& name, const Place& place,
                        engine::Color32 color, const std::string& icon = {}, const std::string& caption = {},
                        float captionSize = 56.0f);
+// An icon and a number on a white pill (best score, diamonds); returns the number's label.
+engine::Label& CounterCard(engine::Engine& e, engine::GameObject& parent, const std::string& card,
+                           const std::string& label, const Place& place, const std::string& icon,
+                           const std::string& text);
 
 }  // namespace game::ui
