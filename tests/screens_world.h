@@ -56,7 +56,7 @@ class ScreensWorld {
     for (std::size_t i = from; i < plays.size(); ++i) names.push_back(plays[i].clip);
     return names;
   }
-  std::size_t playCount() { return engine.audio().plays().size(); }
+  std::size_t playCount() { return static_cast<std::size_t>(engine.audio().playCount()); }
 
   // A full-width drag moves the ball 10 units sideways: off the track and out of the
   // camera's view, which ends the run. True once the game-over screen shows.
