@@ -40,6 +40,8 @@ struct Args {
   std::string adUnitId = game::options::DefaultAdUnitId;
   std::optional<double> adLoadDelay;
   double adFailureRate = 0.0, adAutoClose = 0.0;
+  std::string level;  // "MODE:N" or "all": the bot plays challenge levels
+  float botMistakes = game::autoplay::BotOptions{}.mistakeRate;
 };
 
 [[maybe_unused]] bool parseSize(const std::string& s, int& w, int& h) {
@@ -91,7 +93,19 @@ int main(int argc, char** argv) {
   app.add_option("--ad-load-delay", a.adLoadDelay, "Stand-in ads: real seconds until a load finishes (default 0.5 in the window; 0 headless, where a frame takes microseconds)");
   app.add_option("--ad-failure-rate", a.adFailureRate, "Stand-in ads: share of loads that fail (0..1)");
   app.add_option("--ad-auto-close", a.adAutoClose, "Stand-in ads: close a shown ad after this many seconds (0: never)");
+  app.add_option("--level", a.level, "With --autoplay: play challenge level MODE:N (e.g. PerfectBounce:3), or all of them in order");
+  app.add_option("--bot-mistakes", a.botMistakes, "With --autoplay: the bot's chance per stair of misjudging (0: never)")
+      ->check(CLI::Range(0.0f, 1.0f));
   CLI11_PARSE(app, argc, argv);
+  std::vector<game::levels::LevelRef> levelPlan;
+  if (!a.level.empty()) {
+    auto plan = game::levels::ParseLevelChoice(a.level);
+    if (!plan) {
+      std::cerr << "--level: expected MODE:N (a mode of the level menu and one of its level numbers) or all, got \"" << a.level << "\"\n";
+      return 2;
+    }
+    levelPlan = std::move(*plan);
+  }
   fromEnvironment(a.storeLink, "SKYSTEP_STORE_LINK", game::options::DefaultStoreLink);
   fromEnvironment(a.adAppId, "SKYSTEP_AD_APP_ID", game::options::DefaultAdAppId);
   fromEnvironment(a.adUnitId, "SKYSTEP_AD_UNIT_ID", game::options::DefaultAdUnitId);
@@ -144,6 +158,8 @@ int main(int argc, char** argv) {
 
   game::autoplay::BotOptions botOptions;
   botOptions.seed = a.seed.value_or(1);
+  botOptions.mistakeRate = a.botMistakes;
+  botOptions.levels = levelPlan;
   game::autoplay::AutoplayBot bot(botOptions);
   game::autoplay::RunStats stats;
   eng.onFrameEnd = [&] { stats.Observe(eng); };
@@ -162,6 +178,7 @@ int main(int argc, char** argv) {
     opts.seconds = a.seconds;
     opts.seed = a.seed;
     opts.startScene = a.scene;
+    if (a.autoplay && !levelPlan.empty()) opts.stopWhen = [&] { return bot.levelsDone(); };
     auto result = platform::headless::RunHeadless(eng, opts, hook);
     platform::headless::PrintResult(std::cout, result, [&](nlohmann::json& j) {
       j["runs"] = stats.runs();
@@ -172,6 +189,8 @@ int main(int argc, char** argv) {
       j["landings"] = stats.landings();
       j["plays"] = bot.plays();
       j["ads_shown"] = ads.shownCount();
+      j["levels_won"] = stats.levelsWon();
+      j["levels_failed"] = stats.levelsFailed();
     });
   } else {
 #ifdef SKYSTEP_HAS_SDL
