@@ -2,6 +2,7 @@
 
 #include "challenge/challenge_rules.h"
 #include "gameplay/steering.h"
+#include "scenes/challenge_scene.h"
 #include "scenes/main_scene.h"
 #include "scenes/scene_index.h"
 
@@ -13,7 +14,6 @@ namespace game::autoplay {
 namespace {
 
 constexpr const char* kAdClose = "AdOverlay/Panel/AdClose";
-constexpr const char* kChallengePlay = "Canvas/StartScreen/PlayButton";
 // Height of the ball above the next stair's base below which the bot keeps its finger still.
 constexpr float kSafeHeight = 1.7f;
 // Drag distance in pixels that moves the ball one world unit.
@@ -140,8 +140,8 @@ void AutoplayBot::playLevels(engine::Engine& e, engine::InputFrame& in) {
     releasePointer(in);
     return;
   }
-  if (activeAt(e, kChallengePlay)) {
-    if (tapObject(e, in, kChallengePlay)) ++plays_;
+  if (activeAt(e, scenes::challenge_paths::PlayButton)) {
+    if (tapObject(e, in, scenes::challenge_paths::PlayButton)) ++plays_;
     return;
   }
   const ChallengeRules& rules = RulesOf(mode->mode);
