@@ -2,6 +2,7 @@
 // stores and loads, the crowns of completed levels, the balance and the way back.
 #include "screens_world.h"
 
+#include "challenge/challenge_game_controller.h"
 #include "challenge/level_selection.h"
 #include "challenge/levels.h"
 #include "scenes/level_menu_scene.h"
@@ -36,15 +37,11 @@ void revisit(ScreensWorld& w) {
   ASSERT_EQ(w.engine.activeSceneIndex(), game::scenes::kLevelMenuScene);
 }
 
-// The click asked for scene n: it is loaded, or, while the game has no such scene, the
-// engine said so and kept the menu.
-void expectLoadRequested(ScreensWorld& w, int n) {
-  if (w.engine.HasScene(n)) {
-    EXPECT_EQ(w.engine.activeSceneIndex(), n);
-  } else {
-    EXPECT_TRUE(w.engine.log().contains("LoadScene: no scene with build index " + std::to_string(n) +
-                                        "; keeping the current scene"));
-  }
+// The level length the loaded challenge scene's controller took up (-1: no such run).
+template <game::Mode M>
+int runLength() {
+  auto* run = game::ModeTypes<M>::Controller::_instance;
+  return run ? run->numberOfStairFordifferentLeve : -1;
 }
 
 bool crownShown(ScreensWorld& w, std::string_view mode, int number) {
@@ -79,19 +76,25 @@ TEST(LevelMenuTest, EveryModeHasItsSectionOfNumberedLevelsOfRisingLength) {
 }
 
 // A click clicks, stores the level's length, remembers gameType + label (no separator) as
-// the level key and loads the mode's scene.
+// the level key and loads the mode's scene, whose run takes up the stored length.
 TEST(LevelMenuTest, AClickStoresTheLengthFormsTheKeyAndLoadsTheModesScene) {
+  using game::Mode;
   struct Case {
     const char* mode;
     int number;
     const char* key;
     int scene;
+    int (*length)();  // the loaded run's level length
   };
   const Case cases[] = {
-      {"Common", 1, "Common1", 3},       {"Common", 10, "Common10", 3},
-      {"Reverse", 1, "Reverse1", 4},     {"Reverse", 7, "Reverse7", 4},
-      {"UpsideDown", 1, "UpsideDown1", 5}, {"UpsideDown", 10, "UpsideDown10", 5},
-      {"PerfectBounce", 1, "PerfectBounce1", 6}, {"PerfectBounce", 3, "PerfectBounce3", 6},
+      {"Common", 1, "Common1", 3, runLength<Mode::Common>},
+      {"Common", 10, "Common10", 3, runLength<Mode::Common>},
+      {"Reverse", 1, "Reverse1", 4, runLength<Mode::Reverse>},
+      {"Reverse", 7, "Reverse7", 4, runLength<Mode::Reverse>},
+      {"UpsideDown", 1, "UpsideDown1", 5, runLength<Mode::UpsideDown>},
+      {"UpsideDown", 10, "UpsideDown10", 5, runLength<Mode::UpsideDown>},
+      {"PerfectBounce", 1, "PerfectBounce1", 6, runLength<Mode::PerfectBounce>},
+      {"PerfectBounce", 3, "PerfectBounce3", 6, runLength<Mode::PerfectBounce>},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -110,7 +113,8 @@ TEST(LevelMenuTest, AClickStoresTheLengthFormsTheKeyAndLoadsTheModesScene) {
     EXPECT_EQ(played.front(), "ButtonClick");
     EXPECT_EQ(w.settings.GetInt(keys::NumberOfStairs), length);
     EXPECT_EQ(LevelSelection::gameTypeName, std::optional<std::string>(c.key));
-    expectLoadRequested(w, c.scene);
+    EXPECT_EQ(w.engine.activeSceneIndex(), c.scene);
+    EXPECT_EQ(c.length(), length);
   }
 }
 
