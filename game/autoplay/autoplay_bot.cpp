@@ -91,15 +91,23 @@ void AutoplayBot::operator()(engine::Engine& e, engine::InputFrame& in) {
     if (tapObject(e, in, kAdClose)) ++adsClosed_;
     return;
   }
-  if (options_.levels.empty())
-    playEndless(e, in, now);
+  const int scene = e.activeSceneIndex();
+  if (const levels::LevelMode* mode = levels::ModeOfScene(scene))
+    playChallenge(e, in, *mode);
+  else if (scene == scenes::kLevelMenuScene)
+    chooseLevel(e, in);
+  else if (scene == scenes::kMainScene && !options_.levels.empty())
+    tapObject(e, in, scenes::paths::LevelsButton);  // the main menu's way to the level menu
   else
-    playLevels(e, in);
+    playEndless(e, in, now);
 }
 
 void AutoplayBot::noteLevelEnd() {
   const std::optional<LevelOutcome> end = levelEnds_.Next();
-  if (end == LevelOutcome::Won && !levelsDone()) ++nextLevel_;  // a failed level is played again
+  if (!end) return;
+  // The level the bot chose is won: on to the next. A failed one is chosen again.
+  if (*end == LevelOutcome::Won && playing_ == nextLevel_) ++nextLevel_;
+  playing_.reset();
 }
 
 void AutoplayBot::playEndless(engine::Engine& e, engine::InputFrame& in, double now) {
@@ -121,20 +129,15 @@ void AutoplayBot::playEndless(engine::Engine& e, engine::InputFrame& in, double 
   if (ball && activeAt(e, scenes::paths::Hud)) steer(e, in, *ball, Steering{});
 }
 
-void AutoplayBot::playLevels(engine::Engine& e, engine::InputFrame& in) {
-  const int scene = e.activeSceneIndex();
-  if (scene == scenes::kMainScene) {  // the main menu's way to the level menu
-    tapObject(e, in, scenes::paths::LevelsButton);
-    return;
-  }
-  if (scene == scenes::kLevelMenuScene) {
-    if (levelsDone()) return;
-    const levels::LevelRef& level = options_.levels[nextLevel_];
-    tapObject(e, in, levels::LevelButtonPath(level.mode, level.number));
-    return;
-  }
-  const levels::LevelMode* mode = levels::ModeOfScene(scene);
-  if (!mode) return;
+void AutoplayBot::chooseLevel(engine::Engine& e, engine::InputFrame& in) {
+  if (nextLevel_ >= options_.levels.size()) return;  // nothing (more) to play
+  const levels::LevelRef& level = options_.levels[nextLevel_];
+  if (tapObject(e, in, levels::LevelButtonPath(level.mode, level.number))) playing_ = nextLevel_;
+}
+
+// Any challenge scene, chosen by the bot or started in: press play, then steer as the mode
+// steers until the banner is up.
+void AutoplayBot::playChallenge(engine::Engine& e, engine::InputFrame& in, const levels::LevelMode& mode) {
   if (ShownOutcome()) {  // the banner is up: the winner screen takes the bot back
     trackingRun_ = false;
     releasePointer(in);
@@ -144,7 +147,7 @@ void AutoplayBot::playLevels(engine::Engine& e, engine::InputFrame& in) {
     if (tapObject(e, in, scenes::challenge_paths::PlayButton)) ++plays_;
     return;
   }
-  const ChallengeRules& rules = RulesOf(mode->mode);
+  const ChallengeRules& rules = RulesOf(mode.mode);
   if (engine::GameObject* ball = findBall(e)) steer(e, in, *ball, Steering{rules.steeringSign, rules.coinlessLandingFails});
 }
 

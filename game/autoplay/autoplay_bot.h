@@ -10,6 +10,7 @@
 
 #include <engine/engine.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,8 @@ class AutoplayBot {
   };
   bool tapObject(engine::Engine& e, engine::InputFrame& in, const std::string& path);
   void playEndless(engine::Engine& e, engine::InputFrame& in, double now);
-  void playLevels(engine::Engine& e, engine::InputFrame& in);
+  void chooseLevel(engine::Engine& e, engine::InputFrame& in);
+  void playChallenge(engine::Engine& e, engine::InputFrame& in, const levels::LevelMode& mode);
   void noteLevelEnd();
   void steer(engine::Engine& e, engine::InputFrame& in, engine::GameObject& ball, const Steering& how);
   float chooseLaneX(const engine::GameObject& stair, const Steering& how);
@@ -79,7 +81,8 @@ class AutoplayBot {
   bool mistake_ = false;
   engine::Random random_;
   std::vector<Lane> lanes_;  // chooseLaneX's scratch, kept so steering frames do not allocate
-  std::size_t nextLevel_ = 0;  // index in options_.levels of the level to play
+  std::size_t nextLevel_ = 0;               // index in options_.levels of the level to play
+  std::optional<std::size_t> playing_;      // the level whose button the bot pressed last
   OutcomeEdge levelEnds_;
   int plays_ = 0, restarts_ = 0, adsClosed_ = 0;
 };
