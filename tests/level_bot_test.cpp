@@ -1,6 +1,7 @@
 // The bot in the challenge modes: choosing levels from the command line, and playing them
 // from the main menu through the level menu, through input alone, as the summary counts.
 #include "headless_fixture.h"
+#include "temp_dir.h"
 
 #include "ads/ad_manager.h"
 #include "autoplay/autoplay_bot.h"
@@ -10,6 +11,9 @@
 #include "scenes/game.h"
 #include "scenes/scene_index.h"
 
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -115,4 +119,24 @@ TEST(LevelBotTest, AFailedLevelIsCountedStoresNothingAndIsPlayedAgain) {
   ASSERT_TRUE(s.world.host.RunUntil([&] { return s.world.engine.activeSceneIndex() == game::scenes::kPerfectBounceScene; },
                                     60 * 5));
   EXPECT_EQ(game::LevelSelection::gameTypeName, std::optional<std::string>("PerfectBounce1"));
+}
+
+// The executable: the summary line counts the levels by key, and the run ends once the bot
+// has won what it was asked to, well before its seconds are up.
+TEST(LevelBotTest, TheHeadlessSummaryCountsTheLevelsAndEndsWhenTheyAreWon) {
+  skystep_test::TempDir data;
+  const std::string command = std::string(SKYSTEP_BINARY) +
+                              " --headless --autoplay --bot-mistakes 0 --level UpsideDown:2 --seconds 600 --data-dir " +
+                              data.path().string() + " 2>/dev/null";
+  FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char chunk[4096];
+  while (std::size_t n = fread(chunk, 1, sizeof chunk, p)) out.append(chunk, n);
+  ASSERT_EQ(pclose(p), 0) << out;
+  const nlohmann::json j = nlohmann::json::parse(out);
+  EXPECT_EQ(j["levels_won"], nlohmann::json({{"UpsideDown2", 1}}));
+  EXPECT_EQ(j["levels_failed"], nlohmann::json::object());
+  EXPECT_LT(j["frames"].get<int>(), 600 * 60);
+  EXPECT_EQ(j["plays"], 1);
 }
