@@ -1,0 +1,58 @@
+#include "demos/jump_demoo.h"
+
+#include <string>
+
+namespace game {
+
+template <Mode M>
+const char* JumpDemooT<M>::typeName() const {
+  static const std::string name = std::string(ModeTraits<M>::prefix) + "JumpDemoo";
+  return name.c_str();
+}
+
+template <Mode M>
+void JumpDemooT<M>::onUpdate() {
+  const float dt = engine().time().deltaTime;
+  if (IsGrounded)
+    groundedFrame(dt);
+  else
+    airborneFrame(dt);
+}
+
+// The jump velocity goes through the same length clamp as the ground input, vertical part
+// included, so a jump leaves the ground at speed 1 at most. The landing keeps the fall's
+// downward velocity and this branch tests no ground: the object sinks until the next jump,
+// as the demo always did.
+template <Mode M>
+void JumpDemooT<M>::groundedFrame(float dt) {
+  const engine::Input& input = engine().input();
+  if (input.ButtonDown("Jump")) {
+    IsGrounded = false;
+    Velocity = engine::Vec3(input.Axis("Horizontal"), 20.0f, input.Axis("Vertical"));
+  }
+  Velocity.x = input.Axis("Horizontal");
+  Velocity.z = input.Axis("Vertical");
+  if (glm::dot(Velocity, Velocity) > 1.0f) Velocity = glm::normalize(Velocity);
+  engine::Transform& t = transform();
+  t.setPosition(t.position() + Velocity * player3DSpeed * dt);
+}
+
+template <Mode M>
+void JumpDemooT<M>::airborneFrame(float dt) {
+  Velocity += gravity * dt;
+  engine::Transform& t = transform();
+  engine::Vec3 next = t.position() + Velocity * dt;
+  if (next.y < groundY) {
+    next.y = groundY;
+    IsGrounded = true;
+  }
+  t.setPosition(next);
+}
+
+template class JumpDemooT<Mode::Endless>;
+template class JumpDemooT<Mode::Common>;
+template class JumpDemooT<Mode::Reverse>;
+template class JumpDemooT<Mode::UpsideDown>;
+template class JumpDemooT<Mode::PerfectBounce>;
+
+}  // namespace game

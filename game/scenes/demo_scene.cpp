@@ -1,0 +1,85 @@
+#include "scenes/demo_scene.h"
+
+#include "demos/jump_demoo.h"
+#include "demos/testjump.h"
+#include "scenes/palette.h"
+#include "scenes/ui_builder.h"
+
+#include <engine/render.h>
+
+namespace game::scenes {
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+// The look: the day sky over a pale ground, the cube in the accent colour, the 2D box gold
+// on a violet pedestal (the track's colour).
+constexpr engine::Color32 kGround{236, 214, 232, 255};
+constexpr float kStageZ = 1.0f;  // both movers stand on this line across the view
+
+constexpr Vec3 kCubeStart{-1.1f, JumpDemoo::groundY, kStageZ};
+constexpr float kCubeSize = 0.8f;  // its centre at the ground height puts it on the plane
+constexpr Vec3 kFloorCentre{1.2f, 0.5f, kStageZ};
+constexpr Vec2 kFloorSize{1.6f, 1.0f};  // world units; its top is the 2D box's floor
+constexpr Vec3 kBoxStart{1.2f, 4.2f, kStageZ};
+constexpr float kBoxSize = 0.6f;
+
+void buildCamera(engine::Engine& e) {
+  engine::GameObject& obj = e.CreateObject(demo_paths::Camera);
+  obj.transform().setPosition(Vec3(0.0f, 3.0f, -6.0f));
+  obj.transform().setEulerAngles(Vec3(14.0f, 0.0f, 0.0f));  // pitched down onto the stage
+  auto& camera = obj.AddComponent<engine::Camera>();
+  camera.fieldOfView = 60.0f;
+  camera.farPlane = 60.0f;
+  camera.clearFlags = engine::ClearMode::SolidColor;
+  camera.backgroundColor = palette::DaySky;
+}
+
+void buildGround(engine::Engine& e) {
+  engine::GameObject& ground = e.CreateObject(demo_paths::Ground);
+  ground.transform().setPosition(Vec3(0.0f, -0.1f, 4.0f));  // its top at height 0
+  ground.AddComponent<engine::MeshRenderer>(engine::Shape::Box, kGround).localSize = Vec3(12.0f, 0.2f, 16.0f);
+}
+
+void buildCube(engine::Engine& e) {
+  engine::GameObject& cube = e.CreateObject(demo_paths::Cube);
+  cube.transform().setPosition(kCubeStart);
+  cube.AddComponent<engine::MeshRenderer>(engine::Shape::Box, palette::Accent).localSize = Vec3(kCubeSize);
+  cube.AddComponent<JumpDemoo>();
+}
+
+void buildTwoDStage(engine::Engine& e) {
+  engine::GameObject& floor = e.CreateObject(demo_paths::Floor);
+  floor.transform().setPosition(kFloorCentre);
+  floor.AddComponent<engine::MeshRenderer>(engine::Shape::Box, palette::AccentAlt).localSize = Vec3(kFloorSize, 1.0f);
+  floor.AddComponent<engine::Rigidbody2D>(engine::BodyType2D::Static);
+  floor.AddComponent<engine::BoxCollider2D>(kFloorSize);
+
+  engine::GameObject& box = e.CreateObject(demo_paths::Box);
+  box.transform().setPosition(kBoxStart);
+  box.AddComponent<engine::MeshRenderer>(engine::Shape::Box, palette::Gold).localSize = Vec3(kBoxSize);
+  box.AddComponent<engine::Rigidbody2D>().freezeRotation = true;  // lands flat, jumps straight
+  box.AddComponent<engine::BoxCollider2D>(Vec2(kBoxSize));
+  box.AddComponent<testjump>();
+}
+
+void buildHint(engine::Engine& e) {
+  engine::GameObject& canvas = ui::Canvas(e, "Canvas");
+  engine::GameObject& bar = ui::Box(e, canvas, "HintBar", ui::Place{{1000, 120}, {0.5f, 1.0f}, {0, -150}},
+                                    palette::PanelDim, 60.0f);
+  ui::Text(e, bar, "Hint", ui::Place{{960, 120}, {0.5f, 0.5f}, {0, 0}}, kDemoHint, 44, palette::TextLight);
+}
+
+}  // namespace
+
+void BuildDemoScene(engine::Engine& e) {
+  buildCamera(e);
+  buildGround(e);
+  buildCube(e);
+  buildTwoDStage(e);
+  buildHint(e);
+}
+
+}  // namespace game::scenes
