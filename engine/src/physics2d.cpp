@@ -224,25 +224,29 @@ void BoxCollider2D::detached() { engine().physics2D().Unregister(this); }
 Physics2D::Physics2D() : world_(std::make_unique<World>()) {}
 Physics2D::~Physics2D() = default;
 
-void Physics2D::Register(Rigidbody2D* body) { world_->bodies.push_back(World::Body{body}); }
-
-void Physics2D::Unregister(Rigidbody2D* body) {
-  auto& list = world_->bodies;
-  auto it = std::find_if(list.begin(), list.end(), [body](auto& b) { return b.component == body; });
+namespace {
+// Removes the entry made for a component, after `drop` has released what the world made for it.
+template <class Entry, class Component, class Drop>
+void unregister(std::vector<Entry>& list, const Component* c, Drop drop) {
+  auto it = std::find_if(list.begin(), list.end(), [c](const Entry& e) { return e.component == c; });
   if (it == list.end()) return;
-  world_->dropBody(*it);
+  drop(*it);
   list.erase(it);
 }
+}  // namespace
 
+void Physics2D::Register(Rigidbody2D* body) { world_->bodies.push_back(World::Body{body}); }
 void Physics2D::Register(BoxCollider2D* box) { world_->boxes.push_back(World::Box{box}); }
 
+void Physics2D::Unregister(Rigidbody2D* body) {
+  unregister(world_->bodies, body, [this](World::Body& b) { world_->dropBody(b); });
+}
+
 void Physics2D::Unregister(BoxCollider2D* box) {
-  auto& list = world_->boxes;
-  auto it = std::find_if(list.begin(), list.end(), [box](auto& b) { return b.component == box; });
-  if (it == list.end()) return;
-  world_->dropFixture(*it);
-  world_->dropOwnStatic(*it);
-  list.erase(it);
+  unregister(world_->boxes, box, [this](World::Box& b) {
+    world_->dropFixture(b);
+    world_->dropOwnStatic(b);
+  });
 }
 
 void Physics2D::Step(float dt) {

@@ -65,9 +65,7 @@ class BoxCollider2D : public Component {
 class Physics2D {
  public:
   Physics2D();
-  ~Physics2D();
-  Physics2D(const Physics2D&) = delete;
-  Physics2D& operator=(const Physics2D&) = delete;
+  ~Physics2D();  // not copyable: it owns the simulation
 
   Vec2 gravity{0.0f, -9.81f};  // units per second squared
 
