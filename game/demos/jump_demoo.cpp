@@ -1,14 +1,6 @@
 #include "demos/jump_demoo.h"
 
-#include <string>
-
 namespace game {
-
-template <Mode M>
-const char* JumpDemooT<M>::typeName() const {
-  static const std::string name = std::string(ModeTraits<M>::prefix) + "JumpDemoo";
-  return name.c_str();
-}
 
 template <Mode M>
 void JumpDemooT<M>::onUpdate() {

@@ -19,7 +19,7 @@ class JumpDemooT : public engine::Component {
   engine::Vec3 gravity{0.0f, -10.0f, 0.0f};  // while airborne, units per second squared
 
   // The mode's prefix before "JumpDemoo" ("CommonJumpDemoo").
-  const char* typeName() const override;
+  const char* typeName() const override { return ModeClassName<M, JumpDemooT>("JumpDemoo"); }
   void onUpdate() override;
 
  private:

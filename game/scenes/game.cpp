@@ -2,6 +2,7 @@
 
 #include "scenes/assets/assets.h"
 #include "scenes/demo_scene.h"
+#include "scenes/level_menu_scene.h"
 #include "scenes/main_scene.h"
 #include "scenes/splash_scene.h"
 
@@ -11,6 +12,7 @@ void RegisterGame(engine::Engine& e) {
   assets::AddAll(e.assets());
   e.RegisterScene(scenes::kSplashScene, {"Splash", scenes::BuildSplashScene});
   e.RegisterScene(scenes::kMainScene, {"Main", scenes::BuildMainScene});
+  e.RegisterScene(scenes::kLevelMenuScene, {"LevelMenu", scenes::BuildLevelMenuScene});
   e.RegisterScene(scenes::kDemoScene, {"Demos", scenes::BuildDemoScene});
 }
 

@@ -10,6 +10,7 @@
 #include "engine/physics.h"
 #include "engine/physics2d.h"
 #include "engine/random.h"
+#include "engine/require.h"
 #include "engine/services.h"
 #include "engine/settings.h"
 #include "engine/time.h"
