@@ -12,9 +12,8 @@ void JumpDemooT<M>::onUpdate() {
 }
 
 // The jump velocity goes through the same length clamp as the ground input, vertical part
-// included, so a jump leaves the ground at speed 1 at most. The landing keeps the fall's
-// downward velocity and this branch tests no ground: the object sinks until the next jump,
-// as the demo always did.
+// included, so a jump leaves the ground at speed 1 at most. This branch makes no ground
+// test: it relies on the landing having stopped the vertical motion.
 template <Mode M>
 void JumpDemooT<M>::groundedFrame(float dt) {
   const engine::Input& input = engine().input();
@@ -37,6 +36,9 @@ void JumpDemooT<M>::airborneFrame(float dt) {
   if (next.y < groundY) {
     next.y = groundY;
     IsGrounded = true;
+    // The landing ends the fall's downward speed as well. Kept, it would go on moving the
+    // object down in every grounded frame, through the ground it has just landed on.
+    Velocity.y = 0.0f;
   }
   t.setPosition(next);
 }
