@@ -14,22 +14,25 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-// The look: the day sky over a pale ground, the cube in the accent colour, the 2D box gold
-// on a violet pedestal (the track's colour).
-constexpr engine::Color32 kGround{236, 214, 232, 255};
+// The look: the day sky over a pale checkered ground (the squares show the cube's motion),
+// the cube in the accent colour, the 2D box gold on a violet pedestal.
+constexpr engine::Color32 kGroundLight{242, 224, 238, 255};
+constexpr engine::Color32 kGroundDark{226, 202, 226, 255};
+constexpr int kGroundColumns = 8, kGroundRows = 12;  // squares of kGroundSquare units
+constexpr float kGroundSquare = 1.5f;
 constexpr float kStageZ = 1.0f;  // both movers stand on this line across the view
 
-constexpr Vec3 kCubeStart{-1.1f, JumpDemoo::groundY, kStageZ};
+constexpr Vec3 kCubeStart{-0.9f, JumpDemoo::groundY, kStageZ};
 constexpr float kCubeSize = 0.8f;  // its centre at the ground height puts it on the plane
-constexpr Vec3 kFloorCentre{1.2f, 0.5f, kStageZ};
-constexpr Vec2 kFloorSize{1.6f, 1.0f};  // world units; its top is the 2D box's floor
-constexpr Vec3 kBoxStart{1.2f, 4.2f, kStageZ};
+constexpr Vec3 kFloorCentre{0.95f, 0.5f, kStageZ};
+constexpr Vec2 kFloorSize{1.3f, 1.0f};  // world units; its top is the 2D box's floor
+constexpr Vec3 kBoxStart{0.95f, 4.2f, kStageZ};
 constexpr float kBoxSize = 0.6f;
 
 void buildCamera(engine::Engine& e) {
   engine::GameObject& obj = e.CreateObject(demo_paths::Camera);
-  obj.transform().setPosition(Vec3(0.0f, 3.0f, -6.0f));
-  obj.transform().setEulerAngles(Vec3(14.0f, 0.0f, 0.0f));  // pitched down onto the stage
+  obj.transform().setPosition(Vec3(0.0f, 3.2f, -4.6f));
+  obj.transform().setEulerAngles(Vec3(24.0f, 0.0f, 0.0f));  // pitched down onto the stage
   auto& camera = obj.AddComponent<engine::Camera>();
   camera.fieldOfView = 60.0f;
   camera.farPlane = 60.0f;
@@ -37,10 +40,19 @@ void buildCamera(engine::Engine& e) {
   camera.backgroundColor = palette::DaySky;
 }
 
+// Squares whose tops are at height 0, centred across the view and running away from it.
 void buildGround(engine::Engine& e) {
   engine::GameObject& ground = e.CreateObject(demo_paths::Ground);
-  ground.transform().setPosition(Vec3(0.0f, -0.1f, 4.0f));  // its top at height 0
-  ground.AddComponent<engine::MeshRenderer>(engine::Shape::Box, kGround).localSize = Vec3(12.0f, 0.2f, 16.0f);
+  const float left = -0.5f * (kGroundColumns - 1) * kGroundSquare;
+  const float near = kStageZ - 3.0f * kGroundSquare;
+  for (int row = 0; row < kGroundRows; ++row)
+    for (int column = 0; column < kGroundColumns; ++column) {
+      engine::GameObject& square = e.CreateObject("Square", &ground);
+      square.transform().setPosition(Vec3(left + column * kGroundSquare, -0.1f, near + row * kGroundSquare));
+      const engine::Color32 colour = (row + column) % 2 ? kGroundDark : kGroundLight;
+      square.AddComponent<engine::MeshRenderer>(engine::Shape::Box, colour).localSize =
+          Vec3(kGroundSquare, 0.2f, kGroundSquare);
+    }
 }
 
 void buildCube(engine::Engine& e) {

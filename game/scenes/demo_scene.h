@@ -19,7 +19,7 @@ inline constexpr const char* Box = "Box";      // carries the Rigidbody2D and th
 inline constexpr const char* Hint = "Canvas/HintBar/Hint";
 }  // namespace demo_paths
 
-inline constexpr const char* kDemoHint = "Arrows/WASD move the cube, Space jumps";
+inline constexpr const char* kDemoHint = "Arrows/WASD move, Space jumps";
 
 void BuildDemoScene(engine::Engine& e);
 
