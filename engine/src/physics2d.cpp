@@ -132,8 +132,8 @@ struct Physics2D::World {
     }
   }
 
-  // The body a box belongs to: its object's (or a parent's) Rigidbody2D while that takes
-  // part, else a static body of the box's own.
+  // The body a box belongs to: its object's (or a parent's) Rigidbody2D, none while that
+  // does not take part; without a Rigidbody2D, a static body of the box's own.
   b2Body* carrierOf(Box& box) {
     const Rigidbody2D* rb = box.component->gameObject().GetComponentInParent<Rigidbody2D>();
     if (rb) {
