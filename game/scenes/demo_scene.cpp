@@ -20,13 +20,16 @@ constexpr engine::Color32 kGroundLight{242, 224, 238, 255};
 constexpr engine::Color32 kGroundDark{226, 202, 226, 255};
 constexpr int kGroundColumns = 8, kGroundRows = 12;  // squares of kGroundSquare units
 constexpr float kGroundSquare = 1.5f;
-constexpr float kStageZ = 1.0f;  // both movers stand on this line across the view
+constexpr float kStageZ = 1.0f;  // the cube's line across the view
+// The 2D stage stands further back, so the cube slides in front of it rather than into it
+// (the two worlds never touch).
+constexpr float kTwoDStageZ = 3.0f;
 
 constexpr Vec3 kCubeStart{-0.9f, JumpDemoo::groundY, kStageZ};
 constexpr float kCubeSize = 0.8f;  // its centre at the ground height puts it on the plane
-constexpr Vec3 kFloorCentre{0.95f, 0.5f, kStageZ};
-constexpr Vec2 kFloorSize{1.3f, 1.0f};  // world units; its top is the 2D box's floor
-constexpr Vec3 kBoxStart{0.95f, 4.2f, kStageZ};
+constexpr Vec3 kFloorCentre{1.2f, 0.5f, kTwoDStageZ};
+constexpr Vec2 kFloorSize{1.4f, 1.0f};  // world units; its top is the 2D box's floor
+constexpr Vec3 kBoxStart{1.2f, 4.2f, kTwoDStageZ};
 constexpr float kBoxSize = 0.6f;
 
 void buildCamera(engine::Engine& e) {
