@@ -2,6 +2,7 @@
 
 #include "scenes/assets/assets.h"
 #include "scenes/challenge_scene.h"
+#include "scenes/demo_scene.h"
 #include "scenes/level_menu_scene.h"
 #include "scenes/main_scene.h"
 #include "scenes/splash_scene.h"
@@ -26,6 +27,7 @@ constexpr SceneEntry kScenes[] = {
     {scenes::kReverseScene, "Reverse", scenes::BuildChallengeScene<Mode::Reverse>},
     {scenes::kUpsideDownScene, "UpsideDown", scenes::BuildChallengeScene<Mode::UpsideDown>},
     {scenes::kPerfectBounceScene, "PerfectBounce", scenes::BuildChallengeScene<Mode::PerfectBounce>},
+    {scenes::kDemoScene, "Demos", scenes::BuildDemoScene},
 };
 
 }  // namespace
