@@ -1,6 +1,8 @@
 #include "scenes/game.h"
 
 #include "scenes/assets/assets.h"
+#include "scenes/challenge_scene.h"
+#include "scenes/demo_scene.h"
 #include "scenes/level_menu_scene.h"
 #include "scenes/main_scene.h"
 #include "scenes/splash_scene.h"
@@ -21,6 +23,11 @@ constexpr SceneEntry kScenes[] = {
     {scenes::kSplashScene, "Splash", scenes::BuildSplashScene},
     {scenes::kMainScene, "Main", scenes::BuildMainScene},
     {scenes::kLevelMenuScene, "LevelMenu", scenes::BuildLevelMenuScene},
+    {scenes::kCommonScene, "Common", scenes::BuildChallengeScene<Mode::Common>},
+    {scenes::kReverseScene, "Reverse", scenes::BuildChallengeScene<Mode::Reverse>},
+    {scenes::kUpsideDownScene, "UpsideDown", scenes::BuildChallengeScene<Mode::UpsideDown>},
+    {scenes::kPerfectBounceScene, "PerfectBounce", scenes::BuildChallengeScene<Mode::PerfectBounce>},
+    {scenes::kDemoScene, "Demos", scenes::BuildDemoScene},
 };
 
 }  // namespace
