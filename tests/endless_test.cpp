@@ -378,7 +378,7 @@ TEST_F(GameTest, TheBurstPushesDynamicDebrisButNotKinematicBodies) {
   kinematic.transform().localPosition = {1, 0, 0};
   kinematic.AddComponent<engine::BoxCollider>();
   kinematic.AddComponent<engine::Rigidbody>().isKinematic = true;
-  engine::GameObject& burst = engine.Instantiate(game::scenes::SmokeTemplate(), engine::Vec3(0, 0, 0));
+  engine::GameObject& burst = engine.Instantiate(game::scenes::SmokeTemplate<game::Mode::Endless>(), engine::Vec3(0, 0, 0));
   std::vector<engine::Rigidbody*> debris;
   burst.GetComponentsInChildren(debris);
   ASSERT_FALSE(debris.empty());

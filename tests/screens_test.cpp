@@ -120,26 +120,26 @@ TEST(SoundSwitchTest, MutingIsSilentAndRestoringClicksInTheSameFrame) {
   }
 }
 
-TEST(MenuTest, TheDoorsToLaterScenesMakeNoClickAndTheMenuStaysWhileTheSceneIsMissing) {
+TEST(MenuTest, LevelsOpensTheLevelMenu) {
+  ScreensWorld w;
+  w.start();
+  ASSERT_TRUE(w.host.Click(paths::LevelsButton));
+  w.host.Step(1);
+  EXPECT_EQ(w.engine.activeSceneIndex(), game::scenes::kLevelMenuScene);
+}
+
+TEST(MenuTest, ADoorToAMissingSceneMakesNoClickAndTheMenuStays) {
   ScreensWorld w;
   w.start();
   engine::GameObject* menu = w.find(paths::StartScreen);
-  const struct {
-    const char* button;
-    int scene;
-  } doors[] = {{paths::ShopButton, 7}, {paths::LevelsButton, 2}};
-  for (const auto& door : doors) {
-    SCOPED_TRACE(door.button);
-    const std::size_t before = w.playCount();
-    ASSERT_TRUE(w.host.Click(door.button));
-    w.host.Step(1);
-    EXPECT_EQ(w.playedSince(before), Names{});
-    EXPECT_TRUE(w.engine.log().contains("LoadScene: no scene with build index " + std::to_string(door.scene) +
-                                        "; keeping the current scene"));
-    EXPECT_EQ(w.engine.activeSceneIndex(), game::scenes::kMainScene);
-    EXPECT_EQ(w.find(paths::StartScreen), menu);  // the same menu, not a rebuilt one
-    EXPECT_TRUE(menu->activeInHierarchy());
-  }
+  const std::size_t before = w.playCount();
+  ASSERT_TRUE(w.host.Click(paths::ShopButton));
+  w.host.Step(1);
+  EXPECT_EQ(w.playedSince(before), Names{});
+  EXPECT_TRUE(w.engine.log().contains("LoadScene: no scene with build index 7; keeping the current scene"));
+  EXPECT_EQ(w.engine.activeSceneIndex(), game::scenes::kMainScene);
+  EXPECT_EQ(w.find(paths::StartScreen), menu);  // the same menu, not a rebuilt one
+  EXPECT_TRUE(menu->activeInHierarchy());
 }
 
 TEST(MenuTest, TheHandSlidesToItsMarkerInHalfASecondThenTheMarkersTradePlaces) {

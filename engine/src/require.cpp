@@ -1,5 +1,7 @@
 #include "engine/require.h"
 
+#include "engine/engine.h"
+
 #include <cxxabi.h>
 
 #include <cstdio>

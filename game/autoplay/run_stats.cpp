@@ -1,6 +1,7 @@
 #include "autoplay/run_stats.h"
 
 #include "gameplay/game_controller.h"
+#include "gameplay/run_setup.h"
 #include "screens/settings_keys.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ void RunStats::Observe(engine::Engine& e) {
     topStairZ_ = top;
     overShown_ = false;
   }
-  if (top > topStairZ_ + 0.5f) landings_ += static_cast<long>((top - topStairZ_ + 0.5f) / GameController::kStairRun);
+  if (top > topStairZ_ + 0.5f) landings_ += static_cast<long>((top - topStairZ_ + 0.5f) / run_setup::kStairRun);
   topStairZ_ = top;
   gems_ = run->numberOfGems;
   const bool over = run->gameOverScr && run->gameOverScr->activeInHierarchy();

@@ -4,6 +4,7 @@
 #include "gameplay/camera_controller.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/staire_movement.h"
+#include "gameplay/run_setup.h"
 #include "screens/settings_keys.h"
 #include "screens/sound_manager.h"
 
@@ -71,23 +72,7 @@ void BallControllerT<M>::landOnStair() {
     flag3 = true;
     addPoints(1);
   }
-  recycleLowestStair();
-}
-
-template <Mode M>
-void BallControllerT<M>::recycleLowestStair() {
-  auto& ring = GameControllerT<M>::_instance->stairContainer;
-  const int size = static_cast<int>(ring.size());
-  engine::GameObject* lowest = ring[firstIndex];
-  lowest->SetActive(false);  // clears its contents
-  lowest->transform().setPosition(ring[lastIndex]->transform().position() +
-                                  engine::Vec3(0, GameControllerT<M>::kStairRise, GameControllerT<M>::kStairRun));
-  lowest->SetActive(true);  // draws new contents for the current score
-  lastIndex = firstIndex;
-  if (++firstIndex >= size) {
-    firstIndex = 0;
-    lastIndex = size - 1;
-  }
+  run_setup::RecycleLowestStair(GameControllerT<M>::_instance->stairContainer, firstIndex, lastIndex);
 }
 
 template <Mode M>

@@ -3,7 +3,7 @@
 // adds to the stored balance, and an obstacle or leaving the camera's view ends the run.
 #pragma once
 
-#include "gameplay/mode.h"
+#include "gameplay/mode_types.h"
 
 #include <engine/engine.h>
 
@@ -37,6 +37,7 @@ class BallControllerT : public engine::Component {
   engine::Routine NumberHide(engine::GameObject* obj);
   engine::Routine SettingMaterialOnStairs();
 
+  const char* typeName() const override { return "BallController"; }
   void onEnable() override;
   void onStart() override;
   void onContactBegin(engine::Collider& other) override;
@@ -46,7 +47,6 @@ class BallControllerT : public engine::Component {
  private:
   void hitObstacle();
   void landOnStair();
-  void recycleLowestStair();
   void collectCoin(engine::GameObject& coin);
   void collectDiamond(engine::GameObject& diamond);
   void addPoints(int points);

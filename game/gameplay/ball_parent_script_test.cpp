@@ -2,6 +2,7 @@
 
 #include "gameplay/ball_script_test.h"
 #include "gameplay/game_controller.h"
+#include "challenge/challenge_game_controller.h"
 
 #include <algorithm>
 
@@ -24,7 +25,7 @@ void BallParentScriptTestT<M>::onDisable() {
 
 template <Mode M>
 void BallParentScriptTestT<M>::onStart() {
-  ball_script_test_script = GameControllerT<M>::_instance->player->template GetComponent<BallScriptTestT<M>>();
+  ball_script_test_script = engine::Require<BallScriptTestT<M>>(ModeTypes<M>::Controller::_instance->player, "the carrier paces the bounce");
   end_pos = engine::Vec3(0, 2.8f, 5);
   MoveToNextStair();
 }
@@ -62,6 +63,6 @@ void BallParentScriptTestT<M>::onDestroy() {
   if (ballParentScriptTestObj == this) ballParentScriptTestObj = nullptr;
 }
 
-template class BallParentScriptTestT<Mode::Endless>;
+SKYSTEP_FOR_EACH_MODE(BallParentScriptTestT);
 
 }  // namespace game

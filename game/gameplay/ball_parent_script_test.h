@@ -3,14 +3,11 @@
 // the ball's targets and the camera follow are measured from.
 #pragma once
 
-#include "gameplay/mode.h"
+#include "gameplay/mode_types.h"
 
 #include <engine/engine.h>
 
 namespace game {
-
-template <Mode M>
-class BallScriptTestT;
 
 template <Mode M>
 class BallParentScriptTestT : public engine::Component {
@@ -29,6 +26,7 @@ class BallParentScriptTestT : public engine::Component {
   void UpdateDuration(float duration);
   void MoveToNextStair();
 
+  const char* typeName() const override { return ModeClassName<M, BallParentScriptTestT>("BallParentScriptTest"); }
   void onCreate() override;
   void onEnable() override;
   void onStart() override;

@@ -2,13 +2,17 @@
 
 #include "gameplay/ball_parent_script_test.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/steering.h"
+#include "challenge/challenge_game_controller.h"
 
 namespace game {
 
 template <Mode M>
 void BallScriptTestT<M>::onStart() {
-  GameControllerT<M>::_instance->playerParent->template GetComponent<BallParentScriptTestT<M>>()->setEnabled(true);
-  auto* carrier = BallParentScriptTestT<M>::ballParentScriptTestObj;
+  using Types = ModeTypes<M>;
+  if (auto* pace = engine::Require<typename Types::Carrier>(Types::Controller::_instance->playerParent, "the bounce starts the carrier"))
+    pace->setEnabled(true);
+  auto* carrier = Types::Carrier::ballParentScriptTestObj;
   ball_parent_transform_component = &carrier->transform();
   moving_speed_in_z = carrier->moving_speed_in_z;
   duration_multipler = carrier->duration_multipler;
@@ -45,7 +49,7 @@ void BallScriptTestT<M>::ChangeBallDirection() {
 
 template <Mode M>
 void BallScriptTestT<M>::UpdateDurationMultipler() {
-  duration_multipler = BallParentScriptTestT<M>::ballParentScriptTestObj->duration_multipler;
+  duration_multipler = ModeTypes<M>::Carrier::ballParentScriptTestObj->duration_multipler;
 }
 
 template <Mode M>
@@ -53,7 +57,7 @@ float BallScriptTestT<M>::normalisedPointerX() const {
   const engine::Input& in = engine().input();
   const int w = in.ScreenWidth();
   const int half = w / 2;  // integer division: odd widths centre on (w - 1) / 2
-  return (in.PointerPosition().x - static_cast<float>(half)) / static_cast<float>(w) * 0.5f;
+  return (in.PointerPosition().x - static_cast<float>(half)) / static_cast<float>(w) * steering::kNormalisedScreenWidth;
 }
 
 template <Mode M>
@@ -67,7 +71,7 @@ void BallScriptTestT<M>::steer() {
     pos = engine::Vec2(normalisedPointerX(), in.PointerPosition().y);
     offset = pos - init;
     init = pos;
-    temp_move_vector.x += offset.x * 20.0f * ModeTraits<M>::steeringSign;
+    temp_move_vector.x += offset.x * steering::kDragGain * ModeTypes<M>::steeringSign;
   }
 }
 
@@ -88,6 +92,6 @@ void BallScriptTestT<M>::onUpdate() {
   animate();
 }
 
-template class BallScriptTestT<Mode::Endless>;
+SKYSTEP_FOR_EACH_MODE(BallScriptTestT);
 
 }  // namespace game

@@ -2,7 +2,7 @@
 // ball carrier, one per carrier step, and sideways steering that follows the player's drag.
 #pragma once
 
-#include "gameplay/mode.h"
+#include "gameplay/mode_types.h"
 
 #include <engine/engine.h>
 
@@ -34,11 +34,12 @@ class BallScriptTestT : public engine::Component {
   void UpdateDurationMultipler();
   void StopBallJumping() { keep_animating = false; }
 
+  const char* typeName() const override { return ModeClassName<M, BallScriptTestT>("BallScriptTest"); }
   void onStart() override;
   void onUpdate() override;
 
  private:
-  // Pointer x mapped to -0.25..0.25 across the screen, so a full-width drag is 10 units.
+  // Pointer x mapped to -0.25..0.25 across the screen (gameplay/steering.h).
   float normalisedPointerX() const;
   void steer();
   void animate();

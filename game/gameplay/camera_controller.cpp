@@ -1,6 +1,7 @@
 #include "gameplay/camera_controller.h"
 
 #include "gameplay/game_controller.h"
+#include "challenge/challenge_game_controller.h"
 #include "screens/settings_keys.h"
 
 namespace game {
@@ -31,7 +32,7 @@ void CameraControllerT<M>::switchTo(bool night) {
 
 template <Mode M>
 void CameraControllerT<M>::onFixedStep() {
-  auto* run = GameControllerT<M>::_instance;
+  auto* run = ModeTypes<M>::Controller::_instance;
   if (!run || !run->playerParent || !mainCamera) return;
   const engine::Vec3 carrier = run->playerParent->transform().position();
   engine::Transform& camera = mainCamera->transform();
@@ -52,6 +53,6 @@ void CameraControllerT<M>::onDestroy() {
   if (_instance == this) _instance = nullptr;
 }
 
-template class CameraControllerT<Mode::Endless>;
+SKYSTEP_FOR_EACH_MODE(CameraControllerT);
 
 }  // namespace game

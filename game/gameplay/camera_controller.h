@@ -2,7 +2,7 @@
 // step, levelled after a run, and the day/night look switch of the main scene.
 #pragma once
 
-#include "gameplay/mode.h"
+#include "gameplay/mode_types.h"
 
 #include <engine/engine.h>
 #include <engine/render.h>
@@ -28,6 +28,7 @@ class CameraControllerT : public engine::Component {
   // button shown), without storing the choice.
   void ShowLook(bool night);
 
+  const char* typeName() const override { return ModeClassName<M, CameraControllerT>("CameraController"); }
   void onCreate() override;
   void onFixedStep() override;
   void onDestroy() override;

@@ -3,6 +3,7 @@
 #include "gameplay/ball_parent_script_test.h"
 #include "gameplay/ball_script_test.h"
 #include "gameplay/staire_movement.h"
+#include "gameplay/run_setup.h"
 #include "screens/settings_keys.h"
 
 namespace game {
@@ -16,9 +17,7 @@ void GameControllerT<M>::onCreate() {
 
 template <Mode M>
 void GameControllerT<M>::onEnable() {
-  if (btnYes) btnYes->AddListener([this] { engine().Quit(); });
-  if (btnNo) btnNo->AddListener([this] { popUpPanel->SetActive(false); });
-  if (btnClose) btnClose->AddListener([this] { popUpPanel->SetActive(false); });
+  run_setup::WireQuitPopup(engine(), popUpPanel, btnYes, btnNo, btnClose);
 
   engine::Settings& store = engine().settings();
   if (store.HasKey(keys::Gems)) numberOfGems = store.GetInt(keys::Gems);
@@ -35,19 +34,9 @@ void GameControllerT<M>::onEnable() {
 template <Mode M>
 void GameControllerT<M>::onStart() {
   engine::Engine& e = engine();
-  for (int i = 0; i < kStairCount; ++i) {
-    engine::GameObject& stair = e.Instantiate(stairPrefs, initialPos);  // draws itself at score 0
-    stairContainer.push_back(&stair);
-    initialPos.y += kStairRise;
-    initialPos.z += kStairRun;
-    if (i <= 3) stair.GetComponent<StaireMovementT<M>>()->DestroyeAllHardel_Coin();  // bare start
-  }
-
-  player = &e.Instantiate(ballPrefs, engine::Vec3(0, 5, 6));
-  if (auto* body = player->GetComponent<engine::Rigidbody>()) body->isKinematic = true;  // scripted bounce
-  player->GetComponent<BallScriptTestT<M>>()->setEnabled(false);  // rests until play
-
-  playerParent = &e.Instantiate(ballParentPref, engine::Vec3(0, 2.8f, 6));
+  run_setup::BuildStairRing<StaireMovementT<M>>(e, stairPrefs, stairContainer, initialPos);
+  player = &run_setup::SpawnBall<BallScriptTestT<M>>(e, ballPrefs);
+  playerParent = &e.Instantiate(ballParentPref, run_setup::kCarrierStart);
 
   if (auto* renderer = player->GetComponentInChildren<engine::MeshRenderer>(true)) {
     const engine::Texture* skin = Balltexture ? Balltexture : DefaultBalltexture;

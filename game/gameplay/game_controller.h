@@ -3,7 +3,7 @@
 // run moves between. The one speed control of the game is IncreaseSpeedOfBall.
 #pragma once
 
-#include "gameplay/mode.h"
+#include "gameplay/mode_types.h"
 
 #include <engine/engine.h>
 
@@ -38,13 +38,11 @@ class GameControllerT : public engine::Component {
   const engine::Texture* DefaultBalltexture = nullptr;
   std::vector<const engine::Texture*> Balltextures;
 
-  static constexpr int kStairCount = 15;
-  static constexpr float kStairRise = 0.7f;  // world units between stairs, up
-  static constexpr float kStairRun = 2.0f;   // and forward
 
   void IncreaseSpeedOfBall(float timescale);
 
   void onCreate() override;
+  const char* typeName() const override { return "GameController"; }
   void onEnable() override;
   void onStart() override;
   void onUpdate() override;

@@ -2,7 +2,6 @@
 
 #include "gameplay/game_controller.h"
 
-#include <algorithm>
 
 namespace game {
 
@@ -59,40 +58,6 @@ void StaireMovementT<M>::onEnable() {
     run->IncreaseSpeedOfBall(1.4f);
   }
   IsMoving = false;
-}
-
-template <Mode M>
-void StaireMovementT<M>::onDisable() {
-  DestroyeAllHardel_Coin();
-  IsMoving = false;
-}
-
-template <Mode M>
-void StaireMovementT<M>::DestroyeAllHardel_Coin() {
-  for (auto* o : obstacleCont) o->SetActive(false);
-  for (auto* c : coinCont) c->SetActive(false);
-  for (auto* d : diamondCont) d->SetActive(false);
-}
-
-template <Mode M>
-void StaireMovementT<M>::CoinColorReset(engine::GameObject& coin) {
-  engine::ColorOverride block;
-  block.SetColor("_Color", coinColor);
-  if (auto* r = coin.GetComponent<engine::MeshRenderer>()) r->SetPropertyBlock(block);
-}
-
-template <Mode M>
-void StaireMovementT<M>::onUpdate() {
-  if (!IsMoving) return;
-  engine::Transform& t = transform();
-  t.Translate(engine::Vec3(destination * engine().time().deltaTime, 0, 0));
-  engine::Vec3 p = t.position();
-  p.x = std::clamp(p.x, -1.0f, 1.0f);
-  t.setPosition(p);
-  if (p.x == 1.0f)
-    destination = -2.0f;
-  else if (p.x == -1.0f)
-    destination = 2.0f;
 }
 
 template class StaireMovementT<Mode::Endless>;

@@ -1,6 +1,7 @@
 #include "scenes/game.h"
 
 #include "scenes/assets/assets.h"
+#include "scenes/level_menu_scene.h"
 #include "scenes/main_scene.h"
 #include "scenes/splash_scene.h"
 
@@ -10,6 +11,7 @@ void RegisterGame(engine::Engine& e) {
   assets::AddAll(e.assets());
   e.RegisterScene(scenes::kSplashScene, {"Splash", scenes::BuildSplashScene});
   e.RegisterScene(scenes::kMainScene, {"Main", scenes::BuildMainScene});
+  e.RegisterScene(scenes::kLevelMenuScene, {"LevelMenu", scenes::BuildLevelMenuScene});
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@ inline constexpr Color32 Debris{255, 120, 120, 255};
 inline constexpr Color32 DaySky{255, 226, 205, 255};       // the solid colour of the day look
 inline constexpr Color32 PointLabel{255, 255, 255, 255};
 
+inline constexpr Color32 MenuBackdrop{38, 30, 96, 255};   // deep violet behind the splash and the level menu
 inline constexpr Color32 PanelDim{20, 16, 48, 170};
 inline constexpr Color32 Card{255, 255, 255, 255};
 inline constexpr Color32 Accent{255, 94, 125, 255};
@@ -25,6 +26,7 @@ inline constexpr Color32 AccentAlt{88, 86, 214, 255};
 inline constexpr Color32 TextDark{40, 34, 80, 255};
 inline constexpr Color32 TextLight{255, 255, 255, 255};
 inline constexpr Color32 Gold{255, 196, 36, 255};
+inline constexpr Color32 WinnerStair{255, 214, 90, 255};  // the challenge finish, golden
 inline constexpr Color32 IconButton{255, 255, 255, 70};
 
 }  // namespace game::palette

@@ -12,7 +12,6 @@ namespace game::scenes {
 
 namespace {
 
-constexpr engine::Color32 kBackdrop{38, 30, 96, 255};  // deep violet: the badge's white rim stands out
 constexpr float kLogoSize = 4.6f;                      // world units, square
 constexpr float kNameSize = 0.8f;                      // world height of the name
 
@@ -22,7 +21,7 @@ engine::GameObject& buildCamera(engine::Engine& e) {
   camera.fieldOfView = 60.0f;
   camera.farPlane = 200.0f;  // the art stays in view at the end of the pull-back (90 away)
   camera.clearFlags = engine::ClearMode::SolidColor;
-  camera.backgroundColor = kBackdrop;
+  camera.backgroundColor = palette::MenuBackdrop;  // the badge's white rim stands out
   camera.fog = false;  // the art recedes to 90 units: it shrinks, it must not fade
   return obj;
 }

@@ -1,5 +1,7 @@
 #include "scenes/templates.h"
 
+#include "challenge/challenge_ball_controller.h"
+#include "challenge/challenge_staire_movement.h"
 #include "gameplay/ball_controller.h"
 #include "gameplay/ball_parent_script_test.h"
 #include "gameplay/ball_script_test.h"
@@ -24,13 +26,14 @@ engine::Curve fallCurve() { return engine::Curve({{0, 0, 0, 0}, {1, 1, 2, 2}}); 
 
 }  // namespace
 
+template <Mode M>
 engine::ObjectTemplate StairTemplate() {
   return {"Stair", [](engine::GameObject& stair) {
             stair.setTag("Stair");
             auto& block = stair.AddComponent<engine::MeshRenderer>(engine::Shape::Box, palette::Stair);
             block.localSize = kStairSize;
             stair.AddComponent<engine::BoxCollider>(kStairSize);
-            auto& steps = stair.AddComponent<StaireMovement>();
+            auto& steps = stair.AddComponent<typename ModeTypes<M>::Stair>();
             steps.coinColor = palette::Coin;
             const float top = kStairSize.y * 0.5f;
             for (int i = 0; i < kLaneCount; ++i) {
@@ -59,24 +62,26 @@ engine::ObjectTemplate StairTemplate() {
           }};
 }
 
+template <Mode M>
 engine::ObjectTemplate BallTemplate(engine::ObjectTemplate smoke) {
   return {"Ball", [smoke](engine::GameObject& ball) {
             auto& look = ball.AddComponent<engine::MeshRenderer>(engine::Shape::Sphere, palette::Ball);
             look.localSize = engine::Vec3(kBallRadius * 2.0f);
             ball.AddComponent<engine::SphereCollider>(kBallTrigger, true);
             ball.AddComponent<engine::Rigidbody>().useGravity = false;
-            auto& bounce = ball.AddComponent<BallScriptTest>();
+            auto& bounce = ball.AddComponent<typename ModeTypes<M>::Bounce>();
             bounce.ball_goes_up_curve = riseCurve();
             bounce.ball_goes_down_curve = fallCurve();
-            auto& rules = ball.AddComponent<BallController>();
+            auto& rules = ball.AddComponent<typename ModeTypes<M>::Contacts>();
             rules.smokeParticle = smoke;
             rules.coinColor = {palette::CoinLeft, palette::CoinTouched};
           }};
 }
 
+template <Mode M>
 engine::ObjectTemplate CarrierTemplate() {
   return {"BallParent", [](engine::GameObject& carrier) {
-            auto& pace = carrier.AddComponent<BallParentScriptTest>();
+            auto& pace = carrier.AddComponent<typename ModeTypes<M>::Carrier>();
             pace.moving_speed_in_y = 0.35f;  // half a stair up per step
             pace.moving_speed_in_z = 1.0f;   // half a stair forward per step
             pace.duration_multipler = 2.0f;
@@ -84,9 +89,10 @@ engine::ObjectTemplate CarrierTemplate() {
           }};
 }
 
+template <Mode M>
 engine::ObjectTemplate SmokeTemplate() {
   return {"Smoke", [](engine::GameObject& smoke) {
-            smoke.AddComponent<EffectScript>();
+            smoke.AddComponent<typename ModeTypes<M>::Burst>();
             // Loose debris around the centre for the burst to scatter.
             static constexpr engine::Vec3 kPieces[] = {{0.3f, 0.1f, 0.0f}, {-0.3f, 0.1f, 0.1f}, {0.0f, 0.2f, 0.3f},
                                                        {0.1f, -0.1f, -0.3f}, {-0.2f, 0.3f, -0.1f}, {0.25f, 0.35f, 0.2f}};
@@ -100,5 +106,36 @@ engine::ObjectTemplate SmokeTemplate() {
             }
           }};
 }
+
+engine::ObjectTemplate WinnerStairTemplate() {
+  return {"WinnerStair", [](engine::GameObject& winner) {
+            winner.setTag("WinnerStair");
+            const engine::Vec3 size{kStairSize.x, kStairSize.y, kStairSize.z * 1.6f};  // a wide landing
+            winner.AddComponent<engine::MeshRenderer>(engine::Shape::Box, palette::WinnerStair).localSize = size;
+            winner.AddComponent<engine::BoxCollider>(size);
+            // Gold posts at the corners and a diamond over the middle mark the finish from afar.
+            const float top = size.y * 0.5f;
+            for (float x : {-2.2f, 2.2f}) {
+              auto& post = winner.engine().CreateObject("Post", &winner);
+              post.transform().localPosition = {x, top + 0.9f, 0.0f};
+              post.AddComponent<engine::MeshRenderer>(engine::Shape::Cylinder, palette::Gold).localSize = {0.25f, 1.8f, 0.25f};
+            }
+            auto& gem = winner.engine().CreateObject("Trophy", &winner);
+            gem.transform().localPosition = {0.0f, top + 2.2f, 0.0f};
+            gem.AddComponent<engine::MeshRenderer>(engine::Shape::Gem, palette::Diamond).localSize = {0.9f, 1.1f, 0.9f};
+          }};
+}
+
+#define SKYSTEP_RUN_TEMPLATES(M)                                            \
+  template engine::ObjectTemplate StairTemplate<M>();                       \
+  template engine::ObjectTemplate BallTemplate<M>(engine::ObjectTemplate);  \
+  template engine::ObjectTemplate CarrierTemplate<M>();                     \
+  template engine::ObjectTemplate SmokeTemplate<M>();
+SKYSTEP_RUN_TEMPLATES(Mode::Endless)
+SKYSTEP_RUN_TEMPLATES(Mode::Common)
+SKYSTEP_RUN_TEMPLATES(Mode::Reverse)
+SKYSTEP_RUN_TEMPLATES(Mode::UpsideDown)
+SKYSTEP_RUN_TEMPLATES(Mode::PerfectBounce)
+#undef SKYSTEP_RUN_TEMPLATES
 
 }  // namespace game::scenes

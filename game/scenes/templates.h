@@ -1,6 +1,8 @@
-// Object templates of the main scene: the stair with its lanes, the ball, the carrier and
-// the smoke burst.
+// Object templates of the runs: the stair with its lanes, the ball, the carrier, the smoke
+// burst and the challenge modes' winner stair.
 #pragma once
+
+#include "gameplay/mode.h"
 
 #include <engine/engine.h>
 
@@ -21,9 +23,17 @@ inline constexpr float kLaneZ = -0.5f;
 inline constexpr float kBallRadius = 0.5f;     // drawn
 inline constexpr float kBallTrigger = 0.55f;   // sinks 0.1 into the stair it rests on
 
+// Each mode's copies: the stair, ball, carrier and burst carry the run components of the
+// mode M (gameplay/mode_types.h).
+template <Mode M>
 engine::ObjectTemplate StairTemplate();
+template <Mode M>
 engine::ObjectTemplate BallTemplate(engine::ObjectTemplate smoke);
+template <Mode M>
 engine::ObjectTemplate CarrierTemplate();
+template <Mode M>
 engine::ObjectTemplate SmokeTemplate();
+// The golden platform a challenge run ends on; its collider is tagged "WinnerStair".
+engine::ObjectTemplate WinnerStairTemplate();
 
 }  // namespace game::scenes

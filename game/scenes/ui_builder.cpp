@@ -1,6 +1,6 @@
 #include "scenes/ui_builder.h"
 
-#include "screens/button_pop_controller.h"
+#include "scenes/palette.h"
 
 namespace game::ui {
 
@@ -50,11 +50,11 @@ engine::Label& Text(engine::Engine& e, engine::GameObject& parent, const std::st
 }
 
 engine::Button& Button(engine::Engine& e, engine::GameObject& parent, const std::string& name, const Place& place,
-                       engine::Color32 color, const std::string& icon, const std::string& caption, float captionSize) {
+                       engine::Color32 color, const std::string& icon, const std::string& caption, float captionSize, AddFeedback feedback) {
   engine::GameObject& obj = placed(e, parent, name, place);
   obj.AddComponent<engine::Image>(color, std::string(), true).cornerRadius = std::min(place.size.x, place.size.y) * 0.3f;
   auto& button = obj.AddComponent<engine::Button>();
-  obj.AddComponent<ButtonPopController>();
+  feedback(obj);
   const float iconSize = std::min(place.size.x, place.size.y) * 0.62f;
   if (!icon.empty()) {
     Place p{{iconSize, iconSize}, {0.5f, 0.5f}, {caption.empty() ? 0.0f : -place.size.x * 0.5f + iconSize * 0.75f, 0}};
@@ -62,6 +62,16 @@ engine::Button& Button(engine::Engine& e, engine::GameObject& parent, const std:
   }
   if (!caption.empty()) Text(e, obj, "Caption", Place{place.size, {0.5f, 0.5f}, {icon.empty() ? 0.0f : iconSize * 0.3f, 0}}, caption, captionSize, {255, 255, 255, 255});
   return button;
+}
+
+engine::Label& CounterCard(engine::Engine& e, engine::GameObject& parent, const std::string& card,
+                           const std::string& label, const Place& place, const std::string& icon,
+                           const std::string& text) {
+  engine::GameObject& box = Box(e, parent, card, place, palette::Card, place.size.y * 0.5f);
+  const float h = place.size.y;
+  Sprite(e, box, "Icon", Place{{h * 0.7f, h * 0.7f}, {0.0f, 0.5f}, {h * 0.6f, 0}}, icon);
+  return Text(e, box, label, Place{{place.size.x - h * 1.2f, h}, {0.0f, 0.5f}, {h * 1.1f + (place.size.x - h * 1.2f) * 0.5f, 0}},
+              text, h * 0.55f, palette::TextDark, engine::TextAlign::Left);
 }
 
 }  // namespace game::ui

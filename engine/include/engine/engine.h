@@ -9,6 +9,7 @@
 #include "engine/object.h"
 #include "engine/physics.h"
 #include "engine/random.h"
+#include "engine/require.h"
 #include "engine/services.h"
 #include "engine/settings.h"
 #include "engine/time.h"

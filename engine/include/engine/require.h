@@ -3,7 +3,7 @@
 // instead of being dereferenced as null.
 #pragma once
 
-#include "engine/engine.h"
+#include "engine/object.h"
 
 #include <string>
 #include <typeinfo>

@@ -1,0 +1,181 @@
+#include "challenge/challenge_ball_controller.h"
+
+#include "challenge/challenge_game_controller.h"
+#include "challenge/level_selection.h"
+#include "challenge/winner_screen.h"
+#include "gameplay/ball_controller.h"
+#include "gameplay/ball_parent_script_test.h"
+#include "gameplay/camera_controller.h"
+#include "gameplay/run_setup.h"
+#include "screens/sound_switch.h"
+
+namespace game {
+
+template <Mode M>
+void ChallengeBallControllerT<M>::onEnable() {
+  engine().time().timeScale = 1.0f;  // every run starts at normal speed
+  if constexpr (rules.coinlessLandingFails) {
+    this->DeActivateFirstStairs = false;
+    this->IsCoinHitted = true;
+  }
+}
+
+template <Mode M>
+void ChallengeBallControllerT<M>::onStart() {
+  num = 0;
+  firstIndex = 0;
+  lastIndex = static_cast<int>(ChallengeGameControllerT<M>::_instance->stairContainer.size()) - 1;
+  block = engine::ColorOverride();
+  allColor = kStairPalette;
+}
+
+// Obstacles first: an end of the run outranks anything else touched in the same step.
+template <Mode M>
+void ChallengeBallControllerT<M>::onContactBegin(engine::Collider& other) {
+  engine::GameObject& obj = other.gameObject();
+  if (obj.CompareTag("Obstacle")) hitObstacle();
+  if (obj.CompareTag("Stair")) landOnStair();
+  if (obj.CompareTag("WinnerStair")) reachWinnerStair();
+  if (obj.CompareTag("Coin")) collectCoin(obj);
+}
+
+template <Mode M>
+void ChallengeBallControllerT<M>::onContactEnd(engine::Collider& other) {
+  engine::GameObject& obj = other.gameObject();
+  if (obj.CompareTag("Stair")) {
+    flag2 = true;
+    if constexpr (rules.coinlessLandingFails) this->IsCoinHitted = true;
+  }
+  if (obj.CompareTag("Coin")) colourCoin(obj, coinColor[0]);
+}
+
+template <Mode M>
+void ChallengeBallControllerT<M>::landOnStair() {
+  if constexpr (rules.coinlessLandingFails) {
+    if (!this->DeActivateFirstStairs) {
+      this->DeActivateFirstStairs = true;  // the first landing needs no coin
+    } else if (this->IsCoinHitted) {
+      hitObstacle();  // landed with no coin since the last stair: the run fails as on an obstacle
+      return;
+    }
+  }
+  ChallengeGameControllerT<M>::_instance->currentScore += rules.pointsPerLanding;
+  const bool sound = rules.landingSound == LandingSound::Always ||
+                     (rules.landingSound == LandingSound::UnlessCoinSinceLeaving && flag2);
+  if (sound) sound_switch::Play("BallHitStairs");
+  if (rules.levelCounter == LevelCounter::Landings) countTowardsLevel();
+}
+
+// The stair colouring starts at the fourth coin of the run and, never re-armed, only then.
+template <Mode M>
+void ChallengeBallControllerT<M>::collectCoin(engine::GameObject& coin) {
+  colourCoin(coin, coinColor[1]);
+  flag2 = false;
+  if constexpr (rules.coinlessLandingFails) this->IsCoinHitted = false;
+  ChallengeGameControllerT<M>::_instance->currentScore += rules.pointsPerCoin;
+  sound_switch::Play("CoinCollect");
+  if (coinScoreManager >= 4 && flag3) StartRoutine(SettingMaterialOnStairs());
+  ++coinScoreManager;
+  if (rules.levelCounter == LevelCounter::Coins) countTowardsLevel();
+}
+
+// The first N + 1 counts each recycle a stair; the next places the winner stair one step
+// above the topmost stair, once; later ones change nothing.
+template <Mode M>
+void ChallengeBallControllerT<M>::countTowardsLevel() {
+  auto* run = ChallengeGameControllerT<M>::_instance;
+  if (numberOfCurrentStairs <= run->numberOfStairFordifferentLeve) {
+    run_setup::RecycleLowestStair(run->stairContainer, firstIndex, lastIndex);
+    IsGeneratedWinnerStairs = true;
+    ++numberOfCurrentStairs;
+  } else if (IsGeneratedWinnerStairs) {
+    IsGeneratedWinnerStairs = false;
+    run->winnerStair = &engine().Instantiate(run->winnerStairPref);
+    run->winnerStair->transform().setPosition(run_setup::StepAbove(*run->stairContainer[lastIndex]));
+  }
+}
+
+// A level played without the level menu (a scene loaded directly) has no key: nothing is
+// stored, but the run still ends as a win.
+template <Mode M>
+void ChallengeBallControllerT<M>::reachWinnerStair() {
+  stopCarrier();
+  if (auto* run = ChallengeGameControllerT<M>::_instance; run && run->winnerScr) run->winnerScr->SetActive(true);
+  if (const auto& key = LevelSelection::gameTypeName)
+    engine().settings().SetString(*key, "1");
+  else
+    engine().log().info("level won with no level chosen: nothing stored");
+  showBanner(kWon);
+}
+
+template <Mode M>
+void ChallengeBallControllerT<M>::hitObstacle() {
+  engine::Engine& e = engine();
+  sound_switch::Play("BallHitObstacle");
+  if (smokeParticle) e.Destroy(e.Instantiate(smokeParticle, transform().position()), 2.0f);
+  shakeCamera();
+  gameObject().SetActive(false);  // becoming invisible follows: the out-of-view steps run too
+  stopCarrier();
+  auto* run = ChallengeGameControllerT<M>::_instance;
+  if (run && run->winnerScr) run->winnerScr->SetActive(true);
+  showBanner(kFailed);
+  if (run) run->IsGameRunning = true;
+}
+
+template <Mode M>
+void ChallengeBallControllerT<M>::onBecameInvisible() {
+  auto* run = ChallengeGameControllerT<M>::_instance;
+  if (!run) return;
+  sound_switch::Play("BallHitObstacle");
+  shakeCamera();
+  if (run->winnerScr) run->winnerScr->SetActive(true);
+  showBanner(kFailed);
+  gameObject().SetActive(false);
+  stopCarrier();
+}
+
+// The stopped carrier starts no further arc and puts the time scale back to 1, so the
+// banner's wait runs at normal speed.
+template <Mode M>
+void ChallengeBallControllerT<M>::stopCarrier() {
+  auto* run = ChallengeGameControllerT<M>::_instance;
+  if (!run) return;
+  if (auto* pace = engine::Require<BallParentScriptTestT<M>>(run->playerParent, "a run's end stops the carrier"))
+    pace->setEnabled(false);
+}
+
+// 1 s, strength 0.4, vibrato 10, no randomness, fading out.
+template <Mode M>
+void ChallengeBallControllerT<M>::shakeCamera() {
+  if (auto* cam = CameraControllerT<M>::_instance; cam && cam->mainCamera)
+    engine().tweens().ShakePosition(*cam->mainCamera, engine::ShakeParams{1.0f, engine::Vec3(0.4f), 10, 0.0f, false, true});
+}
+
+template <Mode M>
+void ChallengeBallControllerT<M>::showBanner(const char* text) {
+  if (WinnerScreen::_instance)
+    WinnerScreen::_instance->WinnerShow(std::string(text));
+  else
+    engine().log().error(std::string("wiring: no winner screen to show \"") + text + "\"");
+}
+
+template <Mode M>
+engine::Routine ChallengeBallControllerT<M>::SettingMaterialOnStairs() {
+  flag3 = false;
+  if (num >= static_cast<int>(allColor.size())) co_return;
+  for (engine::GameObject* stair : ChallengeGameControllerT<M>::_instance->stairContainer) {
+    if (auto* r = stair->GetComponent<engine::MeshRenderer>()) r->material().color = allColor[num];
+    co_await engine::WaitSeconds(0.04f);
+  }
+  ++num;
+}
+
+template <Mode M>
+void ChallengeBallControllerT<M>::colourCoin(engine::GameObject& coin, engine::Color32 c) {
+  block.SetColor("_Color", c);
+  if (auto* r = coin.GetComponent<engine::MeshRenderer>()) r->SetPropertyBlock(block);
+}
+
+SKYSTEP_FOR_EACH_CHALLENGE_MODE(ChallengeBallControllerT);
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#include "challenge/level_selection.h"
+
+#include "screens/settings_keys.h"
+#include "screens/sound_switch.h"
+
+#include <engine/require.h>
+
+#include <typeinfo>
+
+namespace game {
+
+namespace {
+constexpr const char* kCompleted = "1";  // the value a win writes under the level key
+}  // namespace
+
+std::string LevelSelection::LevelKey() const {
+  const auto* label = gameObject().GetComponentInChildren<engine::Label>();
+  if (!label) {
+    engine::ReportMissing(&gameObject(), typeid(engine::Label), "the level button's label forms its level key");
+    return gameType;
+  }
+  return gameType + label->text();
+}
+
+void LevelSelection::onStart() {
+  if (auto* button = engine::Require<engine::Button>(&gameObject(), "a level button is clicked"))
+    button->AddListener([this] { onClick(); });
+  if (crown && engine().settings().GetString(LevelKey()) == kCompleted) crown->SetActive(true);
+}
+
+void LevelSelection::onClick() {
+  sound_switch::Play("ButtonClick");
+  engine().settings().SetInt(keys::NumberOfStairs, val);
+  gameTypeName = LevelKey();
+  engine().LoadScene(sceneNumber);
+}
+
+}  // namespace game

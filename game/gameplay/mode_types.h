@@ -1,0 +1,57 @@
+// The run components of each mode, in one place: the shared templates name their siblings
+// through this map ("the controller of my mode") instead of naming a class. The endless mode
+// has its own controller, contact rules and stair; the four challenge modes share theirs
+// (game/challenge/); the bounce, the carrier, the camera and the burst serve all five.
+#pragma once
+
+#include "challenge/challenge_rules.h"
+#include "gameplay/mode.h"
+
+namespace game {
+
+template <Mode M> class GameControllerT;
+template <Mode M> class BallControllerT;
+template <Mode M> class StaireMovementT;
+template <Mode M> class ChallengeGameControllerT;
+template <Mode M> class ChallengeBallControllerT;
+template <Mode M> class ChallengeStaireMovementT;
+template <Mode M> class BallScriptTestT;
+template <Mode M> class BallParentScriptTestT;
+template <Mode M> class CameraControllerT;
+template <Mode M> class EffectScriptT;
+
+template <Mode M>
+struct ModeTypes {  // a challenge mode
+  using Controller = ChallengeGameControllerT<M>;
+  using Contacts = ChallengeBallControllerT<M>;
+  using Stair = ChallengeStaireMovementT<M>;
+  using Bounce = BallScriptTestT<M>;
+  using Carrier = BallParentScriptTestT<M>;
+  using Camera = CameraControllerT<M>;
+  using Burst = EffectScriptT<M>;
+  static constexpr float steeringSign = kChallengeRules<M>.steeringSign;
+};
+
+template <>
+struct ModeTypes<Mode::Endless> {
+  using Controller = GameControllerT<Mode::Endless>;
+  using Contacts = BallControllerT<Mode::Endless>;
+  using Stair = StaireMovementT<Mode::Endless>;
+  using Bounce = BallScriptTestT<Mode::Endless>;
+  using Carrier = BallParentScriptTestT<Mode::Endless>;
+  using Camera = CameraControllerT<Mode::Endless>;
+  using Burst = EffectScriptT<Mode::Endless>;
+  static constexpr float steeringSign = 1.0f;
+};
+
+// Explicitly instantiates a run component template for every mode it serves.
+#define SKYSTEP_FOR_EACH_CHALLENGE_MODE(Template)            \
+  template class Template<::game::Mode::Common>;             \
+  template class Template<::game::Mode::Reverse>;            \
+  template class Template<::game::Mode::UpsideDown>;         \
+  template class Template<::game::Mode::PerfectBounce>
+#define SKYSTEP_FOR_EACH_MODE(Template)                      \
+  template class Template<::game::Mode::Endless>;            \
+  SKYSTEP_FOR_EACH_CHALLENGE_MODE(Template)
+
+}  // namespace game
