@@ -24,12 +24,14 @@ constexpr float kRowGap = 22;
 constexpr float kGridTop = 560;      // from the canvas top: the top bar and the preview above
 constexpr float kFaceBall = 168;     // a tile's ball, locked or not
 constexpr engine::Color32 kTileColour{255, 255, 255, 30};
-constexpr engine::Color32 kLockedTint{120, 116, 150, 255};  // a locked ball, dimmed
+constexpr engine::Color32 kLockedTint{104, 100, 140, 255};  // a locked ball, dimmed
 constexpr engine::Color32 kChosen{255, 206, 60, 255};
-// The preview ball: in front of the camera, centred in the band between the top bar and
-// the grid (the camera sees 3.46 units above the centre line at this distance).
-constexpr engine::Vec3 kPreviewAt{0.0f, 2.2f, 6.0f};
-constexpr float kPreviewSize = 1.1f;
+// The preview ball: centred in the band between the top bar and the grid. A narrow view
+// from far off keeps it round so far above the centre line (the camera sees 3.17 units
+// above it at this distance).
+constexpr float kPreviewFieldOfView = 20.0f;  // degrees
+constexpr engine::Vec3 kPreviewAt{0.0f, 2.02f, 18.0f};
+constexpr float kPreviewSize = 1.0f;
 
 std::string suffix(const std::string& texture) {
   const std::string prefix = "Skin_";
@@ -133,6 +135,7 @@ void BuildSkinShopScene(engine::Engine& e) {
   camera.clearFlags = engine::ClearMode::SolidColor;
   camera.backgroundColor = palette::MenuBackdrop;
   camera.fog = false;
+  camera.fieldOfView = kPreviewFieldOfView;
 
   // The shop shows every skin: here, and not at launch, they are painted.
   ShopParts parts;
@@ -146,6 +149,8 @@ void BuildSkinShopScene(engine::Engine& e) {
   auto& selection = shop.AddComponent<BallSelectionController>();
   buildTopBar(e, shop, cont, parts);
   buildGrid(e, shop, parts, selection);
+  ui::Text(e, shop, "Hint", Place{{1000, 60}, kBottom, {0, 80}}, "Tap a lock to buy, a ball to wear it", 40,
+           {255, 255, 255, 170});
 }
 
 }  // namespace game::scenes
