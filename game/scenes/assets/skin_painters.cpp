@@ -253,14 +253,24 @@ engine::Texture Dots(std::string name, const SkinLook& look) {
   std::vector<float> radii;
   for (std::size_t i = 0; i < centres.size(); ++i)
     radii.push_back(look.size * (1.0f - look.twist * Grain(std::uint32_t(i) * 7919u + 13u)));
+  // Per texel row, the dots that can reach it: a texel then looks at a few dots, not all.
+  constexpr float kReach = 2.0f * kTexel;  // past a dot's rim, where its edge still blends
+  std::vector<std::vector<std::size_t>> rows(kSkinHeight);
+  for (std::size_t i = 0; i < centres.size(); ++i) {
+    const float latitude = std::asin(std::clamp(centres[i].y, -1.0f, 1.0f));
+    for (int row = 0; row < kSkinHeight; ++row) {
+      const float rowLatitude = kPi * 0.5f - (float(row) + 0.5f) / float(kSkinHeight) * kPi;
+      if (std::abs(rowLatitude - latitude) <= radii[i] + kReach + kTexel * 0.5f) rows[std::size_t(row)].push_back(i);
+    }
+  }
   const Rgba body = Colour(look, 0), dot = Colour(look, 1);
   const bool rimmed = look.colours.size() > 2;
   const Rgba rim = Colour(look, 2);
   return PaintSkin(std::move(name), [&](const SpherePoint& s) {
     float nearest = 1e9f;  // radians outside the nearest dot's rim (negative inside)
-    for (std::size_t i = 0; i < centres.size(); ++i) {
+    for (std::size_t i : rows[s.texel / std::uint32_t(kSkinWidth)]) {
       const float cosAngle = glm::dot(s.p, centres[i]);
-      if (cosAngle < std::cos(radii[i] + 0.1f)) continue;  // far from this dot
+      if (cosAngle < std::cos(radii[i] + kReach)) continue;  // too far to show
       nearest = std::min(nearest, std::acos(std::min(cosAngle, 1.0f)) - radii[i]);
     }
     const Rgba c = Mix(body, dot, Inside(nearest));
