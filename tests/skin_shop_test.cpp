@@ -143,6 +143,7 @@ TEST(SkinShopTest, ChoosingDressesTheSharedMaterialAndTheEndlessBall) {
   w.host.Step(2);
   ASSERT_EQ(w.engine.activeSceneIndex(), game::scenes::kMainScene);
   const auto* ball = w.run().player->GetComponent<engine::MeshRenderer>();
+  EXPECT_EQ(ball->sharedMaterial, w.engine.assets().FindMaterial(game::assets::kBallMaterial));
   EXPECT_EQ(ball->effectiveMaterial().mainTexture, kBeach);
 }
 
