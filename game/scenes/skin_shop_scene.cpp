@@ -26,6 +26,9 @@ constexpr float kFaceBall = 168;     // a tile's ball, locked or not
 constexpr engine::Color32 kTileColour{255, 255, 255, 30};
 constexpr engine::Color32 kLockedTint{104, 100, 140, 255};  // a locked ball, dimmed
 constexpr engine::Color32 kChosen{255, 206, 60, 255};
+constexpr const char* kCamera = "Shop Camera";
+constexpr const char* kCanvas = "Canvas";
+constexpr const char* kGrid = "Grid";  // below the shop panel
 // The preview ball: centred in the band between the top bar and the grid. A narrow view
 // from far off keeps it round so far above the centre line (the camera sees 3.17 units
 // above it at this distance).
@@ -111,7 +114,7 @@ void buildTile(engine::Engine& e, engine::GameObject& grid, const std::string& t
 
 void buildGrid(engine::Engine& e, engine::GameObject& menu, const ShopParts& parts, BallSelectionController& shop) {
   const float rowWidth = kColumns * kTile + (kColumns - 1) * kColumnGap;
-  engine::GameObject& grid = ui::Box(e, menu, "Grid", Place{{rowWidth, 1}, kTop, {0, -kGridTop}}, {0, 0, 0, 0});
+  engine::GameObject& grid = ui::Box(e, menu, kGrid, Place{{rowWidth, 1}, kTop, {0, -kGridTop}}, {0, 0, 0, 0});
   for (std::size_t i = 0; i < parts.textures.size(); ++i) {
     const int row = static_cast<int>(i) / kColumns, column = static_cast<int>(i) % kColumns;
     const engine::Vec2 offset{-rowWidth * 0.5f + kTile * 0.5f + column * (kTile + kColumnGap), -kTile * 0.5f - row * (kTile + kRowGap)};
@@ -124,14 +127,16 @@ void buildGrid(engine::Engine& e, engine::GameObject& menu, const ShopParts& par
 
 std::string SkinKey(const std::string& texture) { return "Ball_" + suffix(texture); }
 std::string IndicatorName(const std::string& texture) { return "Chosen_" + suffix(texture); }
-std::string TilePath(const std::string& texture) { return std::string(skin_shop_paths::Grid) + "/" + SkinKey(texture); }
+std::string TilePath(const std::string& texture) {
+  return std::string(skin_shop_paths::Shop) + "/" + kGrid + "/" + SkinKey(texture);
+}
 std::string LockedFacePath(const std::string& texture) { return TilePath(texture) + "/Locked"; }
 std::string UnlockedFacePath(const std::string& texture) { return TilePath(texture) + "/Unlocked"; }
 std::string IndicatorPath(const std::string& texture) { return TilePath(texture) + "/" + IndicatorName(texture); }
 
 void BuildSkinShopScene(engine::Engine& e) {
   EnsureSurvivors(e);
-  auto& camera = e.CreateObject(skin_shop_paths::Camera).AddComponent<engine::Camera>();
+  auto& camera = e.CreateObject(kCamera).AddComponent<engine::Camera>();
   camera.clearFlags = engine::ClearMode::SolidColor;
   camera.backgroundColor = palette::MenuBackdrop;
   camera.fog = false;
@@ -143,7 +148,7 @@ void BuildSkinShopScene(engine::Engine& e) {
   parts.ballMat = e.assets().FindMaterial(assets::kBallMaterial);
   buildPreview(e, parts);
 
-  engine::GameObject& canvas = ui::Canvas(e, skin_shop_paths::Canvas);
+  engine::GameObject& canvas = ui::Canvas(e, kCanvas);
   engine::GameObject& shop = ui::Panel(e, canvas, "SkinShop");
   auto& cont = shop.AddComponent<LevelCont>();
   auto& selection = shop.AddComponent<BallSelectionController>();

@@ -10,20 +10,17 @@
 namespace game::scenes {
 
 namespace skin_shop_paths {  // for the tests, the bot and automation
-inline constexpr const char* Camera = "Shop Camera";
 inline constexpr const char* Preview = "Skin Preview";  // a ball in the shared ball material
-inline constexpr const char* Canvas = "Canvas";
 // The shop panel carries the LevelCont (back button, balance) and the BallSelectionController.
 inline constexpr const char* Shop = "Canvas/SkinShop";
 inline constexpr const char* Back = "Canvas/SkinShop/Back";
 inline constexpr const char* Gems = "Canvas/SkinShop/Balance/Gems";
 inline constexpr const char* DiamondIcon = "Canvas/SkinShop/Balance/Icon";
-inline constexpr const char* Grid = "Canvas/SkinShop/Grid";
 }  // namespace skin_shop_paths
 
 // A skin's tile, by the skin's texture name ("Skin_Beach"): the tile's object name is the
-// skin key ("Ball_Beach"); below it the faces "Locked" and "Unlocked" and the indicator
-// ("Chosen_Beach").
+// skin key ("Ball_Beach"), in the shop's "Grid"; below it the faces "Locked" and "Unlocked"
+// and the indicator ("Chosen_Beach").
 std::string SkinKey(const std::string& texture);
 std::string IndicatorName(const std::string& texture);
 std::string TilePath(const std::string& texture);
