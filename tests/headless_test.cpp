@@ -319,6 +319,18 @@ TEST(RunHeadlessTest, StopsWhenTheGameQuitsAndRunsTheHookBeforeEveryFrame) {
   EXPECT_EQ(hooked, 10);
 }
 
+TEST(RunHeadlessTest, EndsEarlyAfterTheFrameInWhichStopWhenHolds) {
+  skystep_test::HeadlessWorld w;
+  RegisterProbeScene(w.engine, 1.0f);
+  int hooked = 0;
+  platform::headless::HeadlessOptions o;
+  o.frames = 100;
+  o.stopWhen = [&] { return hooked == 25; };
+  const auto r = platform::headless::RunHeadless(w.engine, o, [&](Engine&, InputFrame&) { ++hooked; });
+  EXPECT_EQ(r.frames, 25u);
+  EXPECT_FALSE(r.quit);
+}
+
 namespace {
 
 // Runs the skystep binary with the arguments and returns its standard output.
