@@ -71,31 +71,19 @@ TEST_F(HostClickTest, ClickPressesAndReleasesOnTheButtonCentreOverTwoFrames) {
   EXPECT_EQ(host.framesRun(), 3u);
 }
 
-// What lies over the button decides whether the click reaches it.
-TEST_F(HostClickTest, APanelInFrontTakesTheClickOnlyWhenItIsARaycastTarget) {
-  struct Case {
-    const char* what;
-    bool panelBlocks;
-    int panelCanvasOrder;  // the panel on the button's own canvas when < 0
-    int expectedClicks;
-  };
-  const Case cases[] = {
-      {"blocking panel drawn after the button", true, -1, 0},
-      {"see-through panel drawn after the button", false, -1, 1},
-      {"blocking panel on a higher canvas", true, 10, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    skystep_test::HeadlessWorld w;
-    int clicks = 0;
-    GameObject& canvas = MakeCanvas(w.engine, "Canvas");
-    MakeButton(w.engine, canvas, "Play", &clicks);
-    GameObject& panelParent = c.panelCanvasOrder < 0 ? canvas : MakeCanvas(w.engine, "Top", c.panelCanvasOrder);
-    MakePanel(w.engine, panelParent, "Panel", c.panelBlocks);
-    w.host.Step(1);
-    EXPECT_TRUE(w.host.Click("Canvas/Play"));  // present and active: the press is made
-    EXPECT_EQ(clicks, c.expectedClicks);
-  }
+// The host presses where the button is drawn and leaves the rest to the UI: a panel in front
+// takes the press (which panels block, and on which canvas, is the UI's table: UiHitTest).
+TEST_F(HostClickTest, AClickIsAPressOnTheScreenSoAPanelInFrontTakesIt) {
+  int clicks = 0;
+  GameObject& canvas = MakeCanvas(engine, "Canvas");
+  MakeButton(engine, canvas, "Play", &clicks);
+  GameObject& panel = MakePanel(engine, MakeCanvas(engine, "Top", 10), "Panel", /*raycastTarget=*/true);
+  host.Step(1);
+  EXPECT_TRUE(host.Click("Canvas/Play"));  // present and active: the press is made
+  EXPECT_EQ(clicks, 0);
+  panel.SetActive(false);
+  EXPECT_TRUE(host.Click("Canvas/Play"));
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(HostClickTest, MissingOrInactiveObjectsAreNotClickedAndRunNoFrame) {
