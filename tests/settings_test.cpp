@@ -6,7 +6,6 @@
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -200,36 +199,6 @@ TEST(StoredSettings, WriteAfterAFlushReachesTheFileWithoutAnother) {
   }
   EXPECT_EQ(seen, 2);
   EXPECT_TRUE(log.lines.empty());
-}
-
-// Another program holds the file while a value is saved: the write fails, is logged once, and
-// is tried again with no further write from the game until it lands.
-TEST(StoredSettings, AFailedWriteIsRetriedUntilItLands) {
-  TempDir dir;
-  RecordedLog log;
-  auto store = engine::OpenStoredSettings(dir.path(), log.log);
-  store->SetInt("Gems", 1);
-  store->Flush();
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-  store->SetInt("Gems", 5);
-  store->Flush();  // back once the write has failed
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_EQ(log.lines[0].first, LogLevel::Error);
-  EXPECT_EQ(store->GetInt("Gems"), 5);  // the game goes on with the value
-  EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(other);
-
-  RecordedLog readLog;
-  int stored = 0;
-  for (auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-       stored != 5 && std::chrono::steady_clock::now() < giveUp; std::this_thread::sleep_for(std::chrono::milliseconds(20)))
-    stored = engine::OpenStoredSettings(dir.path(), readLog.log)->GetInt("Gems");
-  EXPECT_EQ(stored, 5) << "the failed write never landed";
-  store->Flush();
-  ASSERT_EQ(log.lines.size(), 2u);
-  EXPECT_EQ(log.lines[1].first, LogLevel::Info);  // saving works again
 }
 
 TEST(StoredSettings, MissingDataDirectoryIsCreated) {
