@@ -9,7 +9,7 @@ using engine::Color32;
 
 // The track's resting colour, before any recolouring: unlike every colour the fourth coin
 // paints (kStairPalette), so the first recolouring shows.
-inline constexpr Color32 Stair{108, 84, 214, 255};
+inline constexpr Color32 Stair{150, 128, 236, 255};
 inline constexpr Color32 Obstacle{255, 74, 98, 255};
 inline constexpr Color32 Coin{255, 196, 36, 255};          // a coin as drawn
 inline constexpr Color32 CoinTouched{255, 255, 255, 255};  // while the ball touches it
