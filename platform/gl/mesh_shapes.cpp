@@ -1,11 +1,11 @@
-#include "sdl/mesh_shapes.h"
+#include "gl/mesh_shapes.h"
 
 #include <glm/glm.hpp>
 
 #include <cmath>
 #include <numbers>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 namespace {
 
@@ -164,4 +164,4 @@ MeshData MakeShape(engine::Shape shape) {
   return MakeBox();
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

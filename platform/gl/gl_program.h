@@ -2,12 +2,12 @@
 // context when built and destroyed.
 #pragma once
 
-#include "sdl/gl_api.h"
+#include "gl/gl_api.h"
 
 #include <string>
 #include <utility>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 // Owns one GL name; Deleter is a function deleting one name of that kind.
 template <void (*Deleter)(GLuint)>
@@ -59,4 +59,4 @@ GlTexture MakeTexture();
 // line, which is prepended). On failure returns an empty program and fills error.
 GlProgram LinkProgram(const std::string& vertex, const std::string& fragment, std::string& error);
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 // One instance as the vertex shader reads it (eight vec4 attributes).
 struct MeshInstance {
@@ -36,4 +36,4 @@ struct MeshBatches {
 void BuildMeshBatches(const std::vector<engine::RenderList::MeshItem>& items, const engine::Mat4& view,
                       const engine::Vec3& eye, MeshBatches& out);
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

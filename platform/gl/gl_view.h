@@ -3,10 +3,10 @@
 #pragma once
 
 #include "engine/render_list.h"
-#include "sdl/gl_api.h"
-#include "sdl/render_style.h"
+#include "gl/gl_api.h"
+#include "gl/render_style.h"
 
-namespace platform::sdl {
+namespace platform::gl {
 
 struct ViewSetup {
   engine::Mat4 view{1.0f};
@@ -38,4 +38,4 @@ class SkyUniforms {
   GLint mode_ = -1, background_ = -1, zenith_ = -1, horizon_ = -1, below_ = -1, eye_ = -1, fog_ = -1;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

@@ -3,17 +3,17 @@
 #pragma once
 
 #include "engine/assets.h"
-#include "sdl/font_atlas.h"
-#include "sdl/gl_program.h"
-#include "sdl/gl_view.h"
-#include "sdl/texture_cache.h"
-#include "sdl/ui_geometry.h"
+#include "gl/font_atlas.h"
+#include "gl/gl_program.h"
+#include "gl/gl_view.h"
+#include "gl/texture_cache.h"
+#include "gl/ui_geometry.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 class OverlayPass {
  public:
@@ -49,4 +49,4 @@ class OverlayPass {
   std::vector<GlyphQuad> glyphs_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

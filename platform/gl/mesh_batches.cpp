@@ -1,4 +1,4 @@
-#include "sdl/mesh_batches.h"
+#include "gl/mesh_batches.h"
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <numeric>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 namespace {
 
@@ -77,4 +77,4 @@ void BuildMeshBatches(const std::vector<Item>& items, const engine::Mat4& view, 
   emit(seeThrough, true, out);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

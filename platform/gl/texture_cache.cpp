@@ -1,10 +1,10 @@
-#include "sdl/texture_cache.h"
+#include "gl/texture_cache.h"
 
-#include "sdl/mip_chain.h"
+#include "gl/mip_chain.h"
 
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 namespace {
 
@@ -53,4 +53,4 @@ void TextureCache::upload(const engine::Texture& texture, Entry& entry) {
   ++uploads_;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

@@ -5,13 +5,13 @@
 
 #include "engine/assets.h"
 #include "engine/render_list.h"
-#include "sdl/gl_view.h"
-#include "sdl/render_style.h"
+#include "gl/gl_view.h"
+#include "gl/render_style.h"
 
 #include <memory>
 #include <string>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 class FontAtlas;
 struct LoadedFont;
@@ -49,4 +49,4 @@ class GlRenderer {
   std::unique_ptr<Sky> sky_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

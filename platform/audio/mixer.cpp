@@ -1,9 +1,9 @@
-#include "sdl/mixer.h"
+#include "audio/mixer.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace platform::sdl {
+namespace platform::audio {
 
 std::vector<Samples> Mixer::Play(const void* source, Samples samples, int clipRate, bool loop) {
   std::vector<Samples> released;
@@ -63,4 +63,4 @@ int Mixer::playingVoices() const {
   return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.done; }));
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::audio

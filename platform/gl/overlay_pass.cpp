@@ -1,14 +1,14 @@
-#include "sdl/overlay_pass.h"
+#include "gl/overlay_pass.h"
 
-#include "sdl/gl_shaders.h"
-#include "sdl/mip_chain.h"
+#include "gl/gl_shaders.h"
+#include "gl/mip_chain.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <cstddef>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 namespace {
 
@@ -165,4 +165,4 @@ void OverlayPass::DrawUi(const std::vector<engine::RenderList::UiItem>& items, c
   stats.uiQuads += static_cast<int>(quads);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

@@ -3,12 +3,12 @@
 // milliseconds at start-up; a 2x2 box filter here costs well under one.
 #pragma once
 
-#include "sdl/gl_api.h"
+#include "gl/gl_api.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 // The next smaller level of a tightly packed image with `channels` bytes a texel: each
 // texel the rounded mean of a 2x2 block (the last row or column repeats on odd sizes).
@@ -18,4 +18,4 @@ std::vector<std::uint8_t> HalveImage(const std::vector<std::uint8_t>& pixels, in
 // smaller level down to 1x1. channels 1: GL_R8, 4: GL_RGBA8.
 void UploadMipmapped(const std::vector<std::uint8_t>& pixels, int w, int h, int channels);
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

@@ -1,8 +1,8 @@
-#include "sdl/ui_geometry.h"
+#include "gl/ui_geometry.h"
 
 #include <algorithm>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 namespace {
 
@@ -106,4 +106,4 @@ void BuildWorldText(const std::vector<engine::RenderList::TextItem>& texts, cons
   }
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

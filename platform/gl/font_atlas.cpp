@@ -1,4 +1,4 @@
-#include "sdl/font_atlas.h"
+#include "gl/font_atlas.h"
 
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -11,7 +11,7 @@
 #include <iterator>
 #include <thread>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 struct FontAtlas::Impl {
   std::vector<unsigned char> file;
@@ -191,4 +191,4 @@ std::future<LoadedFont> LoadFontInBackground(const std::string& fontPath) {
   return std::async(std::launch::async, LoadFont, fontPath);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

@@ -1,7 +1,7 @@
 // GLSL ES 3.00 sources (without the #version line) for the renderer's programs.
 #pragma once
 
-namespace platform::sdl::shaders {
+namespace platform::gl::shaders {
 
 // Attribute locations shared by the C++ side and the sources.
 enum MeshAttribute { kPosition = 0, kNormal = 1, kUv = 2, kModel0 = 3, kNormal0 = 7, kColor = 10 };
@@ -22,4 +22,4 @@ extern const char* const kWorldTextFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 
-}  // namespace platform::sdl::shaders
+}  // namespace platform::gl::shaders

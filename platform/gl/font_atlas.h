@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 struct Glyph {
   // Atlas texel rectangle of the glyph's distance field.
@@ -74,4 +74,4 @@ LoadedFont LoadFont(const std::string& fontPath);
 // context (the atlas needs no GL).
 std::future<LoadedFont> LoadFontInBackground(const std::string& fontPath);
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::audio {
 
 using Samples = std::shared_ptr<const std::vector<float>>;  // mono, -1..1
 
@@ -41,4 +41,4 @@ class Mixer {
   std::vector<Voice> voices_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::audio

@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 struct RenderStyle {
   // Towards the sun: high, a little left and behind a camera that looks up the stairs (+z),
@@ -31,4 +31,4 @@ struct RenderStyle {
   float fogMax = 0.9f;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

@@ -4,16 +4,16 @@
 #pragma once
 
 #include "engine/assets.h"
-#include "sdl/gl_program.h"
-#include "sdl/gl_view.h"
-#include "sdl/mesh_batches.h"
-#include "sdl/texture_cache.h"
+#include "gl/gl_program.h"
+#include "gl/gl_view.h"
+#include "gl/mesh_batches.h"
+#include "gl/texture_cache.h"
 
 #include <array>
 #include <memory>
 #include <string>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 class MeshPass {
  public:
@@ -59,4 +59,4 @@ class MeshPass {
   MeshBatches batches_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

@@ -1,10 +1,10 @@
-#include "sdl/gl_view.h"
+#include "gl/gl_view.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 ViewSetup ViewSetup::From(const engine::RenderList::View& v, const RenderStyle& style) {
   ViewSetup s;
@@ -40,4 +40,4 @@ void SkyUniforms::Set(const ViewSetup& view, const RenderStyle& style) const {
   if (fog_ >= 0) glUniform3fv(fog_, 1, glm::value_ptr(view.fog));
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

@@ -1,6 +1,6 @@
-#include "sdl/text_layout.h"
+#include "gl/text_layout.h"
 
-namespace platform::sdl {
+namespace platform::gl {
 
 namespace {
 
@@ -108,4 +108,4 @@ void LayoutText(const FontAtlas& font, std::string_view text, float size, const 
   }
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 struct MeshVertex {
   float position[3];
@@ -28,4 +28,4 @@ MeshData MakeGem();                                        // faceted cut diamon
 MeshData MakeQuad();                                       // in the xy plane, facing -z
 MeshData MakeShape(engine::Shape shape);
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

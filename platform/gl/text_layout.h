@@ -4,13 +4,13 @@
 #pragma once
 
 #include "engine/ui.h"
-#include "sdl/font_atlas.h"
+#include "gl/font_atlas.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 struct GlyphQuad {
   float x0, y0, x1, y1;  // pixels (or any unit the size is given in), y down
@@ -30,4 +30,4 @@ float MeasureLine(const FontAtlas& font, std::u32string_view line, float size);
 void LayoutText(const FontAtlas& font, std::string_view text, float size, const TextBox& box,
                 engine::TextAlign align, bool wrap, std::vector<GlyphQuad>& out);
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

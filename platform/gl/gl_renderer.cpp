@@ -1,14 +1,14 @@
-#include "sdl/gl_renderer.h"
+#include "gl/gl_renderer.h"
 
-#include "sdl/font_atlas.h"
-#include "sdl/gl_shaders.h"
-#include "sdl/mesh_pass.h"
-#include "sdl/overlay_pass.h"
-#include "sdl/texture_cache.h"
+#include "gl/font_atlas.h"
+#include "gl/gl_shaders.h"
+#include "gl/mesh_pass.h"
+#include "gl/overlay_pass.h"
+#include "gl/texture_cache.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 struct GlRenderer::Sky {
   GlProgram program;
@@ -96,4 +96,4 @@ void GlRenderer::drawSky(const ViewSetup& view) {
   ++stats_.drawCalls;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

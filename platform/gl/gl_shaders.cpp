@@ -1,6 +1,6 @@
-#include "sdl/gl_shaders.h"
+#include "gl/gl_shaders.h"
 
-namespace platform::sdl::shaders {
+namespace platform::gl::shaders {
 
 // The sky and the fog share one colour function, so fogged stairs fade exactly into the
 // sky behind them.
@@ -259,4 +259,4 @@ void main() {
 }
 )";
 
-}  // namespace platform::sdl::shaders
+}  // namespace platform::gl::shaders

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "engine/assets.h"
-#include "sdl/gl_program.h"
+#include "gl/gl_program.h"
 
 #include <string>
 #include <unordered_map>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 class TextureCache {
  public:
@@ -31,4 +31,4 @@ class TextureCache {
   int uploads_ = 0;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

@@ -1,13 +1,13 @@
-#include "sdl/mesh_pass.h"
+#include "gl/mesh_pass.h"
 
-#include "sdl/gl_shaders.h"
-#include "sdl/mesh_shapes.h"
+#include "gl/gl_shaders.h"
+#include "gl/mesh_shapes.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cstddef>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 namespace {
 
@@ -178,4 +178,4 @@ void MeshPass::bindInstances(const MeshBatch& batch) {
   glVertexAttribPointer(shaders::kColor, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(base + offsetof(MeshInstance, color)));
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

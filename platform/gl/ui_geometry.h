@@ -5,14 +5,14 @@
 #pragma once
 
 #include "engine/render_list.h"
-#include "sdl/font_atlas.h"
-#include "sdl/text_layout.h"
+#include "gl/font_atlas.h"
+#include "gl/text_layout.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 // What the UI fragment shader does with a quad.
 enum class UiMode : std::uint8_t { Rect = 0, Sprite = 1, Text = 2, TextRegular = 3 };
@@ -54,4 +54,4 @@ struct WorldTextVertex {
 void BuildWorldText(const std::vector<engine::RenderList::TextItem>& texts, const FontAtlas& font,
                     const engine::Mat4& view, std::vector<WorldTextVertex>& out, std::vector<GlyphQuad>& scratch);
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

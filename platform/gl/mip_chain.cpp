@@ -1,8 +1,8 @@
-#include "sdl/mip_chain.h"
+#include "gl/mip_chain.h"
 
 #include <algorithm>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 std::vector<std::uint8_t> HalveImage(const std::vector<std::uint8_t>& pixels, int w, int h, int channels) {
   const int nw = std::max(w / 2, 1), nh = std::max(h / 2, 1);
@@ -39,4 +39,4 @@ void UploadMipmapped(const std::vector<std::uint8_t>& pixels, int w, int h, int 
   }
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::gl

@@ -1,8 +1,8 @@
-#include "sdl/gl_program.h"
+#include "gl/gl_program.h"
 
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::gl {
 
 void DeleteBuffer(GLuint id) { glDeleteBuffers(1, &id); }
 void DeleteVertexArray(GLuint id) { glDeleteVertexArrays(1, &id); }
@@ -81,4 +81,4 @@ GlProgram LinkProgram(const std::string& vertex, const std::string& fragment, st
   return program;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::gl
