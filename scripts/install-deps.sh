@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Skystep builds, tests and runs with.
 # Idempotent: when every package is already present it returns at once without touching apt.
+# --web adds what the browser build and its test need: the WebAssembly compiler, Node.js and
+# Chromium.
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
   xvfb xauth
 )
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten nodejs chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
