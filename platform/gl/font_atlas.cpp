@@ -81,7 +81,11 @@ void bakeFields(const stbtt_fontinfo& info, float scale, float perTexel, std::ve
       g.offsetY = static_cast<float>(yoff);
     }
   };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  const std::size_t threads = 1;  // the browser build has one thread
+#else
   const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+#endif
   std::vector<std::thread> workers;
   for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(bakeEvery, t, threads);
   bakeEvery(0, threads);

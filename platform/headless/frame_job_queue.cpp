@@ -7,10 +7,9 @@ void FrameJobQueue::Post(Clock::duration delay, std::function<void()> job) {
 }
 
 void FrameJobQueue::RunDue() {
-  const Clock::time_point now = Clock::now();
   for (int run = 0; run < kMaxJobsPerRun && !jobs_.empty(); ++run) {
     auto first = jobs_.begin();
-    if (first->first.first > now) return;
+    if (first->first.first > Clock::now()) return;
     std::function<void()> job = std::move(first->second);
     jobs_.erase(first);  // before running: the job may post more
     job();
