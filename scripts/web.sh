@@ -18,7 +18,11 @@ done
 ./scripts/install-deps.sh --web
 # The compiler's JavaScript optimizer needs Debian's acorn module.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKYSTEP_WERROR=ON >/dev/null
+mkdir -p build-web
+if ! emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DSKYSTEP_WERROR=ON >build-web/configure.log 2>&1; then
+  cat build-web/configure.log >&2
+  exit 1
+fi
 cmake --build build-web -j"$(nproc)"
 
 if [ "$build_only" -eq 1 ]; then

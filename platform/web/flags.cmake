@@ -1,10 +1,11 @@
 # Compiler settings of the browser build, read before any target is made.
 #
-# One thread: the page needs no cross-origin isolation, and the settings writer and the
-# stand-in ads run on the frame loop instead. C++ exceptions are on (CLI-free, but the
-# engine's checked lookups and the store's fallbacks throw and catch). The compiler's libc++
-# has only <experimental/coroutine>, which engine/routine.h falls back to; its deprecation
-# note is not ours to fix.
+# One thread: the page needs no cross-origin isolation headers; the settings go straight to
+# the browser's storage and the stand-in ads raise their events from the frame loop. C++
+# exceptions are on, as in the native build: without them any throw (from the standard
+# library, the JSON reader) ends the page at once instead of reaching its handler. The compiler's libc++ has only
+# <experimental/coroutine>, which engine/routine.h falls back to; its deprecation warning is
+# not ours to fix.
 string(APPEND CMAKE_CXX_FLAGS " -fexceptions -Wno-deprecated-experimental-coroutine")
 string(APPEND CMAKE_EXE_LINKER_FLAGS " -fexceptions")
 

@@ -1,8 +1,9 @@
 // The browser build's smoke test: node tests/web/smoke.mjs BUILD_DIR [SCREENSHOT_DIR]
 // In headless Chromium on a phone-sized touch screen: the page loads with no console error,
 // the menu shows (not blank, the play button's colour present), a tap on PLAY starts the
-// run, a one-finger drag steers the ball, the run ends on the game-over screen, the back
-// gesture opens the quit popup, and after a reload the best score is still there.
+// run, a one-finger drag steers the ball, the run ends on the game-over screen, whose restart
+// button answers the mouse, the back gesture opens the quit popup, and after a reload the
+// best score is still there.
 // Exits 0 when every check passed; the first failing check ends the test with its reason.
 import {existsSync} from 'node:fs';
 import {writeFile, mkdir} from 'node:fs/promises';
@@ -59,6 +60,14 @@ async function tap(b, p) {
   await b.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [p]});
   await sleep(50);
   await b.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+}
+
+async function click(b, p) {
+  const mouse = {x: p.x, y: p.y, button: 'left', clickCount: 1};
+  await b.send('Input.dispatchMouseEvent', {type: 'mouseMoved', x: p.x, y: p.y});
+  await b.send('Input.dispatchMouseEvent', {type: 'mousePressed', ...mouse});
+  await sleep(50);
+  await b.send('Input.dispatchMouseEvent', {type: 'mouseReleased', ...mouse});
 }
 
 async function drag(b, from, to, moves) {
@@ -163,6 +172,13 @@ async function main() {
     const best = snap.settings.HighScore;
     step(`the run ended on the game-over screen; best score ${best}`);
     check(Number.isInteger(best) && best > 0, `no best score stored after the run (${best})`);
+    await sleep(1000);  // the game-over screen's entrance
+    await click(b, await centre(b, 'Canvas/GameOver/Restart'));
+    await until('the menu after RESTART', async () => {
+      const s = await snapshot(b);
+      return s.scene === 1 && !active(s, 'Canvas/GameOver') && active(s, 'Canvas/StartScreen/PlayButton') ? s : null;
+    }, 10);
+    step('a mouse click on RESTART brought the menu back');
 
     await b.send('Page.reload');
     snap = await menuShown(b);
