@@ -3,9 +3,9 @@
 # One thread: the page needs no cross-origin isolation headers; the settings go straight to
 # the browser's storage and the stand-in ads raise their events from the frame loop. C++
 # exceptions are on, as in the native build: without them any throw (from the standard
-# library, the JSON reader) ends the page at once instead of reaching its handler. The compiler's libc++ has only
-# <experimental/coroutine>, which engine/routine.h falls back to; its deprecation warning is
-# not ours to fix.
+# library, the JSON reader) ends the page at once instead of reaching its handler. The
+# compiler's libc++ has only <experimental/coroutine>, which engine/routine.h falls back to;
+# its deprecation warning is not ours to fix.
 string(APPEND CMAKE_CXX_FLAGS " -fexceptions -Wno-deprecated-experimental-coroutine")
 string(APPEND CMAKE_EXE_LINKER_FLAGS " -fexceptions")
 
