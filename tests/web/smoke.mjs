@@ -1,9 +1,9 @@
 // The browser build's smoke test: node tests/web/smoke.mjs BUILD_DIR [SCREENSHOT_DIR]
 // In headless Chromium on a phone-sized touch screen: the page loads with no console error,
 // the menu shows (not blank, the play button's colour present), a tap on PLAY starts the
-// run, a one-finger drag steers the ball, the run ends on the game-over screen, whose restart
-// button answers the mouse, the back gesture opens the quit popup, and after a reload the
-// best score is still there.
+// run and the sound, a one-finger drag steers the ball, the run ends on the game-over
+// screen, whose restart button answers the mouse, the back gesture opens the quit popup, and
+// after a reload the best score is still there.
 // Exits 0 when every check passed; the first failing check ends the test with its reason.
 import {existsSync} from 'node:fs';
 import {writeFile, mkdir} from 'node:fs/promises';
@@ -141,12 +141,15 @@ async function main() {
     check(menu.colours > 50, 'the menu screenshot is blank');
     check(menu.accent > 0.01, "the play button's colour is not on the menu screenshot");
 
+    check(!(await b.evaluate('Boolean(Module.skystepAudio)')), 'sound started before the first tap');
     await tap(b, await centre(b, 'Canvas/StartScreen/PlayButton'));
     snap = await until('the run to start', async () => {
       const s = await snapshot(b);
       return !active(s, 'Canvas/StartScreen') && object(s, 'Ball') ? s : null;
     }, 10);
     step('a tap on PLAY started the run');
+    await until('the sound to start with the first tap',
+                () => b.evaluate(`Module.skystepAudio?.state === 'running' && Module.skystepAudio.currentTime > 0`), 5);
     await sleep(1200);  // a few bounces in
     await screenshot(b, 'web-run.png');
 
