@@ -33,7 +33,7 @@ struct Game {
   platform::web::WebAudio audio;
   platform::web::BrowserShareSheet share;
   std::shared_ptr<platform::headless::FrameJobQueue> adEvents = std::make_shared<platform::headless::FrameJobQueue>();
-  platform::headless::StandinAds ads{platform::headless::StandinAdsOptions{kAdLoadDelay, 0.0, 1, 0.0}, adEvents};
+  platform::headless::StandinAds ads{platform::headless::StandinAdsOptions{.loadDelaySeconds = kAdLoadDelay}, adEvents};
   std::unique_ptr<engine::Engine> engine;
 
   Game() {
