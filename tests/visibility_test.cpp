@@ -167,6 +167,45 @@ TEST_F(VisibilityTest, SeenAgainAfterLeavingRaisesAgainOnTheNextExit) {
   EXPECT_EQ(counter.count, 2);
 }
 
+// Only objects with a listener are tested; the list of them follows renderers and listeners
+// added in either order, listeners inherited from a base class, and ones destroyed.
+class InheritedCounter : public InvisibleCounter {};
+
+TEST_F(VisibilityTest, ListenersAreFoundWhicheverComesFirst) {
+  GameObject& silent = eng.CreateObject("Silent");
+  silent.AddComponent<MeshRenderer>(Shape::Box);
+  GameObject& late = eng.CreateObject("LateListener");
+  late.AddComponent<MeshRenderer>(Shape::Box);
+  GameObject& first = eng.CreateObject("ListenerFirst");
+  auto& inherited = first.AddComponent<InheritedCounter>();
+  GameObject& child = eng.CreateObject("ChildListener", &silent);  // not the renderer's object
+  auto& childCounter = child.AddComponent<InvisibleCounter>();
+  frame();
+  auto& lateCounter = late.AddComponent<InvisibleCounter>();
+  first.AddComponent<MeshRenderer>(Shape::Box);
+  frame();
+  EXPECT_FALSE(silent.GetComponent<MeshRenderer>()->isVisible());  // no listener: not tested
+  EXPECT_TRUE(late.GetComponent<MeshRenderer>()->isVisible());
+  EXPECT_TRUE(first.GetComponent<MeshRenderer>()->isVisible());
+
+  for (GameObject* o : {&silent, &late, &first}) o->transform().localPosition = Vec3(100.0f, 0.0f, 0.0f);
+  frame();
+  EXPECT_EQ(lateCounter.count, 1);
+  EXPECT_EQ(inherited.count, 1);
+  EXPECT_EQ(childCounter.count, 0);
+}
+
+TEST_F(VisibilityTest, ADestroyedListenerIsNoLongerTested) {
+  GameObject& o = cube("Coin", Vec3(0.0f, 1.0f, 0.0f));
+  GameObject& other = cube("Stair", Vec3(0.0f, 1.0f, 0.0f));
+  frame();
+  eng.Destroy(o);
+  frame();  // destroyed at the end of this frame
+  other.transform().localPosition = Vec3(100.0f, 0.0f, 0.0f);
+  frame();  // the pass walks the rebuilt list: the freed renderer is not in it
+  EXPECT_EQ(other.GetComponent<InvisibleCounter>()->count, 1);
+}
+
 TEST_F(VisibilityTest, DestroyedRenderersLeaveTheEngine) {
   GameObject& o = cube("Coin", Vec3(0.0f, 1.0f, 0.0f));
   frame();

@@ -155,6 +155,7 @@ GameObject* Engine::FindByPath(std::string_view path) const {
 
 void Engine::ComponentAdded(Component& c) {
   c.createdFrame_ = time_.frameCount + (inFrame_ ? 1 : 0);
+  if (c.hearsInvisible_) watchedStale_ = true;
   if (c.frameCallbacks_) {
     components_.push_back(&c);
     unstarted_.push_back(&c);
@@ -172,6 +173,7 @@ void Engine::ComponentAdded(Component& c) {
 }
 
 void Engine::ComponentRemoved(Component& c) {
+  if (c.hearsInvisible_) watchedStale_ = true;
   if (!c.frameCallbacks_) return;  // never in the frame list
   auto it = std::find(components_.begin(), components_.end(), &c);
   if (it != components_.end()) *it = nullptr;

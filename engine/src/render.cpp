@@ -49,8 +49,14 @@ Bounds MeshRenderer::worldBounds() const {
   return b;
 }
 
-void MeshRenderer::attached() { engine().renderers_.push_back(this); }
-void MeshRenderer::detached() { eraseValue(engine().renderers_, this); }
+void MeshRenderer::attached() {
+  engine().renderers_.push_back(this);
+  engine().watchedStale_ = true;
+}
+void MeshRenderer::detached() {
+  eraseValue(engine().renderers_, this);
+  engine().watchedStale_ = true;
+}
 
 // ---------------------------------------------------------------- 3D text
 

@@ -34,6 +34,8 @@ class Component {
   // disabling runs the disable handler and stops the per-frame calls (routines go on).
   void setEnabled(bool enabled);
   bool isActiveAndEnabled() const;
+  // Whether this component's type overrides onBecameInvisible().
+  bool hearsInvisible() const { return hearsInvisible_; }
 
   // Starts a timed routine owned by this component: it runs at once up to its first wait,
   // and stops when the object is deactivated or destroyed. Ignored (logged) when inactive.
@@ -79,6 +81,7 @@ class Component {
   bool created_ = false;     // onCreate ran
   bool enableRan_ = false;   // onEnable ran and onDisable has not yet
   bool started_ = false;     // onStart ran
+  bool hearsInvisible_ = false;  // overrides onBecameInvisible (set by AddComponent)
   std::uint64_t createdFrame_ = 0;
 };
 

@@ -184,6 +184,10 @@ class Engine {
   std::vector<DelayedDestroy> delayed_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<class MeshRenderer*> renderers_;
+  // Those of renderers_ whose object has a component that listens for becoming invisible,
+  // in the same order; rebuilt by the visibility pass after renderers or listeners change.
+  std::vector<class MeshRenderer*> watchedRenderers_;
+  bool watchedStale_ = true;
   std::vector<class Camera*> cameras_;
   friend class MeshRenderer;
   friend class Camera;

@@ -66,6 +66,8 @@ class MeshRenderer : public Component {
 
   // World bounds of the shape: the unit shape (-0.5..0.5) through meshMatrix().
   Bounds worldBounds() const;
+  // As of the last visibility pass; kept only for renderers whose object has a component
+  // that listens for becoming invisible (the pass tests no others).
   bool isVisible() const { return visible_; }
 
  protected:
