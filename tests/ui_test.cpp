@@ -36,7 +36,7 @@ class UiRig {
                          Vec2 offset = {0, 0}) {
     GameObject& e = engine.CreateObject(name, &parent);
     e.AddComponent<RectTransform>(size, anchor);
-    e.transform().localPosition = Vec3(offset, 0.0f);
+    e.transform().setLocalPosition(Vec3(offset, 0.0f));
     return e;
   }
   // A button with an image, counting its clicks into *clicks.
@@ -357,10 +357,10 @@ TEST(UiHitTest, HitRectFollowsTheCanvasScaleAndTheElementScale) {
     SCOPED_TRACE(c.name);
     UiRig rig(c.w, c.h);
     GameObject& group = rig.AddElement("Group", rig.canvas, {1080, 1920});
-    group.transform().localScale = Vec3(c.parentScale);
+    group.transform().setLocalScale(Vec3(c.parentScale));
     int clicks = 0;
     GameObject& button = rig.AddButton("Play", group, {400, 200}, {0, 0}, &clicks);
-    button.transform().localScale = Vec3(c.buttonScale);
+    button.transform().setLocalScale(Vec3(c.buttonScale));
     ExpectRect(rig.Rect(button), c.rect);
     rig.Tap(c.outside);
     EXPECT_EQ(clicks, 0);
@@ -380,7 +380,7 @@ TEST(UiRenderList, EmitsElementsInDrawOrderWithScreenRects) {
   GameObject& coin = rig.AddElement("Coin", panel, {200, 200});
   coin.AddComponent<Image>(Color32{255, 200, 0, 255}, "coin").cornerRadius = 20;
   GameObject& count = rig.AddElement("Count", coin, {200, 100});
-  count.transform().localScale = Vec3(2.0f);
+  count.transform().setLocalScale(Vec3(2.0f));
   auto& label = count.AddComponent<Label>("x3", 48.0f, Color32{10, 20, 30, 255});
   label.align = TextAlign::Left;
   GameObject& hidden = rig.AddElement("Hidden", panel, {200, 200});
@@ -429,11 +429,11 @@ TEST(UiRenderList, EmitsCamerasByDepthAndOnlyShownRenderersAndTexts) {
   mainCam.depth = -1;
   mainCam.clearFlags = ClearMode::SolidColor;
   mainCam.farPlane = 90.0f;
-  mainCam.transform().localPosition = Vec3(0, 5, -10);
+  mainCam.transform().setLocalPosition(Vec3(0, 5, -10));
   engine.CreateObject("Off").AddComponent<Camera>().setEnabled(false);
 
   GameObject& stair = engine.CreateObject("Stair");
-  stair.transform().localPosition = Vec3(1, 2, 3);
+  stair.transform().setLocalPosition(Vec3(1, 2, 3));
   auto& shown = stair.AddComponent<MeshRenderer>(Shape::Box, Color32{9, 9, 9, 255});
   shown.material().mainTexture = "stone";
   ColorOverride tint;

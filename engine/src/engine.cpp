@@ -111,8 +111,8 @@ GameObject& Engine::instantiate(const ObjectTemplate& tpl, const Vec3* position)
   GameObject& root = *objects_.back();
   if (tpl.build) tpl.build(root);
   if (position) {  // at a position with no rotation; otherwise the template's own placement
-    root.transform().localPosition = *position;
-    root.transform().localEulerAngles = Vec3(0.0f);
+    root.transform().setLocalPosition(*position);
+    root.transform().setLocalEulerAngles(Vec3(0.0f));
   }
   --building_;
   if (building_ > 0) {

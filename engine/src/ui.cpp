@@ -106,8 +106,8 @@ void Ui::Layout(int screenW, int screenH) {
       c->size_ = {w / c->scale_, ref.y};
     }
     Transform& t = c->gameObject().transform();
-    t.localPosition = Vec3(c->size_ * 0.5f, 0.0f);
-    t.anchorOffset = Vec3(0.0f);
+    t.setLocalPosition(Vec3(c->size_ * 0.5f, 0.0f));
+    t.setAnchorOffset(Vec3(0.0f));
     // Inactive elements are laid out too, so one activated later this frame is already placed.
     for (GameObject* child : c->gameObject().children()) layoutNode(*child, c->size_, Vec2(0.5f));
   }
@@ -128,7 +128,7 @@ void Ui::layoutNode(GameObject& obj, Vec2 parentSize, Vec2 parentPivot) {
   const Vec2 anchor = fills ? pivot : rect->anchor;
   const Vec2 size = fills ? parentSize : rect->size;
   if (rect) rect->effective_ = size;
-  obj.transform().anchorOffset = Vec3((anchor - parentPivot) * parentSize, 0.0f);
+  obj.transform().setAnchorOffset(Vec3((anchor - parentPivot) * parentSize, 0.0f));
   // A child's origin sits at its parent's pivot; this object is no canvas, so that is its own.
   for (GameObject* child : obj.children()) layoutNode(*child, size, pivot);
 }
