@@ -9,12 +9,17 @@ namespace {
 
 bool near(const Vec3& a, const Vec3& b) { return glm::distance(a, b) < 1e-4f; }
 
-TEST(Transform, WorldValuesFollowDirectWritesUpTheChainAndReparenting) {
+// Three generations: grand, parent, child.
+class Chain : public ::testing::Test {
+ protected:
   MemorySettings settings;
   Engine e{EngineServices{&settings}};
   GameObject& grand = e.CreateObject("Grand");
   GameObject& parent = e.CreateObject("Parent", &grand);
   GameObject& child = e.CreateObject("Child", &parent);
+};
+
+TEST_F(Chain, WorldValuesFollowDirectWritesUpTheChainAndReparenting) {
   child.transform().setLocalPosition({1, 0, 0});
   EXPECT_TRUE(near(child.transform().position(), {1, 0, 0}));
 
@@ -41,12 +46,7 @@ TEST(Transform, WorldValuesFollowDirectWritesUpTheChainAndReparenting) {
 
 // Writes mark the subtree below for recomputation; a read in between that refreshes only the
 // upper part must not hide a later write from the lower part.
-TEST(Transform, AWriteReachesDescendantsAfterOnlyPartOfTheChainWasRead) {
-  MemorySettings settings;
-  Engine e{EngineServices{&settings}};
-  GameObject& grand = e.CreateObject("Grand");
-  GameObject& parent = e.CreateObject("Parent", &grand);
-  GameObject& child = e.CreateObject("Child", &parent);
+TEST_F(Chain, AWriteReachesDescendantsAfterOnlyPartOfTheChainWasRead) {
   child.transform().setLocalPosition({1, 0, 0});
   ASSERT_TRUE(near(child.transform().position(), {1, 0, 0}));
   const std::uint64_t stamp = child.transform().worldStamp();
