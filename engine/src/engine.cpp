@@ -91,6 +91,7 @@ void Engine::loadPendingScene() {
 
 GameObject& Engine::CreateObject(const std::string& name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, name));
+  ui_.Invalidate();
   GameObject& obj = *objects_.back();
   if (parent) obj.SetParent(parent);
   if (building_ > 0) {
@@ -108,6 +109,7 @@ GameObject& Engine::Instantiate(const ObjectTemplate& tpl) { return instantiate(
 GameObject& Engine::instantiate(const ObjectTemplate& tpl, const Vec3* position) {
   ++building_;
   objects_.push_back(std::make_unique<GameObject>(*this, tpl.name));
+  ui_.Invalidate();
   GameObject& root = *objects_.back();
   if (tpl.build) tpl.build(root);
   if (position) {  // at a position with no rotation; otherwise the template's own placement
@@ -156,6 +158,7 @@ GameObject* Engine::FindByPath(std::string_view path) const {
 void Engine::ComponentAdded(Component& c) {
   c.createdFrame_ = time_.frameCount + (inFrame_ ? 1 : 0);
   if (c.hearsInvisible_) watchedStale_ = true;
+  ui_.Invalidate();
   if (c.frameCallbacks_) {
     components_.push_back(&c);
     unstarted_.push_back(&c);
@@ -174,6 +177,7 @@ void Engine::ComponentAdded(Component& c) {
 
 void Engine::ComponentRemoved(Component& c) {
   if (c.hearsInvisible_) watchedStale_ = true;
+  ui_.Invalidate();
   if (!c.frameCallbacks_) return;  // never in the frame list
   auto it = std::find(components_.begin(), components_.end(), &c);
   if (it != components_.end()) *it = nullptr;
@@ -218,6 +222,7 @@ void Engine::activateBuilt(std::span<GameObject* const> roots) {
     if (parentActive) collectActivating(*root, activating);
   }
   for (auto* o : activating) o->activeInHierarchy_ = true;
+  if (!activating.empty()) ui_.Invalidate();
   // Creation handlers of the whole batch first, so every singleton is published before any
   // enable handler runs; then the enable handlers.
   for (auto* o : activating) {
@@ -253,6 +258,7 @@ void Engine::ObjectDeactivated(GameObject& obj) {
   leaving.push_back(&obj);
   for (auto* ch : obj.children_) collectActive(*ch, leaving);
   for (auto* o : leaving) o->activeInHierarchy_ = false;
+  ui_.Invalidate();
   for (auto* o : leaving) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();

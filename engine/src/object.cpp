@@ -27,6 +27,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
   }
   parent_ = parent;
   transform_.parentChanged();
+  engine_->ui().Invalidate();
   if (parent_) parent_->children_.push_back(this);
   if (keepWorldPosition) transform_.setPosition(world);
 }

@@ -21,7 +21,7 @@ void buildStartScreen(engine::Engine& e, MainSceneUi& ui) {
 
   ui.playButton = &ui::Button(e, menu, "PlayButton", Place{{540, 190}, kCentre, {0, -260}}, pal::Accent, "Icon_Play", "PLAY", 80);
   ui.handStart = &e.CreateObject("HandStart", &menu);
-  ui.handStart->AddComponent<engine::RectTransform>(Vec2(10, 10), kBottom).stretch = false;
+  ui.handStart->AddComponent<engine::RectTransform>(Vec2(10, 10), kBottom, /*stretch=*/false);
   ui.handStart->transform().setLocalPosition({-260, 640, 0});
   ui.handEnd = &e.CreateObject("HandEnd", &menu);
   ui.handEnd->AddComponent<engine::RectTransform>(Vec2(10, 10), kBottom);

@@ -66,6 +66,7 @@ class Component {
   // the frame loop's passes never visit them, which keeps those passes short.
   struct NoFrames {};
   explicit Component(NoFrames, Kind kind = Kind::Other) : kind_(kind), frameCallbacks_(false) {}
+  bool hasObject() const { return object_ != nullptr; }
   // Built-in components register with their engine system here (the object is set).
   virtual void attached() {}
   virtual void detached() {}
