@@ -184,7 +184,7 @@ TEST(StoredSettings, WriteAfterAFlushReachesTheFileWithoutAnother) {
   RecordedLog log;
   auto store = engine::OpenStoredSettings(dir.path(), log.log);
   store->SetInt("Gems", 1);
-  store->Flush();  // the writer thread sleeps now; the next write must wake it
+  store->Flush();  // the writer idles now; it must still find the next write by itself
   store->SetInt("Gems", 2);
   int seen = 0;
   for (auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -18,21 +18,9 @@ SettingsWriteQueue::~SettingsWriteQueue() {
 
 template <class Assign>
 void SettingsWriteQueue::put(const std::string& key, Assign assign) {
-  bool wake;
-  {
-    std::lock_guard lock(valuesLock_);
-    assign(pending_[key]);  // a key already pending is overwritten: only its latest value is written
-    ++putCount_;
-    wake = asleep_;
-    asleep_ = false;  // one wake-up is enough
-  }
-  if (wake) {
-    {
-      std::lock_guard lock(control_);
-      woken_ = true;
-    }
-    wake_.notify_one();
-  }
+  std::lock_guard lock(valuesLock_);
+  assign(pending_[key]);  // a key already pending is overwritten: only its latest value is written
+  ++putCount_;
 }
 
 void SettingsWriteQueue::PutInt(const std::string& key, std::int32_t value) {
@@ -53,34 +41,25 @@ void SettingsWriteQueue::PutString(const std::string& key, const std::string& va
 
 void SettingsWriteQueue::Flush() {
   std::unique_lock lock(control_);
-  sleepWanted_ = true;
+  idleWanted_ = true;
   std::uint64_t target;
   {
     std::lock_guard values(valuesLock_);
     target = putCount_;
   }
   if (doneCount_ >= target) return;
-  // The writer is awake: values were put since it last slept, and every put wakes a sleeper.
   flushWanted_ = true;
   wake_.notify_one();
   done_.wait(lock, [&] { return doneCount_ >= target; });
 }
 
 void SettingsWriteQueue::waitForValues(std::unique_lock<std::mutex>& lock, Clock::time_point lastValues) {
-  if (sleepWanted_) {
-    {
-      std::lock_guard values(valuesLock_);
-      if (!pending_.empty()) return;  // a value came meanwhile: write it first
-      asleep_ = true;
-    }
-    // control_ stays held until wait() releases it, so a waking put cannot set woken_ too early.
-    wake_.wait(lock, [&] { return stop_ || woken_; });
-    woken_ = false;
-    sleepWanted_ = false;
+  if (idleWanted_) {
+    wake_.wait_for(lock, kIdlePoll, [&] { return stop_ || flushWanted_; });
     return;
   }
   const auto period = Clock::now() - lastValues < kBusySpell ? kPoll : kQuietPoll;
-  wake_.wait_for(lock, period, [&] { return stop_ || flushWanted_ || sleepWanted_; });
+  wake_.wait_for(lock, period, [&] { return stop_ || flushWanted_ || idleWanted_; });
 }
 
 void SettingsWriteQueue::run() {
@@ -104,6 +83,10 @@ void SettingsWriteQueue::run() {
       continue;
     }
     lastValues = Clock::now();
+    {
+      std::lock_guard lock(control_);
+      idleWanted_ = false;  // values are coming: the busy pace
+    }
 
     const bool ok = write(batch);
     if (!ok) {
