@@ -64,6 +64,7 @@ void Engine::Start(int buildIndex, float nominalFrameTime) {
 
 void Engine::buildScene(int index) {
   activeScene_ = index;
+  ++sceneLoads_;
   ++building_;
   scenes_[index].build(*this);
   --building_;

@@ -25,7 +25,7 @@ void eraseValue(std::vector<T*>& v, T* value) {
 // ---------------------------------------------------------------- mesh renderers
 
 Material& MeshRenderer::material() {
-  if (!own_) own_ = std::make_unique<Material>(sharedMaterial ? *sharedMaterial : Material{});
+  if (!own_) own_.emplace(sharedMaterial ? *sharedMaterial : Material{});
   return *own_;
 }
 

@@ -81,6 +81,8 @@ class Engine {
   // error line and keeps the current scene.
   void LoadScene(int buildIndex);
   int activeSceneIndex() const { return activeScene_; }
+  // Scenes built so far (the first one included): changes with every load, a reload too.
+  std::uint64_t sceneLoadCount() const { return sceneLoads_; }
   // Loads the first scene at once (before the first frame). nominalFrameTime is the frame
   // time its enable handlers see.
   void Start(int buildIndex, float nominalFrameTime);
@@ -169,6 +171,7 @@ class Engine {
   std::map<int, SceneDefinition> scenes_;
   int activeScene_ = -1;
   int pendingScene_ = -1;
+  std::uint64_t sceneLoads_ = 0;
   bool quitRequested_ = false;
   int building_ = 0;
   bool inFrame_ = false;

@@ -84,7 +84,7 @@ class MeshRenderer : public Component {
     Bounds bounds;
   };
   mutable BoundsCache boundsCache_;
-  std::unique_ptr<Material> own_;
+  std::optional<Material> own_;  // in place: the first recolouring of a stair allocates nothing
   std::optional<Color32> override_;
   bool visible_ = false;
 };
