@@ -68,4 +68,17 @@ bool RenderFramesOffscreen(engine::Engine& engine, int frames, int w, int h, Fra
 int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook hook,
                     int samples = kDefaultSamples);
 
+// Start-up timing (skystep --benchmark-startup): opens the window or the offscreen context,
+// makes the renderer (shaders, the font atlas baked meanwhile) and presents the first frame
+// of startScene, finished by the GPU. With no engine, a bare context that clears and presents
+// one frame, the driver's floor. Milliseconds of each step; false (a line on stderr) when no
+// context can be made.
+struct FirstFrameTimes {
+  double contextMs = 0.0;   // the window or EGL surface and the GL context
+  double rendererMs = 0.0;  // shaders and the font atlas (0 for the bare context)
+  double frameMs = 0.0;     // the scene built, one frame run, drawn and presented
+};
+bool TimeFirstWindowFrame(engine::Engine* engine, int startScene, FirstFrameTimes& out);
+bool TimeFirstOffscreenFrame(engine::Engine* engine, int startScene, int w, int h, FirstFrameTimes& out);
+
 }  // namespace platform::sdl

@@ -248,4 +248,49 @@ int RunWindow(engine::Engine& engine, const WindowOptions& opts, FrameHook hook)
   return 0;
 }
 
+bool TimeFirstWindowFrame(engine::Engine* engine, int startScene, FirstFrameTimes& out) {
+  const double opening = secondsNow();
+  const WindowOptions opts;
+  std::future<LoadedFont> font;
+  if (engine) font = LoadFontInBackground(opts.fontPath);  // as RunWindow: bakes while the window opens
+  setHints();
+  VideoSubsystem video;
+  GlWindow window;
+  if (!video.ok || !openWindow(opts, window)) return false;
+  const double contextReady = secondsNow();
+  out.contextMs = (contextReady - opening) * 1000.0;
+  std::unique_ptr<GlRenderer> renderer;
+  if (engine) {
+    std::string error;
+    renderer = GlRenderer::CreateWithFont(font.get(), error);
+    if (!renderer) {
+      std::fprintf(stderr, "window: renderer: %s\n", error.c_str());
+      return false;
+    }
+  }
+  const double rendererReady = secondsNow();
+  out.rendererMs = (rendererReady - contextReady) * 1000.0;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window.window.get(), &w, &h);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (engine) {
+    engine->Start(startScene, 1.0f / 60.0f);
+    engine::InputFrame input;
+    input.screenWidth = w;
+    input.screenHeight = h;
+    engine->Frame(1.0f / 60.0f, input);
+    engine::RenderList list;
+    engine::BuildRenderList(*engine, w, h, list);
+    renderer->Draw(list, engine->assets(), w, h);
+  } else {
+    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  SDL_GL_SwapWindow(window.window.get());
+  glFinish();
+  out.frameMs = (secondsNow() - rendererReady) * 1000.0;
+  renderer.reset();  // GL objects go while the context is current
+  return true;
+}
+
 }  // namespace platform::sdl
