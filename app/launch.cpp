@@ -95,6 +95,7 @@ int RunOnScreen(LaunchOptions& o, Session& s, const Hook& hook) {
   platform::sdl::WindowOptions opts;
   opts.fullscreen = o.fullscreen;
   opts.fontPath = o.font;
+  opts.fontCacheDir = DataDirectory(o);  // the glyph atlas is kept beside the store
   opts.audio = s.sdlAudio.get();
   eng.Start(o.scene, 1.0f / 60.0f);
   return platform::sdl::RunWindow(eng, opts, hook);

@@ -70,8 +70,9 @@ LaunchOptions ProbeLaunchOptions(const Orders& orders) {
 #ifdef SKYSTEP_HAS_SDL
 bool TimeFirstFrame(engine::Engine* engine, const Orders& orders, nlohmann::json& phases) {
   platform::sdl::FirstFrameTimes t;
-  const bool ok = orders.target == "window" ? platform::sdl::TimeFirstWindowFrame(engine, game::kLaunchScene, t)
-                                            : platform::sdl::TimeFirstOffscreenFrame(engine, game::kLaunchScene, kWidth, kHeight, t);
+  const bool ok = orders.target == "window"
+                      ? platform::sdl::TimeFirstWindowFrame(engine, game::kLaunchScene, orders.dataDir, t)
+                      : platform::sdl::TimeFirstOffscreenFrame(engine, game::kLaunchScene, kWidth, kHeight, orders.dataDir, t);
   phases["context"] = t.contextMs;
   if (engine) phases["renderer"] = t.rendererMs;
   phases["first_frame"] = t.frameMs;

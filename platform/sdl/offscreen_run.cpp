@@ -120,12 +120,13 @@ int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook 
   return 0;
 }
 
-bool TimeFirstOffscreenFrame(engine::Engine* engine, int startScene, int w, int h, FirstFrameTimes& out) {
+bool TimeFirstOffscreenFrame(engine::Engine* engine, int startScene, int w, int h, const std::string& fontCacheDir,
+                             FirstFrameTimes& out) {
   using Clock = std::chrono::steady_clock;
   const auto msSince = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
   const Clock::time_point opening = Clock::now();
   std::future<LoadedFont> font;
-  if (engine) font = LoadFontInBackground({});  // as openOffscreen: bakes while EGL starts
+  if (engine) font = LoadFontInBackground({}, fontCacheDir);  // as openOffscreen: bakes while EGL starts
   std::string error;
   std::unique_ptr<OffscreenContext> context = OffscreenContext::Create(w, h, kDefaultSamples, error);
   if (!context) {

@@ -28,6 +28,7 @@ struct WindowOptions {
   bool vsync = true;
   int samples = kDefaultSamples;  // multisampling; 0 or 1: none; falls back to none if refused
   std::string fontPath;  // empty: DejaVu Sans Bold from /usr/share/fonts/truetype/dejavu/
+  std::string fontCacheDir;  // where the baked glyph atlas is kept between launches; empty: baked every time
   // Paused while the app is in the background (the SdlAudio the engine was given); optional.
   engine::AudioBackend* audio = nullptr;
 };
@@ -78,7 +79,9 @@ struct FirstFrameTimes {
   double rendererMs = 0.0;  // shaders and the font atlas (0 for the bare context)
   double frameMs = 0.0;     // the scene built, one frame run, drawn and presented
 };
-bool TimeFirstWindowFrame(engine::Engine* engine, int startScene, FirstFrameTimes& out);
-bool TimeFirstOffscreenFrame(engine::Engine* engine, int startScene, int w, int h, FirstFrameTimes& out);
+// fontCacheDir: as WindowOptions::fontCacheDir.
+bool TimeFirstWindowFrame(engine::Engine* engine, int startScene, const std::string& fontCacheDir, FirstFrameTimes& out);
+bool TimeFirstOffscreenFrame(engine::Engine* engine, int startScene, int w, int h, const std::string& fontCacheDir,
+                             FirstFrameTimes& out);
 
 }  // namespace platform::sdl

@@ -228,7 +228,7 @@ class Loop {
 }  // namespace
 
 int RunWindow(engine::Engine& engine, const WindowOptions& opts, FrameHook hook) {
-  std::future<LoadedFont> font = LoadFontInBackground(opts.fontPath);  // bakes while the window opens
+  std::future<LoadedFont> font = LoadFontInBackground(opts.fontPath, opts.fontCacheDir);  // bakes while the window opens
   setHints();
   VideoSubsystem video;
   if (!video.ok) {
@@ -248,11 +248,12 @@ int RunWindow(engine::Engine& engine, const WindowOptions& opts, FrameHook hook)
   return 0;
 }
 
-bool TimeFirstWindowFrame(engine::Engine* engine, int startScene, FirstFrameTimes& out) {
+bool TimeFirstWindowFrame(engine::Engine* engine, int startScene, const std::string& fontCacheDir, FirstFrameTimes& out) {
   const double opening = secondsNow();
-  const WindowOptions opts;
+  WindowOptions opts;
+  opts.fontCacheDir = fontCacheDir;
   std::future<LoadedFont> font;
-  if (engine) font = LoadFontInBackground(opts.fontPath);  // as RunWindow: bakes while the window opens
+  if (engine) font = LoadFontInBackground(opts.fontPath, opts.fontCacheDir);  // as RunWindow
   setHints();
   VideoSubsystem video;
   GlWindow window;
