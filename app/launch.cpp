@@ -60,6 +60,7 @@ int RunHeadless(const LaunchOptions& o, Session& s, game::autoplay::AutoplayBot&
   opts.seconds = o.seconds;
   opts.seed = o.seed;
   opts.startScene = o.scene;
+  if (o.autoplay && !o.levels.empty()) opts.stopWhen = [&] { return bot.levelsDone(); };
   auto result = platform::headless::RunHeadless(*s.engine, opts, hook);
   s.engine->onFrameEnd = nullptr;
   platform::headless::PrintResult(std::cout, result, [&](nlohmann::json& j) {
@@ -71,6 +72,8 @@ int RunHeadless(const LaunchOptions& o, Session& s, game::autoplay::AutoplayBot&
     j["landings"] = stats.landings();
     j["plays"] = bot.plays();
     j["ads_shown"] = s.ads.shownCount();
+    j["levels_won"] = stats.levelsWon();
+    j["levels_failed"] = stats.levelsFailed();
   });
   return 0;
 }
@@ -123,6 +126,8 @@ int Launch(LaunchOptions o) {
   if (o.benchmarkRender) o.autoplay = true;  // the benchmark renders a run in play
   game::autoplay::BotOptions botOptions;
   botOptions.seed = o.seed.value_or(1);
+  if (o.botMistakes) botOptions.mistakeRate = static_cast<float>(*o.botMistakes);
+  botOptions.levels = o.levels;
   game::autoplay::AutoplayBot bot(botOptions);
   const Hook hook = [&](engine::Engine& e, engine::InputFrame& in) {
     if (o.autoplay) bot(e, in);

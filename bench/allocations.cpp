@@ -14,9 +14,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <initializer_list>
 #include <new>
 #include <string>
@@ -102,7 +104,7 @@ struct Snapshot {
   std::size_t stairs = 0;   // stairs in the ring: a run's start builds it
   bool gameOverShown = false;
   float topStair = 0.0f;
-  std::size_t sounds = 0;
+  std::uint64_t sounds = 0;  // plays since launch
   bool inPlay() const { return stairs > 0 && !gameOverShown; }
 
   static Snapshot Of(bench::EndlessGame& game) {
@@ -110,11 +112,13 @@ struct Snapshot {
     return Snapshot{game.engine().sceneLoadCount(), game.bot().plays() + game.bot().restarts(),
                     run ? run->stairContainer.size() : 0,
                     run && run->gameOverScr && run->gameOverScr->activeInHierarchy(), bench::EndlessGame::TopStairZ(),
-                    game.engine().audio().plays().size()};
+                    game.engine().audio().playCount()};
   }
 };
 
-bool playedAny(const std::vector<engine::PlayRecord>& plays, std::size_t from, std::initializer_list<std::string_view> names) {
+// Whether one of the frame's plays (the newest `count` the audio keeps) was of these clips.
+bool playedAny(const std::deque<engine::PlayRecord>& plays, std::uint64_t count, std::initializer_list<std::string_view> names) {
+  const std::size_t from = plays.size() - std::min<std::size_t>(plays.size(), static_cast<std::size_t>(count));
   for (std::size_t i = from; i < plays.size(); ++i)
     for (std::string_view n : names)
       if (plays[i].clip == n) return true;
@@ -126,7 +130,7 @@ FrameKind Classify(bench::EndlessGame& game, const Snapshot& before, const Snaps
   if (after.loads != before.loads || after.botPresses != before.botPresses || (after.stairs && !before.stairs))
     return FrameKind::Restart;
   if (after.gameOverShown && !before.gameOverShown) return FrameKind::GameOver;
-  if (playedAny(plays, before.sounds, {"CoinCollect", "DiamondCollect"})) return FrameKind::Pickup;
+  if (playedAny(plays, after.sounds - before.sounds, {"CoinCollect", "DiamondCollect"})) return FrameKind::Pickup;
   if (after.topStair > before.topStair) return FrameKind::Landing;
   if (!before.inPlay() || !after.inPlay()) return FrameKind::Screens;
   if (after.topStair == before.topStair && after.sounds == before.sounds) return FrameKind::Quiet;

@@ -5,6 +5,7 @@
 #include "scenes/demo_scene.h"
 #include "scenes/level_menu_scene.h"
 #include "scenes/main_scene.h"
+#include "scenes/skin_shop_scene.h"
 #include "scenes/splash_scene.h"
 
 #include <algorithm>
@@ -27,6 +28,7 @@ constexpr SceneEntry kScenes[] = {
     {scenes::kReverseScene, "Reverse", scenes::BuildChallengeScene<Mode::Reverse>},
     {scenes::kUpsideDownScene, "UpsideDown", scenes::BuildChallengeScene<Mode::UpsideDown>},
     {scenes::kPerfectBounceScene, "PerfectBounce", scenes::BuildChallengeScene<Mode::PerfectBounce>},
+    {scenes::kSkinShopScene, "SkinShop", scenes::BuildSkinShopScene},
     {scenes::kDemoScene, "Demos", scenes::BuildDemoScene},
 };
 
@@ -34,6 +36,7 @@ constexpr SceneEntry kScenes[] = {
 
 void RegisterGame(engine::Engine& e) {
   assets::AddAll(e.assets());
+  assets::AddBallMaterial(e.assets(), e.settings());
   for (const SceneEntry& s : kScenes) e.RegisterScene(s.buildIndex, {s.name, s.build});
 }
 

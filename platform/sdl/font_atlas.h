@@ -1,7 +1,9 @@
-// A signed-distance glyph atlas baked from a TrueType font. One bake serves every size: the
-// UI's 30-120 px labels and the world-space "+N" labels sample the same single-channel
-// atlas, and the shader sharpens the edge to the pixel it lands on. The bake (about 125 ms
-// of CPU) is kept in a cache file, so only the first launch with a font pays for it.
+// A signed-distance glyph atlas baked from a TrueType or OpenType font at start-up, read with
+// FreeType, which is made for font files from anywhere. One bake serves
+// every size: the UI's 30-120 px labels and the world-space "+N" labels sample the same
+// single-channel atlas, and the shader sharpens the edge to the pixel it lands on. The bake
+// (over 100 ms of CPU) can be kept in a cache file, so that only a launch with a new font,
+// or new bake settings, pays for it.
 #pragma once
 
 #include <cstdint>
@@ -74,9 +76,12 @@ std::string FindDefaultFont();
 struct LoadedFont {
   std::unique_ptr<FontAtlas> atlas;  // null on failure
   std::string error;
+  std::string notice;  // one line for the player when the given font gave way to the default
 };
 
 // Reads and bakes the font (or reads the bake cached in cacheDir); empty path: FindDefaultFont.
+// A given font that cannot be used (missing, not a font, damaged) gives the default font and
+// a notice saying why.
 LoadedFont LoadFont(const std::string& fontPath, const std::string& cacheDir = {});
 
 // LoadFont on a thread of its own, so the bake overlaps opening the window or the GL
