@@ -92,7 +92,7 @@ void Engine::loadPendingScene() {
 
 GameObject& Engine::CreateObject(const std::string& name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, name));
-  ui_.Invalidate();
+  HierarchyChanged();
   GameObject& obj = *objects_.back();
   if (parent) obj.SetParent(parent);
   if (building_ > 0) {
@@ -110,7 +110,7 @@ GameObject& Engine::Instantiate(const ObjectTemplate& tpl) { return instantiate(
 GameObject& Engine::instantiate(const ObjectTemplate& tpl, const Vec3* position) {
   ++building_;
   objects_.push_back(std::make_unique<GameObject>(*this, tpl.name));
-  ui_.Invalidate();
+  HierarchyChanged();
   GameObject& root = *objects_.back();
   if (tpl.build) tpl.build(root);
   if (position) {  // at a position with no rotation; otherwise the template's own placement
@@ -276,6 +276,7 @@ void Engine::ObjectDeactivated(GameObject& obj) {
 
 void Engine::destroyNow(GameObject& obj) {
   if (obj.destroyed_) return;
+  HierarchyChanged();
   if (obj.activeInHierarchy_) ObjectDeactivated(obj);
   std::vector<GameObject*> subtree;
   std::vector<GameObject*> stack{&obj};

@@ -102,6 +102,14 @@ class Engine {
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   // Walks the path without allocating (the bot and automation call it every frame).
   GameObject* FindByPath(std::string_view path) const;
+  // Changes whenever an object is created, destroyed, reparented, renamed or retagged: what
+  // a lookup by path, name or tag depends on (activation is not counted), so callers may
+  // keep what they found while it holds. Never 0.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  void HierarchyChanged() {
+    ++hierarchyVersion_;
+    ui_.Invalidate();  // the layout walks the same hierarchy
+  }
 
   template <class T>
   T* FindFirstActive() const {
@@ -172,6 +180,7 @@ class Engine {
   int activeScene_ = -1;
   int pendingScene_ = -1;
   std::uint64_t sceneLoads_ = 0;
+  std::uint64_t hierarchyVersion_ = 1;
   bool quitRequested_ = false;
   int building_ = 0;
   bool inFrame_ = false;
