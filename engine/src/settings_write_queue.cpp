@@ -5,7 +5,14 @@
 namespace engine {
 
 SettingsWriteQueue::SettingsWriteQueue(SettingsDatabase db, Log& log, bool failing)
-    : db_(std::move(db)), log_(log), failing_(failing), thread_([this] { run(); }) {}
+    : db_(std::move(db)), log_(log), failing_(failing), spare_(reserved(kSpareNodes)), thread_([this] { run(); }) {}
+
+// Reserved up front, so the writer's hand-back under valuesLock_ never allocates.
+std::vector<SettingsBatch::node_type> SettingsWriteQueue::reserved(std::size_t n) {
+  std::vector<SettingsBatch::node_type> nodes;
+  nodes.reserve(n);
+  return nodes;
+}
 
 SettingsWriteQueue::~SettingsWriteQueue() {
   {
@@ -19,8 +26,22 @@ SettingsWriteQueue::~SettingsWriteQueue() {
 template <class Assign>
 void SettingsWriteQueue::put(const std::string& key, Assign assign) {
   std::lock_guard lock(valuesLock_);
-  assign(pending_[key]);  // a key already pending is overwritten: only its latest value is written
   ++putCount_;
+  if (auto it = pending_.find(key); it != pending_.end()) {
+    assign(it->second);  // a key already pending is overwritten: only its latest value is written
+    return;
+  }
+  if (spare_.empty()) {
+    assign(pending_[key]);
+    return;
+  }
+  // A node the writer is done with: its strings keep their capacity, so a key or value
+  // that fits allocates nothing, and no node made here is ever freed by the writer.
+  SettingsBatch::node_type node = std::move(spare_.back());
+  spare_.pop_back();
+  node.key() = key;
+  assign(node.mapped());
+  pending_.insert(std::move(node));
 }
 
 void SettingsWriteQueue::PutInt(const std::string& key, std::int32_t value) {
@@ -93,7 +114,7 @@ void SettingsWriteQueue::run() {
       std::lock_guard values(valuesLock_);
       pending_.merge(batch);  // keeps the failed values unless a newer one came meanwhile
     }
-    batch.clear();  // frees the nodes here, outside the lock the frame thread takes
+    recycle(batch);
 
     std::unique_lock lock(control_);
     doneCount_ = taken;
@@ -103,6 +124,19 @@ void SettingsWriteQueue::run() {
       wake_.wait_for(lock, kRetryDelay, [&] { return stop_; });
     }
   }
+}
+
+void SettingsWriteQueue::recycle(SettingsBatch& batch) {
+  std::vector<SettingsBatch::node_type>& nodes = recycling_;
+  while (!batch.empty()) nodes.push_back(batch.extract(batch.begin()));
+  {
+    std::lock_guard values(valuesLock_);
+    while (!nodes.empty() && spare_.size() < kSpareNodes) {
+      spare_.push_back(std::move(nodes.back()));  // within the reserved capacity
+      nodes.pop_back();
+    }
+  }
+  nodes.clear();  // any past the bound are freed here, outside the lock
 }
 
 bool SettingsWriteQueue::write(const SettingsBatch& batch) {

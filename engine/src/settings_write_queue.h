@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace engine {
 
@@ -49,6 +50,9 @@ class SettingsWriteQueue {
   void run();
   // Waits (control_ held) until the next poll.
   void waitForValues(std::unique_lock<std::mutex>& lock, Clock::time_point lastValues);
+  static std::vector<SettingsBatch::node_type> reserved(std::size_t n);
+  // Hands the nodes of a written batch back for the frame thread's next puts (bounded).
+  void recycle(SettingsBatch& batch);
   // Writes one batch (no lock held) and logs the start and end of a failing spell.
   bool write(const SettingsBatch& batch);
 
@@ -59,6 +63,7 @@ class SettingsWriteQueue {
   static constexpr std::chrono::milliseconds kRetryDelay{500};  // after a failed write
 
   SettingsDatabase db_;  // the writer thread's alone
+  std::vector<SettingsBatch::node_type> recycling_;  // the writer's scratch for recycle()
   Log& log_;
   bool failing_ = false;  // writer thread only: the last write failed (log once per spell)
 
@@ -66,6 +71,11 @@ class SettingsWriteQueue {
   SpinLock valuesLock_;
   SettingsBatch pending_;
   std::uint64_t putCount_ = 0;  // values put so far
+  // Nodes of written batches, reused by puts of keys not pending: the writer never frees
+  // memory the frame thread allocated (that free would take the frame thread's malloc arena
+  // lock while the frame thread may be allocating).
+  static constexpr std::size_t kSpareNodes = 32;  // more keys than the game has
+  std::vector<SettingsBatch::node_type> spare_;
 
   // Waiting and waking, between the writer thread and Flush / the destructor (never a put).
   std::mutex control_;
