@@ -1,5 +1,8 @@
 #include "launch.h"
 
+#include "session.h"
+#include "startup_benchmark.h"
+
 #include "autoplay/autoplay_bot.h"
 #include "autoplay/run_stats.h"
 #include "headless/control.h"
@@ -31,14 +34,6 @@ bool HasDisplay() {
   return (x && *x) || (wl && *wl);
 }
 
-void ToStandardError(engine::Log& log) {
-  log.setSink([](engine::LogLevel, const std::string& line) { std::cerr << line << '\n'; });
-}
-
-std::string DataDirectory(const LaunchOptions& o) {
-  return o.dataDir.empty() ? engine::DefaultDataDirectory() : o.dataDir;
-}
-
 int PrintSettings(const LaunchOptions& o) {
   engine::Log log;
   ToStandardError(log);
@@ -47,67 +42,12 @@ int PrintSettings(const LaunchOptions& o) {
   return 0;
 }
 
-bool Offscreen(const LaunchOptions& o) { return !o.screenshot.empty() || o.benchmarkRender; }
-bool Windowed(const LaunchOptions& o) { return !o.headless && !o.control && !Offscreen(o); }
-
 // With no display to open a window on, the game plays itself headless for two minutes.
 void FallBackToHeadless(LaunchOptions& o) {
   if (!Windowed(o) || HasDisplay()) return;
   std::cerr << "skystep: no display; running headless with the autoplay bot\n";
   o.headless = o.autoplay = true;
   if (!o.seconds && !o.frames) o.seconds = 120.0;
-}
-
-platform::headless::StandinAdsOptions AdOptions(const LaunchOptions& o) {
-  const bool unattended = o.headless || !Windowed(o);
-  // Headless and control runs close a shown ad themselves unless the bot is there to.
-  const double autoClose = o.adAutoClose.value_or(unattended && !o.autoplay ? 3.0 : 0.0);
-  return {o.adLoadDelay.value_or(unattended ? 0.0 : 0.5), o.adFailureRate, o.seed.value_or(1), autoClose};
-}
-
-// Everything one launch runs on: the store, the services and the engine, in the order
-// they must be destroyed in reverse.
-struct Session {
-  explicit Session(const LaunchOptions& o);
-
-  engine::Log bootLog;
-  std::unique_ptr<engine::Settings> settings;
-  platform::headless::NullAudio nullAudio;
-  engine::RecordingShareSheet recordedShare;
-  platform::headless::StandinAds ads;
-#ifdef SKYSTEP_HAS_SDL
-  std::unique_ptr<platform::sdl::SdlAudio> sdlAudio;
-  std::unique_ptr<platform::sdl::ClipboardShareSheet> sdlShare;
-#endif
-  std::unique_ptr<engine::Engine> engine;
-};
-
-Session::Session(const LaunchOptions& o) : ads(AdOptions(o)) {
-  ToStandardError(bootLog);
-  settings = engine::OpenStoredSettings(DataDirectory(o), bootLog);
-  engine::EngineServices services{settings.get(), &nullAudio, &recordedShare, &ads};
-#ifdef SKYSTEP_HAS_SDL
-  if (Windowed(o)) {
-    sdlAudio = std::make_unique<platform::sdl::SdlAudio>();
-    sdlShare = std::make_unique<platform::sdl::ClipboardShareSheet>();
-    services.audio = sdlAudio.get();
-    services.share = sdlShare.get();
-  }
-#endif
-  engine = std::make_unique<engine::Engine>(services);
-  ToStandardError(engine->log());
-  engine->options()[game::options::StoreLink] = o.storeLink;
-  engine->options()[game::options::AdAppId] = o.adAppId;
-  engine->options()[game::options::AdUnitId] = o.adUnitId;
-  ads.Attach(*engine);
-#ifdef SKYSTEP_HAS_SDL
-  if (sdlShare) sdlShare->Attach(*engine);
-#endif
-  game::RegisterGame(*engine);
-  if (o.seed) {
-    engine->random().Seed(*o.seed);
-    engine->tweens().Seed(*o.seed);
-  }
 }
 
 using Hook = std::function<void(engine::Engine&, engine::InputFrame&)>;
@@ -158,6 +98,7 @@ int RunOnScreen(LaunchOptions& o, Session& s, const Hook& hook) {
   platform::sdl::WindowOptions opts;
   opts.fullscreen = o.fullscreen;
   opts.fontPath = o.font;
+  opts.fontCacheDir = DataDirectory(o);  // the glyph atlas is kept beside the store
   opts.audio = s.sdlAudio.get();
   eng.Start(o.scene, 1.0f / 60.0f);
   return platform::sdl::RunWindow(eng, opts, hook);
@@ -179,6 +120,7 @@ LaunchDefaults GameLaunchDefaults() {
 
 int Launch(LaunchOptions o) {
   if (o.printSettings) return PrintSettings(o);
+  if (!o.benchmarkStartup.empty()) return RunStartupBenchmark(o);
   FallBackToHeadless(o);
   Session s(o);
   if (o.benchmarkRender) o.autoplay = true;  // the benchmark renders a run in play

@@ -97,6 +97,17 @@ void AddModes(CLI::App& cli, LaunchOptions& o) {
   cli.add_flag(flags::PrintSettings, o.printSettings, "Print the stored settings, one key<TAB>type<TAB>value line each");
   cli.add_option(flags::Screenshot, o.screenshot, "Render offscreen and write a PNG of the last frame");
   cli.add_flag(flags::BenchmarkRender, o.benchmarkRender, "Render the run offscreen and print fps and p99 frame time");
+  cli.add_option_function<std::string>(
+         flags::BenchmarkStartup,
+         [&o](const std::string& t) {
+           const std::string target = t.empty() ? "window" : t;
+           if (target != "window" && target != "offscreen" && target != "headless")
+             Refuse(flags::BenchmarkStartup, t, "window, offscreen or headless");
+           o.benchmarkStartup = target;
+         },
+         "Time fresh starts to the first presented frame, against a bare GL context (default: window)")
+      ->expected(0, 1)
+      ->type_name("TARGET");
   cli.add_flag(flags::Fullscreen, o.fullscreen, "Open the window full screen");
   cli.add_option(flags::DataDir, o.dataDir, "Directory of the stored settings (default: $XDG_DATA_HOME/skystep)");
   cli.add_option(flags::Font, o.font, "TrueType font for the UI (default: DejaVu Sans Bold)");

@@ -26,6 +26,7 @@ inline constexpr const char* Screenshot = "--screenshot";
 inline constexpr const char* Size = "--size";
 inline constexpr const char* Scene = "--scene";
 inline constexpr const char* BenchmarkRender = "--benchmark-render";
+inline constexpr const char* BenchmarkStartup = "--benchmark-startup";
 inline constexpr const char* Fullscreen = "--fullscreen";
 inline constexpr const char* Font = "--font";
 inline constexpr const char* StoreLink = "--store-link";
@@ -62,6 +63,7 @@ struct LaunchOptions {
   bool printSettings = false;
   std::string screenshot;  // PNG path; set: render offscreen and write the last frame
   bool benchmarkRender = false;
+  std::string benchmarkStartup;  // "window", "offscreen" or "headless"; empty: no start-up benchmark
 
   bool autoplay = false;
   bool fullscreen = false;

@@ -60,7 +60,7 @@ inline engine::GameObject& MakeButton(engine::Engine& e, engine::GameObject& par
                                       int* clicks, engine::Vec2 size = {300, 120}, engine::Vec2 offset = {0, 0}) {
   engine::GameObject& b = e.CreateObject(name, &parent);
   b.AddComponent<engine::RectTransform>(size);
-  b.transform().localPosition = engine::Vec3(offset, 0.0f);
+  b.transform().setLocalPosition(engine::Vec3(offset, 0.0f));
   b.AddComponent<engine::Image>();
   auto& button = b.AddComponent<engine::Button>();
   if (clicks) button.AddListener([clicks] { ++*clicks; });

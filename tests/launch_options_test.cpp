@@ -4,6 +4,7 @@
 #include "launch_options.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
 
@@ -77,6 +78,7 @@ TEST(LaunchOptionsTest, ValuesOutOfRangeAreRefusedWithTheOptionNamed) {
       {{"--ad-load-delay", "1e9"}, app::flags::AdLoadDelay},
       {{"--ad-auto-close", "-3"}, app::flags::AdAutoClose},
       {{"--ad-auto-close", "nan"}, app::flags::AdAutoClose},
+      {{"--benchmark-startup", "gpu"}, app::flags::BenchmarkStartup},
       {{"--autoplay", "--level", "Common:0"}, app::flags::Level},
       {{"--autoplay", "--level", "Common:11"}, app::flags::Level},
       {{"--autoplay", "--level", "Endless:1"}, app::flags::Level},
@@ -115,6 +117,15 @@ TEST(LaunchOptionsTest, ValuesInRangeArriveAsGiven) {
   EXPECT_EQ(o.adFailureRate, 1.0);
   EXPECT_EQ(o.adLoadDelay, 0.0);
   EXPECT_EQ(o.adAutoClose, 3600.0);
+
+  for (const char* target : {"window", "offscreen", "headless"}) {
+    const app::ParseResult b = Parse({"--benchmark-startup", target});
+    ASSERT_TRUE(b.options) << b.error;
+    EXPECT_EQ(b.options->benchmarkStartup, target);
+  }
+  const app::ParseResult bare = Parse({"--benchmark-startup"});
+  ASSERT_TRUE(bare.options) << bare.error;
+  EXPECT_EQ(bare.options->benchmarkStartup, "window");
 
   const app::ParseResult s = Parse({"--seconds", "0.5", "--seed", "0"});
   ASSERT_TRUE(s.options) << s.error;
@@ -180,6 +191,27 @@ TEST(LaunchOptionsTest, TheBinaryExitsNonZeroWithoutRunning) {
     EXPECT_NE(WEXITSTATUS(status), 0) << args;
     EXPECT_EQ(out.find("\"frames\""), std::string::npos) << args << " ran: " << out;
   }
+}
+
+// The start-up benchmark starts the binary again as measured children; headless needs no GL.
+// Its last line is the JSON summary, the game's share the difference of the two starts.
+TEST(LaunchOptionsTest, TheStartupBenchmarkEndsWithItsJsonSummary) {
+  const std::string command = std::string(SKYSTEP_BINARY) + " --benchmark-startup headless 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char chunk[4096];
+  while (std::size_t n = fread(chunk, 1, sizeof chunk, p)) out.append(chunk, n);
+  ASSERT_EQ(pclose(p), 0) << out;
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  const auto j = nlohmann::json::parse(out.substr(out.rfind('\n') + 1), nullptr, false);
+  ASSERT_FALSE(j.is_discarded()) << out;
+  EXPECT_EQ(j["target"], "headless");
+  EXPECT_DOUBLE_EQ(j["game_share_ms"].get<double>(), j["first_frame_ms"].get<double>() - j["bare_first_frame_ms"].get<double>());
+  for (const char* phase : {"process_start", "store_open", "assets", "first_frame"})
+    EXPECT_GT(j["phases_ms"].value(phase, -1.0), 0.0) << phase;
+  EXPECT_FALSE(j["bare_phases_ms"].contains("assets")) << "a bare start generates nothing";
+  EXPECT_GT(j["peak_rss_mib"].get<double>(), 0.0);
 }
 
 }  // namespace

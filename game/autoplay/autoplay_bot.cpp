@@ -21,36 +21,36 @@ float pixelsPerUnit(const engine::InputFrame& in) {
   return static_cast<float>(in.screenWidth) / steering::kUnitsPerScreenWidth;
 }
 
-bool activeAt(engine::Engine& e, const char* path) {
-  engine::GameObject* o = e.FindByPath(path);
+}  // namespace
+
+bool AutoplayBot::activeAt(engine::Engine& e, std::string_view path) {
+  engine::GameObject* o = lookups_.Find(e, path);
   return o && o->activeInHierarchy();
 }
 
 // The stair the ball lands on next: the nearest one whose landing line lies ahead.
-const engine::GameObject* nextStair(engine::Engine& e, const engine::GameObject& ball) {
+const engine::GameObject* AutoplayBot::nextStair(engine::Engine& e, const engine::GameObject& ball) {
   const float ballZ = ball.transform().position().z;
   const engine::GameObject* best = nullptr;
   float bestZ = std::numeric_limits<float>::max();
-  for (auto& o : e.objects()) {
-    if (o->parent() || !o->activeInHierarchy() || !(o->CompareTag("Stair") || o->CompareTag("WinnerStair"))) continue;
+  for (const engine::GameObject* o : lookups_.Stairs(e)) {
+    if (!o->activeInHierarchy()) continue;
     const float z = o->transform().position().z;
     if (z - 0.5f > ballZ + 0.05f && z < bestZ) {
       bestZ = z;
-      best = o.get();
+      best = o;
     }
   }
   return best;
 }
 
-// The ball in play: the active root object of that name.
-engine::GameObject* findBall(engine::Engine& e) {
+// The ball in play: the last active root object of that name.
+engine::GameObject* AutoplayBot::findBall(engine::Engine& e) {
   engine::GameObject* ball = nullptr;
-  for (auto& o : e.objects())
-    if (!o->parent() && o->name() == "Ball" && o->activeInHierarchy()) ball = o.get();
+  for (engine::GameObject* o : lookups_.Balls(e))
+    if (o->activeInHierarchy()) ball = o;
   return ball;
 }
-
-}  // namespace
 
 void AutoplayBot::releasePointer(engine::InputFrame& in) {
   in.pointerHeld = false;
@@ -58,7 +58,7 @@ void AutoplayBot::releasePointer(engine::InputFrame& in) {
 }
 
 bool AutoplayBot::tapObject(engine::Engine& e, engine::InputFrame& in, const std::string& path) {
-  engine::GameObject* obj = e.FindByPath(path);
+  engine::GameObject* obj = lookups_.Find(e, path);
   if (!obj || !obj->activeInHierarchy()) return false;
   const engine::Vec4 r = e.ui().ScreenRect(*obj);
   tapAt_ = engine::Vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f);

@@ -28,7 +28,7 @@ void ClipboardShareSheet::showNotice(const char* text) {
   root.AddComponent<engine::Canvas>().sortOrder = kNoticeSortOrder;
   engine::GameObject& toast = e.CreateObject("Toast", &root);
   toast.AddComponent<engine::RectTransform>(engine::Vec2(900, 120), engine::Vec2(0.5f, 0.0f));
-  toast.transform().localPosition = {0, 180, 0};
+  toast.transform().setLocalPosition({0, 180, 0});
   toast.AddComponent<engine::Image>(engine::Color32{30, 26, 60, 220}, std::string(), false).cornerRadius = 60;
   engine::GameObject& label = e.CreateObject("Text", &toast);
   label.AddComponent<engine::RectTransform>(engine::Vec2(860, 120));

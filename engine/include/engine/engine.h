@@ -81,6 +81,8 @@ class Engine {
   // error line and keeps the current scene.
   void LoadScene(int buildIndex);
   int activeSceneIndex() const { return activeScene_; }
+  // Scenes built so far (the first one included): changes with every load, a reload too.
+  std::uint64_t sceneLoadCount() const { return sceneLoads_; }
   // Loads the first scene at once (before the first frame). nominalFrameTime is the frame
   // time its enable handlers see.
   void Start(int buildIndex, float nominalFrameTime);
@@ -100,6 +102,14 @@ class Engine {
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   // Walks the path without allocating (the bot and automation call it every frame).
   GameObject* FindByPath(std::string_view path) const;
+  // Changes whenever an object is created, destroyed, reparented, renamed or retagged: what
+  // a lookup by path, name or tag depends on (activation is not counted), so callers may
+  // keep what they found while it holds. Never 0.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  void HierarchyChanged() {
+    ++hierarchyVersion_;
+    ui_.Invalidate();  // the layout walks the same hierarchy
+  }
 
   template <class T>
   T* FindFirstActive() const {
@@ -169,6 +179,8 @@ class Engine {
   std::map<int, SceneDefinition> scenes_;
   int activeScene_ = -1;
   int pendingScene_ = -1;
+  std::uint64_t sceneLoads_ = 0;
+  std::uint64_t hierarchyVersion_ = 1;
   bool quitRequested_ = false;
   int building_ = 0;
   bool inFrame_ = false;
@@ -187,6 +199,10 @@ class Engine {
   std::vector<DelayedDestroy> delayed_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<class MeshRenderer*> renderers_;
+  // Those of renderers_ whose object has a component that listens for becoming invisible,
+  // in the same order; rebuilt by the visibility pass after renderers or listeners change.
+  std::vector<class MeshRenderer*> watchedRenderers_;
+  bool watchedStale_ = true;
   std::vector<class Camera*> cameras_;
   friend class MeshRenderer;
   friend class Camera;
