@@ -52,6 +52,8 @@ Session::Session(const LaunchOptions& o, const std::function<void()>& storeOpene
   if (sdlShare) sdlShare->Attach(*engine);
 #endif
   game::RegisterGame(*engine);
+  // A front end that draws paints the sprites on other threads while its GL context starts.
+  if (!o.headless && !o.control) engine->assets().PaintAhead();
   if (o.seed) {
     engine->random().Seed(*o.seed);
     engine->tweens().Seed(*o.seed);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -84,6 +85,56 @@ TEST(AssetsMerge, MergedAssetsReadAsIfAddedInTurn) {
   ASSERT_NE(all.FindMaterial("Ball"), nullptr);
   EXPECT_EQ(all.FindMaterial("Ball")->mainTexture, "Logo");
   EXPECT_TRUE(part.textures().empty());
+}
+
+// A later texture is painted once, on its first lookup (or by the painters PaintAhead
+// starts), under the name it was added with; one added over it before that wins.
+TEST(AssetsLater, PaintsOnceOnFirstLookUpOrAhead) {
+  for (const bool ahead : {false, true}) {
+    SCOPED_TRACE(ahead ? "painted ahead" : "painted on look-up");
+    auto painted = std::make_shared<std::atomic<int>>(0);
+    const auto painter = [painted](std::uint8_t value) {
+      return [painted, value] {
+        ++*painted;
+        return Texture{"whatever it calls itself", 1, 1, {value, value, value, 255}};
+      };
+    };
+    engine::Assets assets;
+    assets.AddTexture({"Icon", 1, 1, {1, 1, 1, 1}});
+    assets.AddTextureLater("Icon", painter(2));  // over a painted one: a new version
+    assets.AddTextureLater("Logo", painter(3));
+    assets.AddTextureLater("Replaced", painter(4));
+    assets.AddTexture({"Replaced", 1, 1, {5, 5, 5, 5}});
+    if (ahead) assets.PaintAhead();
+    else EXPECT_EQ(*painted, 0) << "painted before anyone looked";
+    const Texture* icon = assets.FindTexture("Icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->name, "Icon");
+    EXPECT_EQ(icon->rgba, (std::vector<std::uint8_t>{2, 2, 2, 255}));
+    EXPECT_EQ(icon->version, 2u);
+    EXPECT_EQ(assets.FindTexture("Icon"), icon);
+    EXPECT_EQ(assets.FindTexture("Replaced")->rgba, (std::vector<std::uint8_t>{5, 5, 5, 5}));
+    EXPECT_EQ(assets.FindTexture("Missing"), nullptr);
+    ASSERT_EQ(assets.textures().size(), 3u);  // the listing paints what is left
+    EXPECT_EQ(assets.textures().at("Logo")->rgba[0], 3);
+    EXPECT_EQ(*painted, 2);  // the replaced one never
+  }
+}
+
+// Later textures travel with a merge and stay unpainted until looked up.
+TEST(AssetsLater, MergeCarriesUnpaintedTextures) {
+  int painted = 0;
+  engine::Assets all, part;
+  all.AddTexture({"Icon", 1, 1, {1, 2, 3, 4}});
+  part.AddTextureLater("Icon", [&] {
+    ++painted;
+    return Texture{"Icon", 1, 1, {9, 9, 9, 9}};
+  });
+  all.Merge(std::move(part));
+  EXPECT_EQ(painted, 0);
+  EXPECT_EQ(all.FindTexture("Icon")->rgba, (std::vector<std::uint8_t>{9, 9, 9, 9}));
+  EXPECT_EQ(all.FindTexture("Icon")->version, 2u);
+  EXPECT_EQ(painted, 1);
 }
 
 TEST_F(GeneratedAssets, SoundsAreCleanClipsOfTheirLengths) {

@@ -6,9 +6,12 @@
 #include "engine/math.h"
 
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -29,11 +32,25 @@ struct AudioClip {
 
 class Assets {
  public:
+  Assets() = default;
+  Assets(Assets&&) noexcept = default;
+  Assets& operator=(Assets&&) noexcept;
+  ~Assets();
+
   const Texture* AddTexture(Texture texture);
+  // A texture painted when it is first looked up rather than now, so a run that never draws
+  // it (headless) never pays for its pixels. paint must be safe to run on another thread
+  // (PaintAhead); the texture takes the name given here.
+  void AddTextureLater(std::string name, std::function<Texture()> paint);
+  // Starts painting every texture still to paint on a few background threads; a lookup then
+  // waits for the one it asks for only. For front ends that will draw them soon.
+  void PaintAhead();
+  // Paints a later texture first if need be (on this thread, or waiting for PaintAhead's).
   const Texture* FindTexture(const std::string& name) const;
   const AudioClip* AddClip(AudioClip clip);
   const AudioClip* FindClip(const std::string& name) const;
-  const std::map<std::string, std::unique_ptr<Texture>>& textures() const { return textures_; }
+  // Every texture, the later ones painted first.
+  const std::map<std::string, std::unique_ptr<Texture>>& textures() const;
   // A material shared by every renderer and component that holds it; adding one under a
   // taken name replaces it for later lookups only.
   std::shared_ptr<Material> AddMaterial(const std::string& name, Material material);
@@ -43,7 +60,19 @@ class Assets {
   void Merge(Assets&& other);
 
  private:
-  std::map<std::string, std::unique_ptr<Texture>> textures_;
+  struct Later {
+    std::function<Texture()> paint;
+    std::future<Texture> ahead;  // valid once PaintAhead took it on
+    std::uint32_t version = 1;
+  };
+  const Texture* paintNow(std::map<std::string, Later>::iterator later) const;
+  void joinPainters();
+
+  // Mutable: a const lookup may have to paint. Lookups stay on the owner's thread; the
+  // painters only run copies of the paint functions.
+  mutable std::map<std::string, std::unique_ptr<Texture>> textures_;
+  mutable std::map<std::string, Later> later_;
+  std::vector<std::thread> painters_;
   std::map<std::string, std::unique_ptr<AudioClip>> clips_;
   std::map<std::string, std::shared_ptr<Material>> materials_;
 };

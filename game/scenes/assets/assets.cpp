@@ -2,25 +2,14 @@
 
 #include "screens/settings_keys.h"
 
-#include <future>
-
 namespace game::assets {
 
-// The three sets are independent and each is a few milliseconds of pixels or samples: they
-// are made side by side and gathered in a fixed order, so the result is the same as made
-// one after the other, and the start waits for the slowest set only.
+// The sprites and the splash art are painted when first drawn (or ahead, on other threads,
+// by a front end that draws: Assets::PaintAhead), so a headless run never paints them.
 void AddAll(engine::Assets& assets) {
-  auto made = [](void (*add)(engine::Assets&)) {
-    return std::async(std::launch::async, [add] {
-      engine::Assets part;
-      add(part);
-      return part;
-    });
-  };
-  std::future<engine::Assets> sprites = made(AddUiSprites), splash = made(AddSplashArt);
   AddSounds(assets);
-  assets.Merge(sprites.get());
-  assets.Merge(splash.get());
+  AddUiSprites(assets);
+  AddSplashArt(assets);
 }
 
 void AddBallMaterial(engine::Assets& assets, const engine::Settings& settings) {

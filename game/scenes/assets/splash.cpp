@@ -108,14 +108,17 @@ void DrawSparkles(Canvas& canvas) {
 }  // namespace
 
 void AddSplashArt(engine::Assets& assets) {
-  Canvas canvas(kSplashSize, kSplashSize);
-  DrawBadge(canvas);
-  DrawCloud(canvas, {140, 150}, 1.0f);
-  DrawCloud(canvas, {368, 64}, 0.6f);
-  DrawSteps(canvas);
-  DrawSparkles(canvas);
-  DrawBall(canvas);
-  assets.AddTexture(std::move(canvas).ToTexture("Splash_Logo"));
+  constexpr const char* kLogo = "Splash_Logo";
+  assets.AddTextureLater(kLogo, [] {
+    Canvas canvas(kSplashSize, kSplashSize);
+    DrawBadge(canvas);
+    DrawCloud(canvas, {140, 150}, 1.0f);
+    DrawCloud(canvas, {368, 64}, 0.6f);
+    DrawSteps(canvas);
+    DrawSparkles(canvas);
+    DrawBall(canvas);
+    return std::move(canvas).ToTexture(kLogo);
+  });
 }
 
 }  // namespace game::assets
