@@ -178,6 +178,13 @@ class RendererTest : public ::testing::Test {
   static inline std::string* rendererError_ = nullptr;
 };
 
+// The renderer links each program when first drawn with, so a shader that does not build
+// would only show as missing pixels: link them all here and say which failed.
+TEST_F(RendererTest, EveryShaderProgramBuilds) {
+  std::string error;
+  EXPECT_TRUE(renderer().LinkAllPrograms(error)) << error;
+}
+
 TEST_F(RendererTest, ClearColourFillsTheCornersAndABoxShowsWhereItProjects) {
   list.views.push_back(CameraView(0, ClearMode::SolidColor, {40, 90, 160, 255}));
   // Ahead and to the right (+x is screen right) and up (+y is screen up).

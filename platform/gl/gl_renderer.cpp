@@ -13,7 +13,7 @@
 namespace platform::gl {
 
 struct GlRenderer::Sky {
-  GlProgram program;
+  LazyProgram program;
   GlVertexArray vao;  // empty: the grid comes from gl_VertexID
   SkyUniforms uniforms;
   GLint inverse = -1, cells = -1;
@@ -33,25 +33,31 @@ std::unique_ptr<GlRenderer> GlRenderer::CreateWithFont(LoadedFont font, std::str
     return nullptr;
   }
   std::unique_ptr<GlRenderer> r(new GlRenderer());
-  if (!r->init(std::move(font.atlas), error)) return nullptr;
+  r->init(std::move(font.atlas));
   return r;
 }
 
-bool GlRenderer::init(std::unique_ptr<FontAtlas> font, std::string& error) {
+void GlRenderer::init(std::unique_ptr<FontAtlas> font) {
   font_ = std::move(font);
   textures_ = std::make_unique<TextureCache>();
-  meshes_ = MeshPass::Create(error);
-  if (!meshes_) return false;
-  overlay_ = OverlayPass::Create(*font_, error);
-  if (!overlay_) return false;
+  meshes_ = MeshPass::Create();
+  overlay_ = OverlayPass::Create(*font_);
+  makeSky();
+}
+
+void GlRenderer::makeSky() {
   sky_ = std::make_unique<Sky>();
-  sky_->program = LinkProgram(shaders::kSkyVertex, shaders::kSkyFragment, error);
-  if (!sky_->program) return false;
-  sky_->vao = MakeVertexArray();
-  sky_->uniforms.Locate(sky_->program.get());
-  sky_->inverse = glGetUniformLocation(sky_->program.get(), "u_invViewProj");
-  sky_->cells = glGetUniformLocation(sky_->program.get(), "u_cells");
-  return true;
+  Sky& sky = *sky_;
+  sky.program = LazyProgram(shaders::kSkyVertex, shaders::kSkyFragment, [&sky](GLuint p) {
+    sky.uniforms.Locate(p);
+    sky.inverse = glGetUniformLocation(p, "u_invViewProj");
+    sky.cells = glGetUniformLocation(p, "u_cells");
+  });
+  sky.vao = MakeVertexArray();
+}
+
+bool GlRenderer::LinkAllPrograms(std::string& error) {
+  return meshes_->LinkAll(error) && overlay_->LinkAll(error) && sky_->program.Link(error);
 }
 
 void GlRenderer::Draw(const engine::RenderList& list, const engine::Assets& assets, int width, int height) {
@@ -84,11 +90,13 @@ void GlRenderer::drawView(const engine::RenderList& list, const engine::RenderLi
 }
 
 void GlRenderer::drawSky(const ViewSetup& view) {
+  const GLuint program = sky_->program.get();
+  if (!program) return;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
-  glUseProgram(sky_->program.get());
+  glUseProgram(program);
   sky_->uniforms.Set(view, style_);
   glUniformMatrix4fv(sky_->inverse, 1, GL_FALSE, glm::value_ptr(view.skyInverse));
   glUniform2f(sky_->cells, static_cast<float>(shaders::kSkyColumns), static_cast<float>(shaders::kSkyRows));

@@ -22,7 +22,7 @@ class TextureCache;
 class GlRenderer {
  public:
   // Needs a current ES 3.0 context. fontPath empty: the system's DejaVu Sans Bold. Null,
-  // with error filled, when the font or a shader fails.
+  // with error filled, when the font fails; the shaders build when first drawn with.
   static std::unique_ptr<GlRenderer> Create(const std::string& fontPath, std::string& error);
   // As above with the font already baked (LoadFontInBackground); takes its error if it failed.
   static std::unique_ptr<GlRenderer> CreateWithFont(LoadedFont font, std::string& error);
@@ -31,12 +31,16 @@ class GlRenderer {
   // Draws one frame at width x height pixels (the size the list was built for).
   void Draw(const engine::RenderList& list, const engine::Assets& assets, int width, int height);
   const DrawStats& stats() const { return stats_; }  // of the last Draw
+  // Each program links when first drawn with; this links every one now (a check that all
+  // the shaders build, or a warm-up away from the first frame). False with error filled.
+  bool LinkAllPrograms(std::string& error);
   RenderStyle& style() { return style_; }
 
  private:
   GlRenderer();
-  bool init(std::unique_ptr<FontAtlas> font, std::string& error);
+  void init(std::unique_ptr<FontAtlas> font);
   void drawView(const engine::RenderList& list, const engine::RenderList::View& view, const engine::Assets& assets);
+  void makeSky();
   void drawSky(const ViewSetup& view);
 
   RenderStyle style_;

@@ -21,33 +21,37 @@ bool shiny(engine::Shape s) { return s == engine::Shape::Sphere || s == engine::
 
 }  // namespace
 
-std::unique_ptr<MeshPass> MeshPass::Create(std::string& error) {
+std::unique_ptr<MeshPass> MeshPass::Create() {
   std::unique_ptr<MeshPass> pass(new MeshPass());
-  if (!pass->linkPrograms(error)) return nullptr;
+  pass->makePrograms();
   pass->instanceBuffer_ = MakeBuffer();
   pass->buildShapes();
   return pass;
 }
 
-bool MeshPass::linkPrograms(std::string& error) {
+void MeshPass::makePrograms() {
   const char* defines[kCuts] = {shaders::kMeshFlatDefine, shaders::kMeshTexturedDefine, shaders::kMeshShinyDefine};
   for (int c = 0; c < kCuts; ++c) {
     Program& prog = programs_[static_cast<std::size_t>(c)];
-    prog.program = LinkProgram(std::string(defines[c]) + shaders::kMeshVertex,
-                               std::string(defines[c]) + shaders::kMeshFragment, error);
-    if (!prog.program) return false;
-    const GLuint p = prog.program.get();
-    prog.sky.Locate(p);
-    prog.viewProj = glGetUniformLocation(p, "u_viewProj");
-    prog.toLight = glGetUniformLocation(p, "u_toLight");
-    prog.sunColor = glGetUniformLocation(p, "u_sunColor");
-    prog.skyAmbient = glGetUniformLocation(p, "u_skyAmbient");
-    prog.groundAmbient = glGetUniformLocation(p, "u_groundAmbient");
-    prog.specular = glGetUniformLocation(p, "u_specular");
-    prog.texture = glGetUniformLocation(p, "u_texture");
-    prog.textured = glGetUniformLocation(p, "u_textured");
-    prog.twoSided = glGetUniformLocation(p, "u_twoSided");
+    prog.program = LazyProgram(std::string(defines[c]) + shaders::kMeshVertex,
+                               std::string(defines[c]) + shaders::kMeshFragment, [&prog](GLuint p) {
+                                 prog.sky.Locate(p);
+                                 prog.viewProj = glGetUniformLocation(p, "u_viewProj");
+                                 prog.toLight = glGetUniformLocation(p, "u_toLight");
+                                 prog.sunColor = glGetUniformLocation(p, "u_sunColor");
+                                 prog.skyAmbient = glGetUniformLocation(p, "u_skyAmbient");
+                                 prog.groundAmbient = glGetUniformLocation(p, "u_groundAmbient");
+                                 prog.specular = glGetUniformLocation(p, "u_specular");
+                                 prog.texture = glGetUniformLocation(p, "u_texture");
+                                 prog.textured = glGetUniformLocation(p, "u_textured");
+                                 prog.twoSided = glGetUniformLocation(p, "u_twoSided");
+                               });
   }
+}
+
+bool MeshPass::LinkAll(std::string& error) {
+  for (Program& prog : programs_)
+    if (!prog.program.Link(error)) return false;
   return true;
 }
 
@@ -127,7 +131,9 @@ void MeshPass::drawBatches(bool transparent, const ViewSetup& view, const engine
     const GLuint texture = textures.Get(assets, batch.texture ? *batch.texture : std::string());
     const bool textured = texture != textures.white();  // a white texel costs a sample for nothing
     const bool isShiny = shiny(batch.shape);
-    Program& prog = use(isShiny ? kShiny : textured ? kTextured : kFlat, view, style);
+    Program* found = use(isShiny ? kShiny : textured ? kTextured : kFlat, view, style);
+    if (!found) continue;
+    Program& prog = *found;
     const bool twoSided = batch.shape == engine::Shape::Quad;
     twoSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
     glUniform1i(prog.twoSided, twoSided ? 1 : 0);
@@ -144,12 +150,14 @@ void MeshPass::drawBatches(bool transparent, const ViewSetup& view, const engine
   glBindVertexArray(0);
 }
 
-MeshPass::Program& MeshPass::use(Cut cut, const ViewSetup& view, const RenderStyle& style) {
+MeshPass::Program* MeshPass::use(Cut cut, const ViewSetup& view, const RenderStyle& style) {
   Program& p = programs_[static_cast<std::size_t>(cut)];
-  if (cut == current_) return p;
+  if (cut == current_) return &p;
+  const GLuint program = p.program.get();
+  if (!program) return nullptr;
   current_ = cut;
-  glUseProgram(p.program.get());
-  if (p.ready) return p;
+  glUseProgram(program);
+  if (p.ready) return &p;
   p.ready = true;
   p.sky.Set(view, style);
   glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
@@ -159,7 +167,7 @@ MeshPass::Program& MeshPass::use(Cut cut, const ViewSetup& view, const RenderSty
   glUniform3fv(p.skyAmbient, 1, glm::value_ptr(style.skyAmbient));
   glUniform3fv(p.groundAmbient, 1, glm::value_ptr(style.groundAmbient));
   if (p.texture >= 0) glUniform1i(p.texture, 0);
-  return p;
+  return &p;
 }
 
 void MeshPass::bindInstances(const MeshBatch& batch) {

@@ -6,6 +6,7 @@
 #include "engine/assets.h"
 #include "gl/gl_program.h"
 #include "gl/gl_view.h"
+#include "gl/lazy_program.h"
 #include "gl/mesh_batches.h"
 #include "gl/texture_cache.h"
 
@@ -17,7 +18,9 @@ namespace platform::gl {
 
 class MeshPass {
  public:
-  static std::unique_ptr<MeshPass> Create(std::string& error);
+  // The programs link when first drawn with (LinkAll links them now).
+  static std::unique_ptr<MeshPass> Create();
+  bool LinkAll(std::string& error);
   // Groups and uploads the view's instances; then the opaque ones draw, then (after the
   // sky has filled the gaps) the see-through ones.
   void Prepare(const ViewSetup& view, const std::vector<engine::RenderList::MeshItem>& items, DrawStats& stats);
@@ -34,7 +37,7 @@ class MeshPass {
   };
   // One cut of the mesh program and its uniform locations (-1 where a cut has none).
   struct Program {
-    GlProgram program;
+    LazyProgram program;
     SkyUniforms sky;
     GLint viewProj = -1, toLight = -1, sunColor = -1, skyAmbient = -1, groundAmbient = -1, specular = -1;
     GLint texture = -1, textured = -1, twoSided = -1;
@@ -43,10 +46,11 @@ class MeshPass {
   enum Cut { kFlat, kTextured, kShiny, kCuts };
 
   MeshPass() = default;
-  bool linkPrograms(std::string& error);
+  void makePrograms();
   void buildShapes();
   void uploadInstances();
-  Program& use(Cut cut, const ViewSetup& view, const RenderStyle& style);
+  // Null when the cut's program does not build.
+  Program* use(Cut cut, const ViewSetup& view, const RenderStyle& style);
   void drawBatches(bool transparent, const ViewSetup& view, const engine::Assets& assets, TextureCache& textures,
                    const RenderStyle& style, DrawStats& stats);
   void bindInstances(const MeshBatch& batch);

@@ -27,24 +27,26 @@ void premultipliedBlending() {
 
 }  // namespace
 
-std::unique_ptr<OverlayPass> OverlayPass::Create(const FontAtlas& font, std::string& error) {
+std::unique_ptr<OverlayPass> OverlayPass::Create(const FontAtlas& font) {
   std::unique_ptr<OverlayPass> pass(new OverlayPass(font));
-  if (!pass->init(error)) return nullptr;
+  pass->init();
   return pass;
 }
 
-bool OverlayPass::init(std::string& error) {
-  uiProgram_ = LinkProgram(shaders::kUiVertex, shaders::kUiFragment, error);
-  if (!uiProgram_) return false;
-  textProgram_ = LinkProgram(shaders::kWorldTextVertex, shaders::kWorldTextFragment, error);
-  if (!textProgram_) return false;
-  uiScreen_ = glGetUniformLocation(uiProgram_.get(), "u_screen");
-  uiTexture_ = glGetUniformLocation(uiProgram_.get(), "u_texture");
-  uiEdge_ = glGetUniformLocation(uiProgram_.get(), "u_edge");
-  textSky_.Locate(textProgram_.get());
-  textViewProj_ = glGetUniformLocation(textProgram_.get(), "u_viewProj");
-  textAtlas_ = glGetUniformLocation(textProgram_.get(), "u_atlas");
-  textEdge_ = glGetUniformLocation(textProgram_.get(), "u_edge");
+bool OverlayPass::LinkAll(std::string& error) { return uiProgram_.Link(error) && textProgram_.Link(error); }
+
+void OverlayPass::init() {
+  uiProgram_ = LazyProgram(shaders::kUiVertex, shaders::kUiFragment, [this](GLuint p) {
+    uiScreen_ = glGetUniformLocation(p, "u_screen");
+    uiTexture_ = glGetUniformLocation(p, "u_texture");
+    uiEdge_ = glGetUniformLocation(p, "u_edge");
+  });
+  textProgram_ = LazyProgram(shaders::kWorldTextVertex, shaders::kWorldTextFragment, [this](GLuint p) {
+    textSky_.Locate(p);
+    textViewProj_ = glGetUniformLocation(p, "u_viewProj");
+    textAtlas_ = glGetUniformLocation(p, "u_atlas");
+    textEdge_ = glGetUniformLocation(p, "u_edge");
+  });
   uploadAtlas();
   quadIndices_ = MakeBuffer();
 
@@ -81,7 +83,6 @@ bool OverlayPass::init(std::string& error) {
                         byteOffset(offsetof(WorldTextVertex, color)));
   glBindVertexArray(0);
   ensureQuadIndices(1024);
-  return true;
 }
 
 void OverlayPass::uploadAtlas() {
@@ -112,11 +113,13 @@ void OverlayPass::DrawWorldText(const ViewSetup& view, const std::vector<engine:
                                 const RenderStyle& style, DrawStats& stats) {
   BuildWorldText(texts, font_, view.view, text_, glyphs_);
   if (text_.empty()) return;
+  const GLuint program = textProgram_.get();
+  if (!program) return;
   const std::size_t quads = text_.size() / 4;
   ensureQuadIndices(quads);
   streamVertices(textVertices_.get(), text_);
 
-  glUseProgram(textProgram_.get());
+  glUseProgram(program);
   textSky_.Set(view, style);
   glUniformMatrix4fv(textViewProj_, 1, GL_FALSE, glm::value_ptr(view.viewProj));
   glUniform1i(textAtlas_, 0);
@@ -139,11 +142,13 @@ void OverlayPass::DrawUi(const std::vector<engine::RenderList::UiItem>& items, c
                          TextureCache& textures, int width, int height, DrawStats& stats) {
   BuildUiGeometry(items, font_, ui_);
   if (ui_.vertices.empty()) return;
+  const GLuint program = uiProgram_.get();
+  if (!program) return;
   const std::size_t quads = ui_.vertices.size() / 4;
   ensureQuadIndices(quads);
   streamVertices(uiVertices_.get(), ui_.vertices);
 
-  glUseProgram(uiProgram_.get());
+  glUseProgram(program);
   glUniform2f(uiScreen_, static_cast<float>(width), static_cast<float>(height));
   glUniform1i(uiTexture_, 0);
   glUniform1f(uiEdge_, font_.edge());

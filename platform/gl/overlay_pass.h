@@ -6,6 +6,7 @@
 #include "gl/font_atlas.h"
 #include "gl/gl_program.h"
 #include "gl/gl_view.h"
+#include "gl/lazy_program.h"
 #include "gl/texture_cache.h"
 #include "gl/ui_geometry.h"
 
@@ -17,7 +18,9 @@ namespace platform::gl {
 
 class OverlayPass {
  public:
-  static std::unique_ptr<OverlayPass> Create(const FontAtlas& font, std::string& error);
+  // The programs link when first drawn with (LinkAll links them now).
+  static std::unique_ptr<OverlayPass> Create(const FontAtlas& font);
+  bool LinkAll(std::string& error);
   void DrawWorldText(const ViewSetup& view, const std::vector<engine::RenderList::TextItem>& texts,
                      const RenderStyle& style, DrawStats& stats);
   void DrawUi(const std::vector<engine::RenderList::UiItem>& items, const engine::Assets& assets,
@@ -25,7 +28,7 @@ class OverlayPass {
 
  private:
   explicit OverlayPass(const FontAtlas& font) : font_(font) {}
-  bool init(std::string& error);
+  void init();
   void uploadAtlas();
   void ensureQuadIndices(std::size_t quads);
 
@@ -34,13 +37,13 @@ class OverlayPass {
   GlBuffer quadIndices_;  // 0 1 2, 0 2 3 for every quad, shared by both vertex arrays
   std::size_t quadIndexCapacity_ = 0;
 
-  GlProgram uiProgram_;
+  LazyProgram uiProgram_;
   GlVertexArray uiVao_;
   GlBuffer uiVertices_;
   GLint uiScreen_ = -1, uiTexture_ = -1, uiEdge_ = -1;
   UiGeometry ui_;
 
-  GlProgram textProgram_;
+  LazyProgram textProgram_;
   GlVertexArray textVao_;
   GlBuffer textVertices_;
   SkyUniforms textSky_;
