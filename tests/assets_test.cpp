@@ -121,6 +121,25 @@ TEST(AssetsLater, PaintsOnceOnFirstLookUpOrAhead) {
   }
 }
 
+// Released pixels come back on the next lookup, painted again in the same texture at the
+// same version; a texture that cannot be painted again keeps its pixels.
+TEST(AssetsLater, ReleasedPixelsArePaintedAgainOnTheNextLookUp) {
+  engine::Assets assets;
+  assets.AddTexture({"Kept", 1, 1, {1, 2, 3, 4}});
+  assets.AddTextureLater("Painted", [] { return Texture{"", 1, 1, {7, 7, 7, 7}}; });
+  EXPECT_EQ(assets.TextureVersion("Painted"), 1u);
+  EXPECT_EQ(assets.TextureVersion("Missing"), 0u);
+  const Texture* painted = assets.FindTexture("Painted");
+  assets.ReleasePixels("Painted");
+  assets.ReleasePixels("Kept");
+  EXPECT_TRUE(painted->rgba.empty());
+  EXPECT_EQ(assets.TextureVersion("Painted"), 1u);
+  EXPECT_EQ(assets.FindTexture("Kept")->rgba, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+  EXPECT_EQ(assets.FindTexture("Painted"), painted);
+  EXPECT_EQ(painted->rgba, (std::vector<std::uint8_t>{7, 7, 7, 7}));
+  EXPECT_EQ(painted->version, 1u);
+}
+
 // Later textures travel with a merge and stay unpainted until looked up.
 TEST(AssetsLater, MergeCarriesUnpaintedTextures) {
   int painted = 0;

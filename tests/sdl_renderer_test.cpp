@@ -323,6 +323,31 @@ TEST_F(RendererTest, SpritesSampleTheirTextureAndFollowItsVersion) {
   EXPECT_TRUE(Near(img.at(100, 60), {0, 255, 0}, 2));
 }
 
+// A sprite the assets can paint again gives up its CPU pixels once uploaded and still draws
+// frame after frame from the GL copy; asked for again, the assets paint it anew.
+TEST_F(RendererTest, UploadedSpritesThatCanBePaintedAgainReleaseTheirPixels) {
+  int painted = 0;
+  assets.AddTextureLater("painted later", [&] {
+    ++painted;
+    return HalvesTexture("painted later", false);
+  });
+  RenderList::UiItem sprite;
+  sprite.kind = RenderList::UiKind::Sprite;
+  sprite.rect = {50, 50, 100, 100};
+  sprite.sprite = "painted later";
+  list.ui.push_back(sprite);
+  Draw();
+  const Image img = Draw();
+  EXPECT_TRUE(Near(img.at(100, 60), {255, 0, 0}, 2));
+  EXPECT_TRUE(Near(img.at(100, 140), {0, 0, 255}, 2));
+  EXPECT_EQ(painted, 1);
+  const Texture* texture = assets.textures().at("painted later").get();
+  EXPECT_TRUE(texture->rgba.empty());
+  EXPECT_EQ(assets.FindTexture("painted later"), texture);
+  EXPECT_EQ(texture->rgba.size(), 16u * 16u * 4u);
+  EXPECT_EQ(painted, 2);
+}
+
 TEST_F(RendererTest, WorldLabelsFaceTheCameraAndHideBehindNearerMeshes) {
   for (bool hidden : {false, true}) {
     SCOPED_TRACE(hidden);

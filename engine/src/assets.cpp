@@ -10,23 +10,25 @@ Assets& Assets::operator=(Assets&& other) noexcept {
   joinPainters();
   textures_ = std::move(other.textures_);
   later_ = std::move(other.later_);
+  painters_ = std::move(other.painters_);
   clips_ = std::move(other.clips_);
   materials_ = std::move(other.materials_);
-  painters_ = std::move(other.painters_);
-  other.painters_.clear();
+  paintThreads_ = std::move(other.paintThreads_);
+  other.paintThreads_.clear();
   return *this;
 }
 
 Assets::~Assets() { joinPainters(); }
 
 void Assets::joinPainters() {
-  for (std::thread& t : painters_)
+  for (std::thread& t : paintThreads_)
     if (t.joinable()) t.join();
-  painters_.clear();
+  paintThreads_.clear();
 }
 
 const Texture* Assets::AddTexture(Texture texture) {
   later_.erase(texture.name);  // replaced before anyone looked
+  painters_.erase(texture.name);
   auto& slot = textures_[texture.name];
   const std::uint32_t version = slot ? slot->version + 1 : 1;
   slot = std::make_unique<Texture>(std::move(texture));
@@ -38,6 +40,7 @@ void Assets::AddTextureLater(std::string name, std::function<Texture()> paint) {
   const auto painted = textures_.find(name);
   Later later{std::move(paint), {}, painted == textures_.end() ? 1u : painted->second->version + 1};
   if (painted != textures_.end()) textures_.erase(painted);
+  painters_.erase(name);
   later_.insert_or_assign(std::move(name), std::move(later));
 }
 
@@ -56,26 +59,53 @@ void Assets::PaintAhead() {
   // Two at most: the start-up this serves is busy on its own thread too (the GL driver).
   const std::size_t threads = std::min<std::size_t>(jobs->tasks.size(), std::thread::hardware_concurrency() > 2 ? 2 : 1);
   for (std::size_t i = 0; i < threads; ++i)
-    painters_.emplace_back([jobs] {
+    paintThreads_.emplace_back([jobs] {
       for (std::size_t k; (k = jobs->next.fetch_add(1)) < jobs->tasks.size();) jobs->tasks[k]();
     });
 }
 
+Texture Assets::paint(const std::string& name, const std::function<Texture()>& painter, std::uint32_t version) const {
+  Texture texture = painter();
+  texture.name = name;
+  texture.version = version;
+  return texture;
+}
+
 const Texture* Assets::paintNow(std::map<std::string, Later>::iterator later) const {
-  Texture texture = later->second.ahead.valid() ? later->second.ahead.get() : later->second.paint();
+  Later& l = later->second;
+  Texture texture = l.ahead.valid() ? l.ahead.get() : l.paint();
   texture.name = later->first;
-  texture.version = later->second.version;
+  texture.version = l.version;
   auto& slot = textures_[later->first];
   slot = std::make_unique<Texture>(std::move(texture));
+  painters_[later->first] = std::move(l.paint);
   later_.erase(later);
   return slot.get();
 }
 
 const Texture* Assets::FindTexture(const std::string& name) const {
   auto it = textures_.find(name);
-  if (it != textures_.end()) return it->second.get();
+  if (it != textures_.end()) {
+    Texture& t = *it->second;
+    if (t.rgba.empty())
+      if (auto painter = painters_.find(name); painter != painters_.end())
+        t = paint(name, painter->second, t.version);  // in place: holders of the pointer see it
+    return &t;
+  }
   auto later = later_.find(name);
   return later == later_.end() ? nullptr : paintNow(later);
+}
+
+std::uint32_t Assets::TextureVersion(const std::string& name) const {
+  if (auto it = textures_.find(name); it != textures_.end()) return it->second->version;
+  if (auto later = later_.find(name); later != later_.end()) return later->second.version;
+  return 0;
+}
+
+void Assets::ReleasePixels(const std::string& name) const {
+  auto it = textures_.find(name);
+  if (it == textures_.end() || !painters_.count(name)) return;
+  std::vector<std::uint8_t>().swap(it->second->rgba);
 }
 
 const std::map<std::string, std::unique_ptr<Texture>>& Assets::textures() const {
@@ -108,10 +138,12 @@ void Assets::Merge(Assets&& other) {
       later.version = painted->second->version + 1;
       textures_.erase(painted);
     }
+    painters_.erase(name);
     later_.insert_or_assign(name, std::move(later));
   }
-  for (std::thread& t : other.painters_) painters_.push_back(std::move(t));
-  other.painters_.clear();
+  for (auto& [name, painter] : other.painters_) painters_.insert_or_assign(name, std::move(painter));
+  for (std::thread& t : other.paintThreads_) paintThreads_.push_back(std::move(t));
+  other.paintThreads_.clear();
   for (auto& [name, clip] : other.clips_) AddClip(std::move(*clip));
   for (auto& [name, material] : other.materials_) materials_[name] = std::move(material);
   other = Assets();

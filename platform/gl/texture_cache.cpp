@@ -30,13 +30,18 @@ TextureCache::TextureCache() : white_(MakeTexture()) {
 
 GLuint TextureCache::Get(const engine::Assets& assets, const std::string& name) {
   if (name.empty()) return white_.get();
+  const std::uint32_t version = assets.TextureVersion(name);
+  if (version == 0) return white_.get();
+  // Changed pixels and a replaced texture both come with a higher version.
+  if (auto known = entries_.find(name); known != entries_.end() && known->second.version == version)
+    return known->second.texture.get();
   const engine::Texture* texture = assets.FindTexture(name);
   if (!texture || texture->width <= 0 || texture->height <= 0 ||
       texture->rgba.size() < static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4)
     return white_.get();
   Entry& entry = entries_[name];
-  // Changed pixels and a replaced texture both come with a higher version.
-  if (!entry.texture || entry.version != texture->version) upload(*texture, entry);
+  upload(*texture, entry);
+  assets.ReleasePixels(name);
   return entry.texture.get();
 }
 

@@ -1,6 +1,7 @@
 // GL textures for the engine's named textures: uploaded on first use and again whenever the
 // texture's version moves on. Pixels are premultiplied by alpha on upload so filtered edges
-// of sprites blend without dark fringes.
+// of sprites blend without dark fringes. Once uploaded, the CPU copy of a texture the assets
+// can paint again is released: the GL copy is the one drawn from.
 #pragma once
 
 #include "engine/assets.h"

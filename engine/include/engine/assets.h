@@ -45,8 +45,14 @@ class Assets {
   // Starts painting every texture still to paint on a few background threads; a lookup then
   // waits for the one it asks for only. For front ends that will draw them soon.
   void PaintAhead();
-  // Paints a later texture first if need be (on this thread, or waiting for PaintAhead's).
+  // Paints a later texture first if need be (on this thread, or waiting for PaintAhead's),
+  // and paints again one whose pixels were released.
   const Texture* FindTexture(const std::string& name) const;
+  // The version FindTexture would give, without painting anything; 0: no such texture.
+  std::uint32_t TextureVersion(const std::string& name) const;
+  // Frees the pixels of a texture that can be painted again (one added later), once a
+  // renderer has its own copy; the next FindTexture paints them again. Others keep theirs.
+  void ReleasePixels(const std::string& name) const;
   const AudioClip* AddClip(AudioClip clip);
   const AudioClip* FindClip(const std::string& name) const;
   // Every texture, the later ones painted first.
@@ -66,13 +72,15 @@ class Assets {
     std::uint32_t version = 1;
   };
   const Texture* paintNow(std::map<std::string, Later>::iterator later) const;
+  Texture paint(const std::string& name, const std::function<Texture()>& painter, std::uint32_t version) const;
   void joinPainters();
 
   // Mutable: a const lookup may have to paint. Lookups stay on the owner's thread; the
   // painters only run copies of the paint functions.
   mutable std::map<std::string, std::unique_ptr<Texture>> textures_;
   mutable std::map<std::string, Later> later_;
-  std::vector<std::thread> painters_;
+  mutable std::map<std::string, std::function<Texture()>> painters_;  // of the later ones painted
+  std::vector<std::thread> paintThreads_;
   std::map<std::string, std::unique_ptr<AudioClip>> clips_;
   std::map<std::string, std::shared_ptr<Material>> materials_;
 };
