@@ -31,16 +31,16 @@ float maxAbsAxis(const Vec3& v) { return std::max({std::abs(v.x), std::abs(v.y),
 
 Vec3 worldCentre(const Collider& c) { return Vec3(c.transform().localToWorld() * Vec4(c.center, 1.0f)); }
 
-OverlapShape shapeOf(const Collider& c) {
-  OverlapShape s;
+// Written field by field into its place: a shape built aside and copied in stalls on the
+// copy (its parts, stored one by one, are read back as a whole), and that cost more than
+// the rest of the contact pass's loop over the colliders.
+void shapeOf(const Collider& c, OverlapShape& s) {
   const Bounds b = c.worldBounds();
   s.centre = b.center();
   s.extents = b.extents();
-  if (c.kind() == Component::Kind::SphereCollider) {  // no dynamic_cast: this runs per collider per frame
-    s.sphere = true;
-    s.radius = static_cast<const SphereCollider&>(c).worldRadius();
-  }
-  return s;
+  const bool sphere = c.kind() == Component::Kind::SphereCollider;  // no dynamic_cast: per collider per frame
+  s.sphere = sphere;
+  s.radius = sphere ? static_cast<const SphereCollider&>(c).worldRadius() : 0.0f;
 }
 
 template <class T>
@@ -272,9 +272,11 @@ void Physics::EvaluateContacts() {
       c->evaluatedOnce_ = false;  // comes back unswept
       continue;
     }
-    OverlapShape shape = shapeOf(*c);
-    const bool placed = !c->evaluatedOnce_;
-    live.push_back(Tracked{c, shape, placed ? Vec3(0.0f) : shape.centre - c->lastEvaluated_, placed});
+    Tracked& t = live.emplace_back();  // filled in place, as shapeOf says why
+    t.collider = c;
+    shapeOf(*c, t.shape);
+    t.placed = !c->evaluatedOnce_;
+    t.motion = t.placed ? Vec3(0.0f) : t.shape.centre - c->lastEvaluated_;
   }
 
   // The previous frame's contacts, by unordered pair; those of colliders no longer taking
