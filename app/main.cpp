@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
   engine::RecordingShareSheet recordedShare;
   platform::headless::StandinAds ads(
       platform::headless::StandinAdsOptions{a.adLoadDelay.value_or(headlessLike ? 0.0 : 0.5), a.adFailureRate, a.seed.value_or(1),
-                                            headlessLike && a.adAutoClose <= 0 && !a.autoplay ? 3.0 : a.adAutoClose});
+                                            headlessLike && a.adAutoClose <= 0 && !a.autoplay ? 3.0 : a.adAutoClose,
+                                            platform::headless::AdClock::Game});
   engine::EngineServices services{settings.get(), &nullAudio, &recordedShare, &ads};
 #ifdef SKYSTEP_HAS_SDL
   std::unique_ptr<platform::sdl::SdlAudio> sdlAudio;

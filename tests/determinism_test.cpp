@@ -1,13 +1,20 @@
 // A seed and the bot's input reproduce a run exactly: the state after a few thousand frames
 // hashes to the same value every time, in every build.
 #include "game_world.h"
+#include "skystep_process.h"
+#include "temp_dir.h"
 
 #include "ads/ad_manager.h"
 #include "autoplay/autoplay_bot.h"
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <atomic>
 #include <cstring>
+#include <memory>
+#include <thread>
 
 using namespace skystep_test;
 
@@ -73,3 +80,55 @@ TEST(Determinism, ASeedAndTheBotsInputReplayARunExactly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keeps every core busy until destroyed: the machine's load a concurrent run meets.
+class BusyCores {
+ public:
+  BusyCores() {
+    for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+      threads_.emplace_back([this] {
+        volatile std::uint64_t x = 0;
+        while (!stop_) x = x + 1;
+      });
+  }
+  ~BusyCores() {
+    stop_ = true;
+    for (auto& t : threads_) t.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+TEST(Determinism, TheSameSeedGivesTheSameSessionWithAdsSideBySideUnderLoad) {
+  // Ads that take half a second to load and fail a third of the time: whether one is ready
+  // at a checkpoint depends on when the SDK's answers arrive, which the machine's load
+  // must not decide.
+  constexpr int kRuns = 4;
+  std::vector<std::unique_ptr<TempDir>> dirs;
+  std::vector<std::unique_ptr<SkystepProcess>> runs;
+  {
+    BusyCores load;
+    for (int i = 0; i < kRuns; ++i) {
+      dirs.push_back(std::make_unique<TempDir>());
+      runs.push_back(std::make_unique<SkystepProcess>(std::vector<std::string>{
+          "--headless", "--autoplay", "--seed", "3", "--seconds", "3000", "--ad-load-delay", "0.5",
+          "--ad-failure-rate", "0.33", "--data-dir", dirs.back()->path().string()}));
+    }
+    std::vector<nlohmann::json> summaries;
+    for (auto& run : runs) {
+      const ProcessResult r = run->finish();
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+      nlohmann::json j = nlohmann::json::parse(r.out);
+      j.erase("wall_seconds");  // the one field that is the machine's
+      summaries.push_back(std::move(j));
+    }
+    EXPECT_GT(summaries[0]["ads_shown"].get<int>(), 0) << "no ad was shown: the test would prove nothing";
+    for (int i = 1; i < kRuns; ++i) EXPECT_EQ(summaries[static_cast<std::size_t>(i)], summaries[0]) << "run " << i;
+  }
+}

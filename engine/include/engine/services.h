@@ -56,6 +56,11 @@ class Sdk {
   virtual ~Sdk() = default;
   virtual std::unique_ptr<Interstitial> CreateInterstitial(const std::string& adUnitId) = 0;
   virtual int shownCount() const { return 0; }
+  // Called on the main thread at the start of every frame, once the clock has advanced to
+  // gameSeconds (unscaled seconds since launch). An SDK that ties its answers to the game's
+  // clock, so that a seed and an input replay a run, raises the events due by then here: on
+  // its own thread, finished before it returns. A real SDK answers in real time and ignores it.
+  virtual void BeginFrame(double gameSeconds) { (void)gameSeconds; }
 };
 
 }  // namespace ads
