@@ -6,6 +6,7 @@
 
 #include "ads/ad_manager.h"
 #include "autoplay/autoplay_bot.h"
+#include "replay/state_hash.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +21,9 @@ using namespace skystep_test;
 
 namespace {
 
-struct Fnv {
-  std::uint64_t h = 1469598103934665603ull;
-  void bytes(const void* p, std::size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-  template <class T>
-  void value(const T& v) { bytes(&v, sizeof v); }
-};
-
 // Plays `frames` frames from launch with the bot and hashes every object's place and state.
-// There is no ad SDK: its loads finish on a thread of its own, in real time, so whether an
-// ad is ready at a checkpoint is the one thing a seed cannot fix.
+// There is no ad SDK here, so that the golden value below pins the game's own rules; the
+// sessions further down play with ads.
 std::uint64_t PlayAndHash(std::uint64_t seed, int frames) {
   game::AdManager::CounterForShowngAds = 0;  // a process-wide count: start each run afresh
   engine::MemorySettings settings;
@@ -49,21 +40,10 @@ std::uint64_t PlayAndHash(std::uint64_t seed, int frames) {
   host.setFrameHook([&](engine::Engine& e, engine::InputFrame& in) { bot(e, in); });
   host.Start(game::kLaunchScene);
   host.Step(frames);
-  Fnv f;
-  f.value(eng.activeSceneIndex());
-  f.value(eng.time().time);
-  for (auto& o : eng.objects()) {
-    f.bytes(o->name().data(), o->name().size());
-    f.value(o->activeInHierarchy());
-    const engine::Vec3 p = o->transform().position();
-    f.value(p);
-  }
-  if (auto* run = game::GameController::_instance) {
-    f.value(run->currentScore);
-    f.value(run->numberOfGems);
-  }
+  game::replay::StateHasher f;
+  f.state(eng);
   f.value(bot.plays());
-  return f.h;
+  return f.hash();
 }
 
 constexpr std::uint64_t kGolden = 3308346354827017424ull;

@@ -60,6 +60,7 @@ class Engine {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Input& input() { return input_; }
+  const Input& input() const { return input_; }
   Physics& physics() { return physics_; }
   Tweens& tweens() { return tweens_; }
   Ui& ui() { return ui_; }
