@@ -14,7 +14,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <sstream>
 
 using namespace engine;
@@ -145,6 +147,107 @@ TEST_F(ControlTest, EachLineGetsOneReplyAndBadLinesDoNotEndTheSession) {
   }
   EXPECT_EQ(replies.back(), (json{{"ok", true}, {"quit", true}, {"id", "bye"}}));
   EXPECT_EQ(engine.time().frameCount, 4u);  // 3 + 1, nothing after quit
+}
+
+// Lines that once aborted the process, overflowed its stack, ran for months or pressed a
+// corner of the screen: each gets an error reply and the session goes on.
+TEST_F(ControlTest, CommandsPastTheLimitsGetAnErrorAndTheSessionGoesOn) {
+  const auto nested = [](int levels) {
+    return R"({"cmd":"step","frames":0,"id":)" + std::string(levels - 1, '[') + std::string(levels - 1, ']') + "}";
+  };
+  const std::string nul("\0", 1);
+  struct Case {
+    std::string line;
+    bool ok;
+    std::string errorHas;
+  };
+  const Case cases[] = {
+      {R"({"cmd":"step","frames":1e400})", false, "not JSON"},
+      {R"({"cmd":"pointer","action":"down","x":1e309,"y":1})", false, "not JSON"},
+      {R"({"cmd":"pointer","action":"down","x":1e39,"y":1})", false, "float range"},
+      {R"({"cmd":"pointer","action":"move","x":1,"y":-1e300})", false, "float range"},
+      {nested(100000), false, "nested deeper than 64"},
+      {nested(65), false, "nested deeper than 64"},
+      {nested(64), true, ""},
+      {R"({"cmd":"step","frames":"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["})", false, "frames"},
+      {R"({"cmd":"step","frames":9223372036854775808})", false, "from 0 to 1000000"},
+      {R"({"cmd":"step","frames":18446744073709551615})", false, "from 0 to 1000000"},
+      {R"({"cmd":"step","frames":1000000000000})", false, "from 0 to 1000000"},
+      {R"({"cmd":"step","frames":1000001})", false, "from 0 to 1000000"},
+      {R"({"cmd":"step","frames":-1})", false, "from 0 to 1000000"},
+      {R"({"cmd":"load","scene":9223372036854775808})", false, "scene"},
+      {R"({"cmd":"click","path":"Ball"})", false, "not a UI element"},
+      {R"({"cmd":"click","path":"Can\u0000vas"})", false, "\"Can" + nul + "vas\" is missing"},
+      {R"({"cmd":"fly\u0000away"})", false, "\"fly" + nul + "away\""},
+      {R"({"cmd":"step","frames":2})", true, ""},
+  };
+  std::vector<std::string> lines;
+  for (const Case& c : cases) lines.push_back(c.line);
+  const auto replies = session(lines);
+  ASSERT_EQ(replies.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].line.substr(0, 80));
+    EXPECT_EQ(replies[i]["ok"], cases[i].ok) << replies[i].dump();
+    if (!cases[i].ok) {
+      EXPECT_NE(replies[i]["error"].get<std::string>().find(cases[i].errorHas), std::string::npos);
+    }
+  }
+  EXPECT_EQ(replies[6]["id"].dump(), std::string(63, '[') + std::string(63, ']'));
+  EXPECT_EQ(engine.time().frameCount, 2u);  // only the last step ran; no click pressed anything
+}
+
+// A seeded, bounded fuzz run: a few thousand commands, made well-formed and then mutated
+// byte by byte, cut short, spliced and padded with hostile numbers. Every line gets exactly
+// one reply, each reply is a JSON object with "ok", and the process is still here.
+TEST_F(ControlTest, FuzzedCommandsEachGetOneReply) {
+  std::mt19937_64 rng(20240611);
+  const auto pick = [&](const auto& list) { return list[rng() % std::size(list)]; };
+  const char* const commands[] = {"step", "pointer", "key", "click", "load", "seed", "snapshot", "fly", ""};
+  const char* const values[] = {"0", "1", "-1", "3", "1e400", "-1e400", "1e39", "9223372036854775808",
+                                "18446744073709551616", "2.5", "\"x\"", "null", "true", "[]", "{}", "[[[[[[[[",
+                                "\"Canvas/Menu/Play\"", "\"Ball\"", "\"Canvas\"", "\"\\u0000\"", "\"Space\"",
+                                "\"down\"", "\"up\"", "\"move\"", "\"tap\"", "\"\\ud800\"", "1e-400"};
+  const char* const fields[] = {"frames", "x", "y", "action", "key", "path", "scene", "seed", "id", "cmd"};
+  const auto wellFormed = [&] {
+    std::string line = std::string(R"({"cmd":")") + pick(commands) + '"';
+    for (int n = static_cast<int>(rng() % 4); n > 0; --n) line += std::string(",\"") + pick(fields) + "\":" + pick(values);
+    return line + "}";
+  };
+  const auto mutate = [&](std::string line) {
+    for (int n = static_cast<int>(rng() % 4); n > 0 && !line.empty(); --n) {
+      const std::size_t at = rng() % line.size();
+      switch (rng() % 5) {
+        case 0: line[at] = static_cast<char>(rng() % 256); break;
+        case 1: line.erase(at, rng() % 8); break;
+        case 2: line.insert(at, pick(values)); break;
+        case 3: line.resize(at); break;
+        default: line.insert(at, std::string(rng() % 200, "[{\""[rng() % 3])); break;
+      }
+    }
+    std::replace(line.begin(), line.end(), '\n', ' ');  // one command stays one line
+    return line;
+  };
+  std::vector<std::string> lines;
+  for (int i = 0; i < 3000; ++i) lines.push_back(i % 3 == 0 ? wellFormed() : mutate(wellFormed()));
+
+  std::stringstream in, out;
+  for (const auto& l : lines) in << l << '\n';
+  platform::headless::ControlLimits limits;
+  limits.maxStepFrames = 3;  // bounded: the point is the parsing, not the frames
+  EXPECT_EQ(platform::headless::RunControl(engine, host, in, out, limits), 0);
+  std::size_t expected = 0;
+  for (const auto& l : lines) expected += l.find_first_not_of(" \t\r") != std::string::npos;
+  std::size_t replies = 0;
+  for (std::string line; std::getline(out, line); ++replies) {
+    const json r = json::parse(line, nullptr, /*allow_exceptions=*/false);
+    ASSERT_TRUE(r.is_object() && r.contains("ok")) << line;
+    if (r.contains("quit")) {  // a mutation may ask to quit: nothing follows
+      ++replies;
+      EXPECT_FALSE(std::getline(out, line));
+      return;
+    }
+  }
+  EXPECT_EQ(replies, expected);
 }
 
 TEST_F(ControlTest, StepRepliesWithTheFrameAndEchoesTheId) {
@@ -372,5 +475,22 @@ TEST(ControlPipeTest, TheBinaryAnswersEachLineOnItsStandardOutput) {
   child.send(R"({"cmd":"quit"})");
   EXPECT_EQ(json::parse(child.receive())["ok"], true);
   EXPECT_EQ(child.receive(), "");  // nothing after the quit reply
+  EXPECT_EQ(child.wait(), 0);
+}
+
+TEST(ControlPipeTest, TheBinaryLivesThroughHostileLines) {
+  ControlProcess child;
+  ASSERT_TRUE(child.started());
+  for (const std::string& line : {std::string(R"({"cmd":"step","frames":1e400})"),
+                                  R"({"cmd":"step","id":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+                                  std::string(R"({"cmd":"step","frames":9223372036854775808})")}) {
+    child.send(line);
+    const json r = json::parse(child.receive());
+    EXPECT_EQ(r["ok"], false);
+  }
+  child.send(R"({"cmd":"step","frames":2})");
+  EXPECT_EQ(json::parse(child.receive())["frame"], 2);
+  child.send(R"({"cmd":"quit"})");
+  EXPECT_EQ(json::parse(child.receive())["ok"], true);
   EXPECT_EQ(child.wait(), 0);
 }

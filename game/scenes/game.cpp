@@ -1,17 +1,45 @@
 #include "scenes/game.h"
 
 #include "scenes/assets/assets.h"
+#include "scenes/challenge_scene.h"
 #include "scenes/level_menu_scene.h"
 #include "scenes/main_scene.h"
 #include "scenes/splash_scene.h"
 
+#include <algorithm>
+
 namespace game {
+namespace {
+
+struct SceneEntry {
+  int buildIndex;
+  const char* name;
+  void (*build)(engine::Engine&);
+};
+
+// Every scene of the game, by build index; the registration and the launch options read it.
+constexpr SceneEntry kScenes[] = {
+    {scenes::kSplashScene, "Splash", scenes::BuildSplashScene},
+    {scenes::kMainScene, "Main", scenes::BuildMainScene},
+    {scenes::kLevelMenuScene, "LevelMenu", scenes::BuildLevelMenuScene},
+    {scenes::kCommonScene, "Common", scenes::BuildChallengeScene<Mode::Common>},
+    {scenes::kReverseScene, "Reverse", scenes::BuildChallengeScene<Mode::Reverse>},
+    {scenes::kUpsideDownScene, "UpsideDown", scenes::BuildChallengeScene<Mode::UpsideDown>},
+    {scenes::kPerfectBounceScene, "PerfectBounce", scenes::BuildChallengeScene<Mode::PerfectBounce>},
+};
+
+}  // namespace
 
 void RegisterGame(engine::Engine& e) {
   assets::AddAll(e.assets());
-  e.RegisterScene(scenes::kSplashScene, {"Splash", scenes::BuildSplashScene});
-  e.RegisterScene(scenes::kMainScene, {"Main", scenes::BuildMainScene});
-  e.RegisterScene(scenes::kLevelMenuScene, {"LevelMenu", scenes::BuildLevelMenuScene});
+  for (const SceneEntry& s : kScenes) e.RegisterScene(s.buildIndex, {s.name, s.build});
+}
+
+std::vector<int> SceneIndices() {
+  std::vector<int> indices;
+  for (const SceneEntry& s : kScenes) indices.push_back(s.buildIndex);
+  std::sort(indices.begin(), indices.end());
+  return indices;
 }
 
 }  // namespace game

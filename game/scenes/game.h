@@ -5,6 +5,8 @@
 
 #include <engine/engine.h>
 
+#include <vector>
+
 namespace game {
 
 // Launch options the game reads, with their defaults in one place.
@@ -20,5 +22,8 @@ inline constexpr const char* DefaultAdUnitId = "skystep-interstitial-0001";
 inline constexpr int kLaunchScene = scenes::kSplashScene;
 
 void RegisterGame(engine::Engine& engine);
+
+// The build indices of the scenes RegisterGame registers, in ascending order.
+std::vector<int> SceneIndices();
 
 }  // namespace game

@@ -43,11 +43,11 @@ void BuildMainScene(engine::Engine& e) {
   auto& run = controllerObj.AddComponent<GameController>();
   run.startScr = ui.startScreen;
   run.gamePlayScr = ui.hud;
-  run.gameOverScr = ui.gameOver;
-  run.popUpPanel = ui.quitPopup;
-  run.btnYes = ui.quitYes;
-  run.btnNo = ui.quitNo;
-  run.btnClose = ui.quitClose;
+  run.gameOverScr = ui.over.panel;
+  run.popUpPanel = ui.quit.panel;
+  run.btnYes = ui.quit.yes;
+  run.btnNo = ui.quit.no;
+  run.btnClose = ui.quit.close;
   run.stairPrefs = StairTemplate<Mode::Endless>();
   run.ballPrefs = BallTemplate<Mode::Endless>(SmokeTemplate<Mode::Endless>());
   run.ballParentPref = CarrierTemplate<Mode::Endless>();

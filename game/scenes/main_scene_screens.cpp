@@ -1,7 +1,6 @@
 // Attaches the screens' components to the main scene's UI.
 #include "scenes/main_scene_ui.h"
 #include "screens/first_screen_controller.h"
-#include "screens/game_over_screen.h"
 #include "screens/game_play_screen_controller.h"
 
 namespace game::scenes {
@@ -24,17 +23,6 @@ void attachMenu(const MainSceneUi& ui) {
   menu.startPosition = ui.handStart;
 }
 
-void attachGameOver(const MainSceneUi& ui) {
-  auto& over = ui.gameOver->AddComponent<GameOverScreen>();
-  over.currentScoreText = ui.overScore;
-  over.gemsText = ui.overGems;
-  over.highScoreText = ui.overBest;
-  over.restartBtn = ui.restart;
-  over.shareBtn = ui.overShare;
-  over.soundOn = ui.overSoundOn;
-  over.soundOff = ui.overSoundOff;
-}
-
 }  // namespace
 
 void AttachMainSceneScreens(engine::Engine& /*e*/, const MainSceneUi& ui) {
@@ -42,7 +30,7 @@ void AttachMainSceneScreens(engine::Engine& /*e*/, const MainSceneUi& ui) {
   auto& hud = ui.hud->AddComponent<GamePlayScreenController>();
   hud.scoreText = ui.hudScore;
   hud.gemsText = ui.hudGems;
-  attachGameOver(ui);
+  AttachGameOverScreen<Mode::Endless>(ui.over);
 }
 
 }  // namespace game::scenes

@@ -53,39 +53,6 @@ void buildHud(engine::Engine& e, MainSceneUi& ui) {
   hud.SetActive(false);
 }
 
-void buildGameOver(engine::Engine& e, MainSceneUi& ui) {
-  engine::GameObject& over = ui::Panel(e, *ui.canvas, "GameOver", pal::PanelDim, true);
-  ui.gameOver = &over;
-  engine::GameObject& card = ui::Box(e, over, "Card", Place{{820, 760}, kCentre, {0, 220}}, pal::Card, 70);
-  ui::Text(e, card, "Title", Place{{760, 120}, kTop, {0, -110}}, "GAME OVER", 90, pal::Accent);
-  ui::Text(e, card, "ScoreCaption", Place{{760, 60}, kTop, {0, -220}}, "SCORE", 44, pal::TextDark);
-  ui.overScore = &ui::Text(e, card, "Score", Place{{760, 190}, kTop, {0, -340}}, "0", 170, pal::TextDark);
-  ui::Sprite(e, card, "BestIcon", Place{{90, 90}, kBottom, {-300, 150}}, "Icon_Crown");
-  ui.overBest = &ui::Text(e, card, "Best", Place{{220, 100}, kBottom, {-130, 150}}, "0", 70, pal::TextDark, engine::TextAlign::Left);
-  ui::Sprite(e, card, "GemsIcon", Place{{90, 90}, kBottom, {90, 150}}, "Icon_Diamond");
-  ui.overGems = &ui::Text(e, card, "Gems", Place{{220, 100}, kBottom, {260, 150}}, "0", 70, pal::TextDark, engine::TextAlign::Left);
-
-  ui.restart = &ui::Button(e, over, "Restart", Place{{300, 300}, kCentre, {0, -380}}, pal::Accent, "Icon_Restart");
-  ui.restart->gameObject().SetActive(false);  // revealed one second into the screen
-  ui.overShare = &ui::Button(e, over, "Share", Place{{180, 180}, kCentre, {-320, -380}}, pal::AccentAlt, "Icon_Share");
-  ui.overSoundOn = &ui::Button(e, over, "SoundOn", Place{{180, 180}, kCentre, {320, -380}}, pal::AccentAlt, "Icon_SoundOn");
-  ui.overSoundOff = &ui::Button(e, over, "SoundOff", Place{{180, 180}, kCentre, {320, -380}}, pal::AccentAlt, "Icon_SoundOff");
-  ui.overSoundOff->gameObject().SetActive(false);
-  for (engine::Button* b : {ui.overShare, ui.overSoundOn, ui.overSoundOff}) b->transform().localScale = engine::Vec3(0.2f);
-  over.SetActive(false);
-}
-
-void buildQuitPopup(engine::Engine& e, MainSceneUi& ui) {
-  engine::GameObject& popup = ui::Panel(e, *ui.canvas, "QuitPopup", pal::PanelDim, true);
-  ui.quitPopup = &popup;
-  engine::GameObject& dialog = ui::Box(e, popup, "Dialog", Place{{820, 520}, kCentre, {0, 0}}, pal::Card, 70, true);
-  ui::Text(e, dialog, "Question", Place{{760, 120}, kTop, {0, -150}}, "Quit the game?", 70, pal::TextDark);
-  ui.quitYes = &ui::Button(e, dialog, "Yes", Place{{300, 140}, kBottom, {-180, 130}}, pal::Accent, {}, "YES", 60);
-  ui.quitNo = &ui::Button(e, dialog, "No", Place{{300, 140}, kBottom, {180, 130}}, pal::AccentAlt, {}, "NO", 60);
-  ui.quitClose = &ui::Button(e, dialog, "Close", Place{{100, 100}, kTopRight, {-60, -60}}, pal::IconButton, "Icon_Close");
-  popup.SetActive(false);
-}
-
 }  // namespace
 
 MainSceneUi BuildMainSceneUi(engine::Engine& e) {
@@ -93,8 +60,8 @@ MainSceneUi BuildMainSceneUi(engine::Engine& e) {
   ui.canvas = &ui::Canvas(e, "Canvas");
   buildStartScreen(e, ui);
   buildHud(e, ui);
-  buildGameOver(e, ui);
-  buildQuitPopup(e, ui);
+  ui.over = BuildGameOverPanel(e, *ui.canvas, &ui::AddPop<Mode::Endless>);
+  ui.quit = BuildQuitPopup(e, *ui.canvas, &ui::AddPop<Mode::Endless>);
   return ui;
 }
 

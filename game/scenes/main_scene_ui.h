@@ -1,6 +1,8 @@
 // The main scene's UI: the menu, the HUD, the game-over screen and the quit popup.
 #pragma once
 
+#include "scenes/run_panels.h"
+
 #include <engine/engine.h>
 
 namespace game::scenes {
@@ -28,20 +30,8 @@ struct MainSceneUi {
   engine::GameObject* hud = nullptr;
   engine::Label* hudScore = nullptr;
   engine::Label* hudGems = nullptr;
-  // game over
-  engine::GameObject* gameOver = nullptr;
-  engine::Label* overScore = nullptr;
-  engine::Label* overBest = nullptr;
-  engine::Label* overGems = nullptr;
-  engine::Button* restart = nullptr;
-  engine::Button* overShare = nullptr;
-  engine::Button* overSoundOn = nullptr;
-  engine::Button* overSoundOff = nullptr;
-  // quit popup
-  engine::GameObject* quitPopup = nullptr;
-  engine::Button* quitYes = nullptr;
-  engine::Button* quitNo = nullptr;
-  engine::Button* quitClose = nullptr;
+  GameOverUi over;
+  QuitPopupUi quit;
 };
 
 MainSceneUi BuildMainSceneUi(engine::Engine& e);

@@ -1,7 +1,6 @@
 #include "scenes/ui_builder.h"
 
 #include "scenes/palette.h"
-#include "screens/button_pop_controller.h"
 
 namespace game::ui {
 
@@ -51,11 +50,11 @@ engine::Label& Text(engine::Engine& e, engine::GameObject& parent, const std::st
 }
 
 engine::Button& Button(engine::Engine& e, engine::GameObject& parent, const std::string& name, const Place& place,
-                       engine::Color32 color, const std::string& icon, const std::string& caption, float captionSize) {
+                       engine::Color32 color, const std::string& icon, const std::string& caption, float captionSize, AddFeedback feedback) {
   engine::GameObject& obj = placed(e, parent, name, place);
   obj.AddComponent<engine::Image>(color, std::string(), true).cornerRadius = std::min(place.size.x, place.size.y) * 0.3f;
   auto& button = obj.AddComponent<engine::Button>();
-  obj.AddComponent<ButtonPopController>();
+  feedback(obj);
   const float iconSize = std::min(place.size.x, place.size.y) * 0.62f;
   if (!icon.empty()) {
     Place p{{iconSize, iconSize}, {0.5f, 0.5f}, {caption.empty() ? 0.0f : -place.size.x * 0.5f + iconSize * 0.75f, 0}};

@@ -1,6 +1,8 @@
 // Small helpers that build the scenes' UI objects: panels, buttons, labels and images.
 #pragma once
 
+#include "screens/button_pop_controller.h"
+
 #include <engine/engine.h>
 
 #include <string>
@@ -33,10 +35,15 @@ engine::GameObject& Sprite(engine::Engine& e, engine::GameObject& parent, const 
 engine::Label& Text(engine::Engine& e, engine::GameObject& parent, const std::string& name, const Place& place,
                     const std::string& text, float fontSize, engine::Color32 color,
                     engine::TextAlign align = engine::TextAlign::Center);
+// Adds a scene's press feedback to a button: each mode's scene uses its mode's copy.
+using AddFeedback = void (*)(engine::GameObject& button);
+template <Mode M>
+void AddPop(engine::GameObject& button) { button.AddComponent<ButtonPopControllerT<M>>(); }
+
 // A button with a rounded background and the press feedback; an optional icon and caption.
 engine::Button& Button(engine::Engine& e, engine::GameObject& parent, const std::string& name, const Place& place,
                        engine::Color32 color, const std::string& icon = {}, const std::string& caption = {},
-                       float captionSize = 56.0f);
+                       float captionSize = 56.0f, AddFeedback feedback = &AddPop<Mode::Endless>);
 // An icon and a number on a white pill (best score, diamonds); returns the number's label.
 engine::Label& CounterCard(engine::Engine& e, engine::GameObject& parent, const std::string& card,
                            const std::string& label, const Place& place, const std::string& icon,

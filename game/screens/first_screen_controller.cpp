@@ -5,6 +5,7 @@
 #include "gameplay/camera_controller.h"
 #include "gameplay/game_controller.h"
 #include "scenes/scene_index.h"
+#include "screens/hand_hint.h"
 #include "screens/settings_keys.h"
 #include "screens/sound_switch.h"
 
@@ -30,8 +31,7 @@ void FirstScreenController::restoreLook() {
 }
 
 void FirstScreenController::onStart() {
-  if (startPosition) left = startPosition->transform().position();
-  if (handImage) handImage->transform().setPosition(left);
+  hand_hint::Place(handImage, startPosition, left);
   attachHandlers();
   shareRequest = MakeShareRequest(engine(), InvitationText(engine()));
 }
@@ -74,19 +74,6 @@ void FirstScreenController::startPlaying() {
 
 void FirstScreenController::onUpdate() { slideHand(); }
 
-// The hand slides to the destination marker; once exactly there the markers trade places
-// (the start marker flattened to z 0) and the hand rests for that frame. Asking every
-// frame is cheap: the tweens ignore a request identical to the move already running.
-void FirstScreenController::slideHand() {
-  if (!handImage || !destination || !startPosition) return;
-  const engine::Vec3 hand = handImage->transform().position();
-  const engine::Vec3 target = destination->transform().position();
-  if (hand.x == target.x) {
-    destination->transform().setPosition(startPosition->transform().position());
-    startPosition->transform().setPosition(engine::Vec3(target.x, target.y, 0.0f));
-    return;
-  }
-  engine().tweens().MoveTo(*handImage, engine::Vec3(target.x, hand.y, hand.z), kHandSlideSeconds, engine::Ease::InOutExpo);
-}
+void FirstScreenController::slideHand() { hand_hint::Slide(engine(), handImage, destination, startPosition); }
 
 }  // namespace game

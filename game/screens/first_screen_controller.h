@@ -29,8 +29,6 @@ class FirstScreenController : public engine::Component {
   engine::Vec3 left{0.0f};                      // where the hand starts (canvas pixels)
   AdManager* adManager = nullptr;
 
-  static constexpr float kHandSlideSeconds = 0.5f;
-
   const char* typeName() const override { return "FirstScreenController"; }
   void onEnable() override;
   void onStart() override;

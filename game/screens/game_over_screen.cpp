@@ -2,17 +2,20 @@
 
 #include "ads/share_message.h"
 #include "gameplay/camera_controller.h"
+#include "challenge/challenge_game_controller.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/mode_types.h"
 #include "screens/settings_keys.h"
 #include "screens/sound_switch.h"
 
 namespace game {
 
-void GameOverScreen::onEnable() {
+template <Mode M>
+void GameOverScreenT<M>::onEnable() {
   engine::Engine& e = engine();
   if (soundOn && soundOff) sound_switch::Restore(e, *soundOn, *soundOff);
-  if (auto* look = CameraController::_instance) StartRoutine(look->CameraRotatio_Up());
-  auto* run = GameController::_instance;
+  if (auto* look = ModeTypes<M>::Camera::_instance) StartRoutine(look->CameraRotatio_Up());
+  auto* run = ModeTypes<M>::Controller::_instance;
   if (run && currentScoreText) currentScoreText->setText(std::to_string(run->currentScore));
   engine::Settings& store = e.settings();
   if (highScoreText) highScoreText->setText(std::to_string(store.GetInt(keys::HighScore)));
@@ -26,11 +29,13 @@ void GameOverScreen::onEnable() {
 }
 
 // Paired with the enabling, so showing the screen again never doubles the restart.
-void GameOverScreen::onDisable() {
+template <Mode M>
+void GameOverScreenT<M>::onDisable() {
   if (restartBtn) restartBtn->RemoveAllListeners();
 }
 
-void GameOverScreen::onStart() {
+template <Mode M>
+void GameOverScreenT<M>::onStart() {
   if (soundOn && soundOff) {
     soundOn->AddListener([this] { sound_switch::TurnOff(engine(), *soundOn, *soundOff); });
     soundOff->AddListener([this] { sound_switch::TurnOn(engine(), *soundOn, *soundOff); });
@@ -43,7 +48,8 @@ void GameOverScreen::onStart() {
   shareRequest = MakeShareRequest(engine(), BestScoreText(engine(), engine().settings().GetInt(keys::HighScore)));
 }
 
-engine::Routine GameOverScreen::AllButtonVisible() {
+template <Mode M>
+engine::Routine GameOverScreenT<M>::AllButtonVisible() {
   co_await engine::WaitSeconds{kRevealDelay};
   sound_switch::Play("GameOver");
   engine::Tweens& tweens = engine().tweens();
@@ -56,5 +62,7 @@ engine::Routine GameOverScreen::AllButtonVisible() {
   for (engine::Button* b : {shareBtn, soundOn, soundOff})
     if (b) tweens.ScaleTo(b->gameObject(), engine::Vec3(1.0f), 0.8f);
 }
+
+SKYSTEP_FOR_EACH_MODE(GameOverScreenT);
 
 }  // namespace game

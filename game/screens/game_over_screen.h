@@ -1,16 +1,20 @@
 // The game-over screen, on its panel: the run's score, the best score and the diamond
 // balance; the camera levelled; after a second the game-over sound, the restart button
 // (with a shake) and the share and sound buttons growing in. Sharing sends the best score
-// as it stood when the screen first showed.
+// as it stood when the screen first showed. One template for the endless mode and each
+// challenge mode (GameOverScreen, CommonGameOverScreen, ...): a copy reads its own mode's run
+// score and levels its own mode's camera; every copy restarts in the main scene.
 #pragma once
 
+#include "gameplay/mode.h"
 #include "scenes/scene_index.h"
 
 #include <engine/engine.h>
 
 namespace game {
 
-class GameOverScreen : public engine::Component {
+template <Mode M>
+class GameOverScreenT : public engine::Component {
  public:
   engine::ShareSheet::Request shareRequest;  // the best-score text, frozen on the first frame
   engine::Label* currentScoreText = nullptr;
@@ -27,10 +31,16 @@ class GameOverScreen : public engine::Component {
   // Waits a second, then plays the game-over sound and brings in the buttons.
   engine::Routine AllButtonVisible();
 
-  const char* typeName() const override { return "GameOverScreen"; }
+  const char* typeName() const override { return ModeClassName<M, GameOverScreenT>("GameOverScreen"); }
   void onEnable() override;
   void onStart() override;
   void onDisable() override;
 };
+
+using GameOverScreen = GameOverScreenT<Mode::Endless>;
+using CommonGameOverScreen = GameOverScreenT<Mode::Common>;
+using ReverseGameOverScreen = GameOverScreenT<Mode::Reverse>;
+using UpsideDownGameOverScreen = GameOverScreenT<Mode::UpsideDown>;
+using PerfectBounceGameOverScreen = GameOverScreenT<Mode::PerfectBounce>;
 
 }  // namespace game

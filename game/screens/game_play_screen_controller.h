@@ -1,7 +1,9 @@
-// The HUD of a run: mirrors the run's score and diamond balance into two labels every frame.
+// The HUD of a run: mirrors the mode's run score and diamond count into two labels every
+// frame. One template for the endless mode and each challenge mode
+// (GamePlayScreenController, CommonGamePlayScreenController, ...).
 #pragma once
 
-#include "gameplay/game_controller.h"
+#include "gameplay/mode_types.h"
 
 #include <engine/engine.h>
 
@@ -13,14 +15,14 @@ class GamePlayScreenControllerT : public engine::Component {
   engine::Label* scoreText = nullptr;
   engine::Label* gemsText = nullptr;
 
-  void onUpdate() override {
-    auto* run = GameControllerT<M>::_instance;
-    if (!run) return;
-    if (scoreText) scoreText->setText(std::to_string(run->currentScore));
-    if (gemsText) gemsText->setText(std::to_string(run->numberOfGems));
-  }
+  const char* typeName() const override { return ModeClassName<M, GamePlayScreenControllerT>("GamePlayScreenController"); }
+  void onUpdate() override;
 };
 
 using GamePlayScreenController = GamePlayScreenControllerT<Mode::Endless>;
+using CommonGamePlayScreenController = GamePlayScreenControllerT<Mode::Common>;
+using ReverseGamePlayScreenController = GamePlayScreenControllerT<Mode::Reverse>;
+using UpsideDownGamePlayScreenController = GamePlayScreenControllerT<Mode::UpsideDown>;
+using PerfectBounceGamePlayScreenController = GamePlayScreenControllerT<Mode::PerfectBounce>;
 
 }  // namespace game

@@ -1,16 +1,20 @@
 #include "screens/sound_manager.h"
 
+#include "gameplay/mode_types.h"
+
 namespace game {
 
-void SoundManager::onCreate() {
+template <Mode M>
+void SoundManagerT<M>::onCreate() {
   _instance = this;
   engine().DontDestroyOnLoad(gameObject());
   audioS = gameObject().GetComponent<engine::AudioSource>();
 }
 
-void SoundManager::PlayingSound(const std::string& audioName) {
+template <Mode M>
+void SoundManagerT<M>::PlayingSound(const std::string& audioName) {
   if (!audioS) return;
-  for (const SoundProperty& entry : soundList) {
+  for (const SoundPropertyT<M>& entry : soundList) {
     if (!entry.audioClip) continue;  // an empty entry
     if (entry.AudioName != audioName) continue;
     audioS->clip = entry.audioClip;
@@ -20,8 +24,11 @@ void SoundManager::PlayingSound(const std::string& audioName) {
   }
 }
 
-void SoundManager::onDestroy() {
+template <Mode M>
+void SoundManagerT<M>::onDestroy() {
   if (_instance == this) _instance = nullptr;
 }
+
+SKYSTEP_FOR_EACH_MODE(SoundManagerT);
 
 }  // namespace game

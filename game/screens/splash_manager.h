@@ -1,15 +1,18 @@
 // The launch scene's director: pulls the camera straight back from the splash art, spins
 // the art once the camera is far enough, and loads the main scene the frame after the
-// camera arrives.
+// camera arrives. The challenge modes have copies (CommonSplashManager, ...) that behave the
+// same; no challenge scene holds one, as it would end the scene by loading the main scene.
 #pragma once
 
+#include "gameplay/mode.h"
 #include "scenes/scene_index.h"
 
 #include <engine/engine.h>
 
 namespace game {
 
-class SplashManager : public engine::Component {
+template <Mode M>
+class SplashManagerT : public engine::Component {
  public:
   engine::GameObject* _camera = nullptr;
 
@@ -25,9 +28,15 @@ class SplashManager : public engine::Component {
   // Waits for the next frame, then loads the main scene.
   engine::Routine LoadGameScene();
 
-  const char* typeName() const override { return "SplashManager"; }
+  const char* typeName() const override { return ModeClassName<M, SplashManagerT>("SplashManager"); }
   void onEnable() override;
   void onUpdate() override;
 };
+
+using SplashManager = SplashManagerT<Mode::Endless>;
+using CommonSplashManager = SplashManagerT<Mode::Common>;
+using ReverseSplashManager = SplashManagerT<Mode::Reverse>;
+using UpsideDownSplashManager = SplashManagerT<Mode::UpsideDown>;
+using PerfectBounceSplashManager = SplashManagerT<Mode::PerfectBounce>;
 
 }  // namespace game

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -17,9 +19,16 @@ namespace {
 
 using nlohmann::json;
 
-// A command that cannot be carried out; its message becomes the reply's error.
-struct CommandError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// A command that cannot be carried out; its message becomes the reply's error. The message
+// is kept whole: what() would cut it at a NUL that came in with the command.
+class CommandError : public std::exception {
+ public:
+  explicit CommandError(std::string message) : message_(std::move(message)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+  const std::string& message() const { return message_; }
+
+ private:
+  std::string message_;
 };
 
 constexpr std::array<std::pair<std::string_view, engine::Key>, 10> kKeys{{
@@ -49,15 +58,53 @@ std::string stringField(const json& cmd, const char* name) {
 
 float numberField(const json& cmd, const char* name) {
   const json& v = field(cmd, name);
-  if (!v.is_number()) throw CommandError(std::string("\"") + name + "\" must be a number");
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  // A double past the float range has no float value: converting it would be undefined.
+  if (!v.is_number() || !(std::abs(v.get<double>()) <= kLargest))
+    throw CommandError(std::string("\"") + name + "\" must be a number within the float range");
   return v.get<float>();
 }
 
-std::int64_t integerField(const json& cmd, const char* name, std::optional<std::int64_t> fallback = {}) {
+// An integer field in [low, high]; the fallback when absent and one is given.
+std::int64_t integerField(const json& cmd, const char* name, std::int64_t low, std::int64_t high,
+                          std::optional<std::int64_t> fallback = {}) {
   if (fallback && !cmd.contains(name)) return *fallback;
   const json& v = field(cmd, name);
-  if (!v.is_number_integer()) throw CommandError(std::string("\"") + name + "\" must be an integer");
-  return v.get<std::int64_t>();
+  const std::string range = " from " + std::to_string(low) + " to " + std::to_string(high);
+  if (!v.is_number_integer()) throw CommandError(std::string("\"") + name + "\" must be an integer" + range);
+  std::int64_t value = 0;
+  if (v.is_number_unsigned()) {
+    // Read as signed, a value past the int64 range would wrap to a negative one.
+    const auto u = v.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(std::max<std::int64_t>(high, 0)))
+      throw CommandError(std::string("\"") + name + "\" must be" + range);
+    value = static_cast<std::int64_t>(u);
+  } else {
+    value = v.get<std::int64_t>();
+  }
+  if (value < low || value > high) throw CommandError(std::string("\"") + name + "\" must be" + range);
+  return value;
+}
+
+// Nesting depth of the arrays and objects in a line, counted before parsing: a reply copies
+// the command's id, and copying a deeply nested value recurses once per level.
+int nestingDepth(const std::string& line) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (const char c : line) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
 }
 
 engine::Key keyOf(const std::string& name) {
@@ -75,15 +122,18 @@ json frameState(engine::Engine& engine) {
 
 class Session {
  public:
-  Session(engine::Engine& engine, HeadlessHost& host) : engine_(engine), host_(host) {}
+  Session(engine::Engine& engine, HeadlessHost& host, const ControlLimits& limits)
+      : engine_(engine), host_(host), limits_(limits) {}
 
   bool done() const { return done_; }
 
   json handle(const std::string& line) {
+    if (nestingDepth(line) > limits_.maxDepth)
+      return error("nested deeper than " + std::to_string(limits_.maxDepth) + " levels");
     json cmd;
     try {
       cmd = json::parse(line);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number too large for a double
       return error(std::string("not JSON: ") + e.what());
     }
     json reply;
@@ -91,7 +141,7 @@ class Session {
       if (!cmd.is_object()) throw CommandError("a command is a JSON object");
       reply = dispatch(stringField(cmd, "cmd"), cmd);
     } catch (const CommandError& e) {
-      reply = error(e.what());
+      reply = error(e.message());
     } catch (const json::exception& e) {
       reply = error(e.what());
     }
@@ -122,8 +172,7 @@ class Session {
   }
 
   json step(const json& cmd) {
-    const std::int64_t frames = integerField(cmd, "frames", 1);
-    if (frames < 0) throw CommandError("\"frames\" must not be negative");
+    const std::int64_t frames = integerField(cmd, "frames", 0, limits_.maxStepFrames, 1);
     for (std::int64_t i = 0; i < frames && !engine_.quitRequested(); ++i) host_.Step(1);
     return frameState(engine_);
   }
@@ -169,8 +218,9 @@ class Session {
 
   json click(const json& cmd) {
     const std::string path = stringField(cmd, "path");
+    if (const std::string why = host_.NotClickable(path); !why.empty())
+      throw CommandError("not clickable: \"" + path + "\" " + why);
     const auto centre = host_.ScreenCentre(path);
-    if (!centre) throw CommandError("not clickable: \"" + path + "\" is missing or inactive");
     // What the press lands on: the object itself, or whatever is drawn over it.
     const engine::GameObject* hit = engine_.ui().HitTest(*centre);
     json reply{{"ok", true}, {"x", centre->x}, {"y", centre->y}, {"hit", hit ? json(hit->path()) : json()}};
@@ -180,8 +230,8 @@ class Session {
   }
 
   json load(const json& cmd) {
-    const std::int64_t scene = integerField(cmd, "scene");
-    if (scene < 0 || scene > std::numeric_limits<int>::max() || !engine_.HasScene(static_cast<int>(scene)))
+    const std::int64_t scene = integerField(cmd, "scene", 0, std::numeric_limits<int>::max());
+    if (!engine_.HasScene(static_cast<int>(scene)))
       throw CommandError("no scene with build index " + std::to_string(scene));
     if (engine_.activeSceneIndex() < 0) {
       host_.Start(static_cast<int>(scene));
@@ -210,6 +260,7 @@ class Session {
 
   engine::Engine& engine_;
   HeadlessHost& host_;
+  ControlLimits limits_;
   bool done_ = false;
 };
 
@@ -217,8 +268,9 @@ bool blank(const std::string& line) { return line.find_first_not_of(" \t\r") == 
 
 }  // namespace
 
-int RunControl(engine::Engine& engine, HeadlessHost& host, std::istream& in, std::ostream& out) {
-  Session session(engine, host);
+int RunControl(engine::Engine& engine, HeadlessHost& host, std::istream& in, std::ostream& out,
+               const ControlLimits& limits) {
+  Session session(engine, host, limits);
   std::string line;
   while (!session.done() && std::getline(in, line)) {
     if (blank(line)) continue;

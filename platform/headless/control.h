@@ -5,15 +5,24 @@
 
 #include "headless/headless_host.h"
 
+#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <string>
 
 namespace platform::headless {
 
+// What one command may ask for. A command beyond a limit gets an error reply, and the
+// session goes on.
+struct ControlLimits {
+  int maxDepth = 64;                  // nesting of arrays and objects in a line
+  std::int64_t maxStepFrames = 1000000;  // frames one step may run (4.6 hours of game time)
+};
+
 // Serves commands from in until a quit command, the game asking to quit, or the end of
 // the input. The engine should be started already (a load command starts it otherwise).
 // Returns the process exit code: 0, or 1 when the output could not be written.
-int RunControl(engine::Engine& engine, HeadlessHost& host, std::istream& in, std::ostream& out);
+int RunControl(engine::Engine& engine, HeadlessHost& host, std::istream& in, std::ostream& out,
+               const ControlLimits& limits = {});
 
 }  // namespace platform::headless

@@ -53,9 +53,18 @@ bool HeadlessHost::RunUntil(const std::function<bool()>& pred, int maxFrames) {
   return false;
 }
 
+std::string HeadlessHost::NotClickable(const std::string& path) {
+  const engine::GameObject* obj = engine_.FindByPath(path);
+  if (!obj || !obj->activeInHierarchy()) return "is missing or inactive";
+  // Only what lies on a canvas has a screen rectangle; anything else would press at the
+  // canvas origin, a corner of the screen.
+  if (!engine_.ui().CanvasOf(*obj)) return "is not a UI element (no canvas above it)";
+  return {};
+}
+
 std::optional<engine::Vec2> HeadlessHost::ScreenCentre(const std::string& path) {
+  if (!NotClickable(path).empty()) return std::nullopt;
   engine::GameObject* obj = engine_.FindByPath(path);
-  if (!obj || !obj->activeInHierarchy()) return std::nullopt;
   // Lay out for this screen first: an element created since the last frame has no
   // rectangle yet. The frame lays out again anyway, so this changes nothing it sees.
   engine_.ui().Layout(input_.screenWidth, input_.screenHeight);

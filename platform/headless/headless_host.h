@@ -52,11 +52,14 @@ class HeadlessHost {
   bool RunUntil(const std::function<bool()>& pred, int maxFrames);
 
   // ---- UI by object path ----
+  // Why the object at path cannot be clicked ("is missing or inactive", "is not a UI
+  // element ..."), or empty when it can.
+  std::string NotClickable(const std::string& path);
   // Screen centre (pixels, top-left origin) of a UI object's rectangle; empty when the
-  // object is missing or not active in the hierarchy.
+  // object cannot be clicked (NotClickable says why).
   std::optional<engine::Vec2> ScreenCentre(const std::string& path);
   // Pointer down on the object's centre for one frame, up the next (two frames). False,
-  // with no frame run, when the object is missing or inactive. Whether the button fires is
+  // with no frame run, when the object cannot be clicked. Whether the button fires is
   // up to the UI: something drawn over it takes the press instead.
   bool Click(const std::string& path);
   // Pointer down on the object's centre and one frame run; the pointer stays down.

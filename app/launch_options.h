@@ -1,0 +1,98 @@
+// The command line of the skystep executable: every option's name, its checked value and
+// its default, in one place. A value out of range is an error before anything runs.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The option names the parser, the help text and the tests share.
+namespace flags {
+inline constexpr const char* Headless = "--headless";
+inline constexpr const char* Frames = "--frames";
+inline constexpr const char* Seconds = "--seconds";
+inline constexpr const char* Seed = "--seed";
+inline constexpr const char* DataDir = "--data-dir";
+inline constexpr const char* Autoplay = "--autoplay";
+inline constexpr const char* Control = "--control";
+inline constexpr const char* PrintSettings = "--print-settings";
+inline constexpr const char* Screenshot = "--screenshot";
+inline constexpr const char* Size = "--size";
+inline constexpr const char* Scene = "--scene";
+inline constexpr const char* BenchmarkRender = "--benchmark-render";
+inline constexpr const char* Fullscreen = "--fullscreen";
+inline constexpr const char* Font = "--font";
+inline constexpr const char* StoreLink = "--store-link";
+inline constexpr const char* AdAppId = "--ad-app-id";
+inline constexpr const char* AdUnitId = "--ad-unit-id";
+inline constexpr const char* AdLoadDelay = "--ad-load-delay";
+inline constexpr const char* AdFailureRate = "--ad-failure-rate";
+inline constexpr const char* AdAutoClose = "--ad-auto-close";
+}  // namespace flags
+
+// Environment variables that stand in for an option the command line leaves out.
+namespace environment {
+inline constexpr const char* StoreLink = "SKYSTEP_STORE_LINK";
+inline constexpr const char* AdAppId = "SKYSTEP_AD_APP_ID";
+inline constexpr const char* AdUnitId = "SKYSTEP_AD_UNIT_ID";
+}  // namespace environment
+
+// Limits of the checked values.
+inline constexpr std::int64_t kMaxFrames = 2147483647;  // 2^31 - 1: every front end counts frames in an int
+inline constexpr double kFramesPerSecond = 60.0;         // --seconds converts at the fixed frame time
+inline constexpr int kMaxSide = 16384;                   // pixels; larger than any GL texture a renderer takes
+inline constexpr double kMaxAdSeconds = 3600.0;          // ad delays; an hour is far past any real SDK's
+
+struct PixelSize {
+  int width = 0, height = 0;  // pixels, each 1..kMaxSide
+};
+
+struct LaunchOptions {
+  // Which front end runs (the window when none of these is set).
+  bool headless = false;
+  bool control = false;
+  bool printSettings = false;
+  std::string screenshot;  // PNG path; set: render offscreen and write the last frame
+  bool benchmarkRender = false;
+
+  bool autoplay = false;
+  bool fullscreen = false;
+  std::optional<int> frames;      // 1..kMaxFrames
+  std::optional<double> seconds;  // > 0, at most kMaxFrames frames at kFramesPerSecond
+  std::optional<std::uint64_t> seed;
+  std::string dataDir;                // empty: the platform's data directory
+  std::optional<PixelSize> size;      // offscreen size; empty: the front end's default
+  int scene = 0;                      // a registered scene's build index
+  std::string font;                   // empty: the default font
+
+  std::string storeLink;
+  std::string adAppId;
+  std::string adUnitId;
+  std::optional<double> adLoadDelay;  // stand-in ads, real seconds 0..kMaxAdSeconds; empty: by front end
+  double adFailureRate = 0.0;         // 0..1
+  std::optional<double> adAutoClose;  // real seconds 0..kMaxAdSeconds (0: never); empty: by front end
+};
+
+struct ParseResult {
+  std::optional<LaunchOptions> options;  // set when the program is to run
+  int exitCode = 0;                      // otherwise the exit status: 0 after --help, non-zero on an error
+  std::string output;                    // for standard output (the help text)
+  std::string error;                     // for standard error (one line naming the option and its range)
+};
+
+struct LaunchDefaults {
+  std::vector<int> scenes;  // the build indices --scene may name
+  int scene = 0;            // the scene opened when --scene is left out
+  std::string storeLink, adAppId, adUnitId;
+  // Reads an environment variable (null: unset); std::getenv unless a test gives its own.
+  std::function<const char*(const char*)> getenv;
+};
+
+// Parses argv[1..argc). Never exits and never throws; every failure is in the result.
+ParseResult ParseLaunchOptions(int argc, const char* const* argv, const LaunchDefaults& defaults);
+
+}  // namespace app

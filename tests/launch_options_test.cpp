@@ -1,0 +1,165 @@
+// The command line: every value out of range is refused with one line naming the option,
+// a non-zero exit and no run; values in range arrive in the launch options as given.
+#include "launch.h"
+#include "launch_options.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+app::LaunchDefaults TestDefaults(std::map<std::string, std::string> env = {}) {
+  app::LaunchDefaults d;
+  d.scenes = {0, 1, 2};
+  d.scene = 0;
+  d.storeLink = "link";
+  d.adAppId = "app";
+  d.adUnitId = "unit";
+  d.getenv = [env = std::move(env)](const char* name) -> const char* {
+    auto it = env.find(name);
+    return it == env.end() ? nullptr : it->second.c_str();
+  };
+  return d;
+}
+
+app::ParseResult Parse(const std::vector<std::string>& args, const app::LaunchDefaults& d = TestDefaults()) {
+  std::vector<const char*> argv{"skystep"};
+  for (const auto& a : args) argv.push_back(a.c_str());
+  return app::ParseLaunchOptions(static_cast<int>(argv.size()), argv.data(), d);
+}
+
+struct Refused {
+  std::vector<std::string> args;
+  const char* flag;  // named in the error line
+};
+
+TEST(LaunchOptionsTest, ValuesOutOfRangeAreRefusedWithTheOptionNamed) {
+  const std::vector<Refused> cases = {
+      {{"--frames", "-1"}, app::flags::Frames},
+      {{"--frames", "0"}, app::flags::Frames},
+      {{"--frames", "2147483648"}, app::flags::Frames},            // past 2^31 - 1
+      {{"--frames", "9223372036854775808"}, app::flags::Frames},   // 2^63
+      {{"--frames", "18446744073709551615"}, app::flags::Frames},  // 2^64 - 1
+      {{"--frames", "0x10"}, app::flags::Frames},
+      {{"--frames", "12abc"}, app::flags::Frames},
+      {{"--frames", ""}, app::flags::Frames},
+      {{"--seconds", "-5"}, app::flags::Seconds},
+      {{"--seconds", "0"}, app::flags::Seconds},
+      {{"--seconds", "nan"}, app::flags::Seconds},
+      {{"--seconds", "inf"}, app::flags::Seconds},
+      {{"--seconds", "1e300"}, app::flags::Seconds},
+      {{"--seconds", "1e400"}, app::flags::Seconds},
+      {{"--seconds", "35791395"}, app::flags::Seconds},  // a frame past 2^31 - 1 at 60 a second
+      {{"--seed", "-5"}, app::flags::Seed},
+      {{"--seed", "18446744073709551616"}, app::flags::Seed},  // 2^64
+      {{"--seed", "1.5"}, app::flags::Seed},
+      {{"--size", "0x0"}, app::flags::Size},
+      {{"--size", "abc"}, app::flags::Size},
+      {{"--size", "-5x10"}, app::flags::Size},
+      {{"--size", "10x"}, app::flags::Size},
+      {{"--size", "10x10x10"}, app::flags::Size},
+      {{"--size", "16385x10"}, app::flags::Size},
+      {{"--scene", "9"}, app::flags::Scene},
+      {{"--scene", "-1"}, app::flags::Scene},
+      {{"--scene", "main"}, app::flags::Scene},
+      {{"--ad-failure-rate", "2"}, app::flags::AdFailureRate},
+      {{"--ad-failure-rate", "-0.1"}, app::flags::AdFailureRate},
+      {{"--ad-failure-rate", "nan"}, app::flags::AdFailureRate},
+      {{"--ad-load-delay", "-1"}, app::flags::AdLoadDelay},
+      {{"--ad-load-delay", "nan"}, app::flags::AdLoadDelay},
+      {{"--ad-load-delay", "1e9"}, app::flags::AdLoadDelay},
+      {{"--ad-auto-close", "-3"}, app::flags::AdAutoClose},
+      {{"--ad-auto-close", "nan"}, app::flags::AdAutoClose},
+      {{"--no-such-option"}, "--no-such-option"},
+  };
+  for (const Refused& c : cases) {
+    const std::string shown = c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : "");
+    const app::ParseResult r = Parse(c.args);
+    EXPECT_FALSE(r.options) << shown << " was accepted";
+    EXPECT_NE(r.exitCode, 0) << shown;
+    EXPECT_NE(r.error.find(c.flag), std::string::npos) << shown << " gave: " << r.error;
+    EXPECT_TRUE(r.output.empty()) << shown;
+  }
+}
+
+TEST(LaunchOptionsTest, ValuesInRangeArriveAsGiven) {
+  const app::ParseResult r = Parse({"--headless", "--frames", "2147483647", "--seed", "18446744073709551615", "--size",
+                                    "720x1280", "--scene", "2", "--ad-failure-rate", "1", "--ad-load-delay", "0",
+                                    "--ad-auto-close", "3600"});
+  ASSERT_TRUE(r.options) << r.error;
+  const app::LaunchOptions& o = *r.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 2147483647);
+  EXPECT_EQ(o.seed, 18446744073709551615ull);
+  ASSERT_TRUE(o.size);
+  EXPECT_EQ(o.size->width, 720);
+  EXPECT_EQ(o.size->height, 1280);
+  EXPECT_EQ(o.scene, 2);
+  EXPECT_EQ(o.adFailureRate, 1.0);
+  EXPECT_EQ(o.adLoadDelay, 0.0);
+  EXPECT_EQ(o.adAutoClose, 3600.0);
+
+  const app::ParseResult s = Parse({"--seconds", "0.5", "--seed", "0"});
+  ASSERT_TRUE(s.options) << s.error;
+  EXPECT_EQ(s.options->seconds, 0.5);
+  EXPECT_EQ(s.options->seed, 0u);
+  EXPECT_FALSE(s.options->frames);
+  EXPECT_FALSE(s.options->size);
+  EXPECT_FALSE(s.options->adAutoClose) << "unset, the front end picks the auto-close";
+}
+
+TEST(LaunchOptionsTest, LeftOutOptionsTakeTheDefaultsAndThenTheEnvironment) {
+  const app::ParseResult plain = Parse({});
+  ASSERT_TRUE(plain.options);
+  EXPECT_EQ(plain.options->scene, 0);
+  EXPECT_EQ(plain.options->storeLink, "link");
+  EXPECT_EQ(plain.options->adUnitId, "unit");
+
+  const auto env = TestDefaults({{app::environment::StoreLink, "env-link"}, {app::environment::AdAppId, "env-app"}});
+  const app::ParseResult fromEnv = Parse({"--ad-app-id", "cli-app"}, env);
+  ASSERT_TRUE(fromEnv.options);
+  EXPECT_EQ(fromEnv.options->storeLink, "env-link");
+  EXPECT_EQ(fromEnv.options->adAppId, "cli-app") << "the command line wins over the environment";
+  EXPECT_EQ(fromEnv.options->adUnitId, "unit");
+}
+
+TEST(LaunchOptionsTest, HelpPrintsTheOptionsAndExitsZero) {
+  const app::ParseResult r = Parse({"--help"});
+  EXPECT_FALSE(r.options);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.output.find(app::flags::Frames), std::string::npos);
+  EXPECT_NE(r.output.find(app::flags::AdFailureRate), std::string::npos);
+}
+
+TEST(LaunchOptionsTest, TheGameOffersEveryRegisteredSceneAndNoOther) {
+  const app::LaunchDefaults d = app::GameLaunchDefaults();
+  ASSERT_FALSE(d.scenes.empty());
+  EXPECT_TRUE(Parse({"--scene", std::to_string(d.scenes.back())}, d).options);
+  EXPECT_FALSE(Parse({"--scene", std::to_string(d.scenes.back() + 1)}, d).options);
+}
+
+// The binary itself: a refused option ends the process with a non-zero status before a
+// single frame runs (a headless run would print its JSON line).
+TEST(LaunchOptionsTest, TheBinaryExitsNonZeroWithoutRunning) {
+  for (const char* args : {"--headless --frames -1", "--headless --seconds nan", "--headless --scene 99"}) {
+    const std::string command = std::string(SKYSTEP_BINARY) + " " + args + " 2>/dev/null";
+    FILE* p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char chunk[4096];
+    while (std::size_t n = fread(chunk, 1, sizeof chunk, p)) out.append(chunk, n);
+    const int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status)) << args;
+    EXPECT_NE(WEXITSTATUS(status), 0) << args;
+    EXPECT_EQ(out.find("\"frames\""), std::string::npos) << args << " ran: " << out;
+  }
+}
+
+}  // namespace
