@@ -26,10 +26,8 @@ namespace {
 // sessions further down play with ads.
 std::uint64_t PlayAndHash(std::uint64_t seed, int frames) {
   game::AdManager::CounterForShowngAds = 0;  // a process-wide count: start each run afresh
-  engine::MemorySettings settings;
-  platform::headless::NullAudio audio;
-  engine::RecordingShareSheet share;
-  engine::Engine eng(engine::EngineServices{&settings, &audio, &share, nullptr});
+  platform::headless::StandinServices standins;
+  engine::Engine eng(standins.services(/*withAds=*/false));
   platform::headless::HeadlessHost host(eng);
   game::RegisterGame(eng);
   eng.random().Seed(seed);

@@ -1,13 +1,13 @@
-// The headless world the tests run the engine in: memory settings, the silent audio
-// backend, the stand-in ad SDK (attached to the engine) and a headless host with a fixed
+// The headless world the tests run the engine in: the stand-in services (memory settings,
+// the silent audio backend, the recording share sheet, the stand-in ad SDK attached to the
+// engine) and a headless host with a fixed
 // frame time on the 1080 x 1920 portrait screen. Plus small UI builders and a bounded wait
 // for events that arrive from another thread.
 #pragma once
 
 #include "engine/engine.h"
 #include "headless/headless_host.h"
-#include "headless/null_audio.h"
-#include "headless/standin_ads.h"
+#include "headless/standin_services.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +18,11 @@
 
 namespace skystep_test {
 
-struct HeadlessWorld {
+struct HeadlessWorld : platform::headless::StandinServices {
   explicit HeadlessWorld(platform::headless::StandinAdsOptions adOptions = FastAds(),
                          platform::headless::HostOptions hostOptions = {})
-      : ads(adOptions), engine(engine::EngineServices{&settings, &audio, &share, &ads}), host(engine, hostOptions) {
-    ads.Attach(engine);
+      : StandinServices(adOptions), engine(services()), host(engine, hostOptions) {
+    Attach(engine);
   }
   // Loads that answer at once (still from the SDK's thread) and never fail.
   static platform::headless::StandinAdsOptions FastAds() {
@@ -31,10 +31,6 @@ struct HeadlessWorld {
     return o;
   }
 
-  engine::MemorySettings settings;
-  platform::headless::NullAudio audio;
-  engine::RecordingShareSheet share;
-  platform::headless::StandinAds ads;
   engine::Engine engine;
   platform::headless::HeadlessHost host;
 };

@@ -157,11 +157,17 @@ TEST(ReplayTest, EveryFieldOfAFrameReadsBackToTheSameBits) {
   frames[3].input.screenWidth = 1280, frames[3].input.screenHeight = 720;
   frames[3].input.keysHeld[static_cast<int>(engine::Key::Escape)] = false;
   frames[3].input.keysHeld[static_cast<int>(engine::Key::S)] = true;
+  frames[3].seedBefore = 77;  // automation's seed and load commands
+  frames[3].loadBefore = 1;
   {
     std::string error;
     auto w = engine::RecordingWriter::Create(path, header, error);
     ASSERT_TRUE(w) << error;
-    for (const auto& f : frames) w->Frame(f.input, f.frameTime);
+    for (const auto& f : frames) {
+      if (f.seedBefore) w->Seeded(*f.seedBefore);
+      if (f.loadBefore) w->LoadAsked(*f.loadBefore);
+      w->Frame(f.input, f.frameTime);
+    }
     // Flushed as it goes: the file holds every frame while the writer still has it open.
     auto sofar = engine::ReadRecording(path, error);
     ASSERT_TRUE(sofar) << error;
@@ -187,6 +193,8 @@ TEST(ReplayTest, EveryFieldOfAFrameReadsBackToTheSameBits) {
     const auto& a = r->frames[i];
     const auto& b = frames[i];
     EXPECT_EQ(a.frameTime, b.frameTime);
+    EXPECT_EQ(a.seedBefore, b.seedBefore);
+    EXPECT_EQ(a.loadBefore, b.loadBefore);
     EXPECT_EQ(a.input.pointerHeld, b.input.pointerHeld);
     EXPECT_EQ(a.input.pointerPosition.x, b.input.pointerPosition.x);
     EXPECT_EQ(a.input.pointerPosition.y, b.input.pointerPosition.y);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -142,6 +143,8 @@ void readHeaderLine(const std::vector<std::string_view>& t, RecordingHeader& h) 
 
 // Applies one frame line's changes to the frame before it.
 void readFrameLine(const std::vector<std::string_view>& t, RecordedFrame& f) {
+  f.seedBefore.reset();
+  f.loadBefore.reset();
   for (std::size_t i = 0; i < t.size(); ++i) {
     const std::string_view tok = t[i];
     auto values = [&](std::size_t n) {
@@ -158,6 +161,12 @@ void readFrameLine(const std::vector<std::string_view>& t, RecordedFrame& f) {
       values(2);
       f.input.pointerPosition.x = real(t[++i]);
       f.input.pointerPosition.y = real(t[++i]);
+    } else if (tok == "r") {
+      values(1);
+      f.seedBefore = integer<std::uint64_t>(t[++i]);
+    } else if (tok == "l") {
+      values(1);
+      f.loadBefore = integer<int>(t[++i]);
     } else if (tok == "d" || tok == "u") {
       f.input.pointerHeld = tok == "d";
     } else if (tok.size() > 1 && (tok[0] == '+' || tok[0] == '-')) {
@@ -231,6 +240,8 @@ void RecordingWriter::Frame(const InputFrame& in, float frameTime) {
     if (!l.empty()) l += ' ';
     l += token;
   };
+  if (seed_) add("r " + std::to_string(*std::exchange(seed_, std::nullopt)));
+  if (load_) add("l " + std::to_string(*std::exchange(load_, std::nullopt)));
   if (frameTime != lastFrameTime_) add("t " + number(frameTime));
   if (in.screenWidth != last_.screenWidth || in.screenHeight != last_.screenHeight)
     add("s " + std::to_string(in.screenWidth) + ' ' + std::to_string(in.screenHeight));

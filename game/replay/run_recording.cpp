@@ -20,9 +20,14 @@ void RunRecorder::Observe(const engine::Engine& e) {
 
 void RunRecorder::Finish(const engine::Engine& e) { writer_->End(StateHash(e)); }
 
-bool Playback::Next(engine::InputFrame& input, float& frameTime) {
+bool Playback::Next(engine::Engine& e, engine::InputFrame& input, float& frameTime) {
   if (divergence_ || next_ >= recording_.frames.size()) return false;
   const engine::RecordedFrame& f = recording_.frames[next_++];
+  if (f.seedBefore) {
+    e.random().Seed(*f.seedBefore);
+    e.tweens().Seed(*f.seedBefore);
+  }
+  if (f.loadBefore) e.LoadScene(*f.loadBefore);
   input = f.input;
   frameTime = f.frameTime;
   return true;
@@ -44,7 +49,7 @@ std::uint64_t PlayAll(engine::Engine& e, Playback& playback) {
   engine::InputFrame input;
   float frameTime = 0.0f;
   std::uint64_t frames = 0;
-  while (!e.quitRequested() && playback.Next(input, frameTime)) {
+  while (!e.quitRequested() && playback.Next(e, input, frameTime)) {
     e.Frame(frameTime, input);
     ++frames;
     if (!playback.Check(e)) break;

@@ -23,6 +23,9 @@ class RunRecorder {
   static std::unique_ptr<RunRecorder> Create(const std::string& path, const engine::RecordingHeader& header,
                                              std::string& error);
   void Observe(const engine::Engine& engine);
+  // Automation's seed and load commands between frames.
+  void Seeded(std::uint64_t seed) { writer_->Seeded(seed); }
+  void LoadAsked(int scene) { writer_->LoadAsked(scene); }
   void Finish(const engine::Engine& engine);
   bool ok() const { return writer_->ok(); }
 
@@ -38,8 +41,9 @@ class Playback {
   explicit Playback(engine::Recording recording) : recording_(std::move(recording)) {}
 
   const engine::Recording& recording() const { return recording_; }
-  // The next frame's input and frame time; false when every frame has been played.
-  bool Next(engine::InputFrame& input, float& frameTime);
+  // The next frame: does to the engine what automation did before it (seed, load) and
+  // gives its input and frame time; false when every frame has been played.
+  bool Next(engine::Engine& engine, engine::InputFrame& input, float& frameTime);
   // After each frame: compares the state with the recorded hash for this many frames, if
   // there is one. False from the first mismatch on.
   bool Check(const engine::Engine& engine);

@@ -19,8 +19,10 @@
 //
 // A frame line holds what changed since the frame before, in this order: `t DT` the frame
 // time, `s W H` the screen, `p X Y` the pointer position, `d` the pointer went down, `u` it
-// went up, `+Key` / `-Key` a key (automation's names) went down / up. An empty line is a
-// frame like the one before. Numbers are written so that they read back to the same bits.
+// went up, `+Key` / `-Key` a key (automation's names) went down / up; and what automation did
+// to the game before the frame besides its input: `r N` seeded the random source and the
+// tweens with N, `l I` asked for the scene of build index I. An empty line is a frame like
+// the one before. Numbers are written so that they read back to the same bits.
 // Texts escape backslash, space, tab, newline, carriage return and NUL as \\ \s \t \n \r \0.
 #pragma once
 
@@ -51,6 +53,9 @@ struct RecordingHeader {
 struct RecordedFrame {
   InputFrame input;
   float frameTime = 1.0f / 60.0f;  // the real frame time the engine was given
+  // Done before the frame, in this order (automation's seed and load commands).
+  std::optional<std::uint64_t> seedBefore;
+  std::optional<int> loadBefore;
 };
 
 struct Recording {
@@ -70,6 +75,9 @@ class RecordingWriter {
   RecordingWriter& operator=(const RecordingWriter&) = delete;
   ~RecordingWriter();
 
+  // Automation's seed and load commands, written with the next frame.
+  void Seeded(std::uint64_t seed) { seed_ = seed; }
+  void LoadAsked(int scene) { load_ = scene; }
   void Frame(const InputFrame& input, float frameTime);
   void Hash(std::uint64_t hash);  // the state after the frames written so far
   void End(std::uint64_t hash);   // the end line; nothing may follow
@@ -86,6 +94,8 @@ class RecordingWriter {
   std::uint64_t frames_ = 0;
   InputFrame last_;
   float lastFrameTime_ = 0.0f;
+  std::optional<std::uint64_t> seed_;
+  std::optional<int> load_;
 };
 
 // Reads a whole recording. Empty, with a message naming the file and the line, when it is

@@ -19,13 +19,6 @@ class ShareSheet {
   virtual void Open(const Request& request) = 0;
 };
 
-// Records every request it is asked to open.
-class RecordingShareSheet : public ShareSheet {
- public:
-  void Open(const Request& r) override { opened.push_back(r.text); }
-  std::vector<std::string> opened;
-};
-
 namespace ads {
 
 struct EventArgs {
