@@ -233,6 +233,8 @@ void PrintSummary(const LaunchOptions& o, Session& s, const FrameWatch& watch, c
     j["landings"] = stats.landings();
     j["bot_plays"] = bot.plays();
     j["ads_shown"] = s.standins.ads.shownCount();
+    j["levels_won"] = stats.levelsWon();
+    j["levels_failed"] = stats.levelsFailed();
   });
 }
 
@@ -248,6 +250,7 @@ int RunHeadless(const LaunchOptions& o, Session& s, FrameWatch& watch, game::aut
   opts.seconds = o.seconds;
   opts.startScene = o.scene;
   opts.host = HostOptionsFor(o);
+  if (o.autoplay && !o.levels.empty()) opts.stopWhen = [&] { return bot.levelsDone(); };
   auto result = platform::headless::RunHeadless(*s.engine, opts, hook);
   watch.Finish(*s.engine);
   PrintSummary(o, s, watch, bot, result);
@@ -370,6 +373,8 @@ int Launch(LaunchOptions o) {
 
   game::autoplay::BotOptions botOptions;
   botOptions.seed = *o.seed;
+  if (o.botMistakes) botOptions.mistakeRate = static_cast<float>(*o.botMistakes);
+  botOptions.levels = o.levels;
   game::autoplay::AutoplayBot bot(botOptions);
   const Hook hook = [&](engine::Engine& e, engine::InputFrame& in) {
     if (o.autoplay) bot(e, in);

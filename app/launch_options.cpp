@@ -70,9 +70,29 @@ void FromEnvironment(const CLI::App& cli, const char* flag, const LaunchDefaults
   if (const char* env = defaults.getenv(variable); env && *env) value = env;
 }
 
+// The bot's options steer the bot only, so each needs --autoplay.
+void AddBot(CLI::App& cli, LaunchOptions& o, CLI::Option* autoplay) {
+  cli.add_option_function<std::string>(
+         flags::Level,
+         [&o](const std::string& t) {
+           auto plan = game::levels::ParseLevelChoice(t);
+           if (!plan) Refuse(flags::Level, t, "MODE:N (a mode of the level menu and one of its level numbers) or all");
+           o.levels = std::move(*plan);
+         },
+         "With --autoplay: play challenge level MODE:N (e.g. PerfectBounce:3), or all of them in order")
+      ->type_name("MODE:N|all")
+      ->needs(autoplay);
+  cli.add_option_function<std::string>(
+         flags::BotMistakes,
+         [&o](const std::string& t) { o.botMistakes = RealIn(flags::BotMistakes, t, 0.0, 1.0, "a chance from 0 to 1"); },
+         "With --autoplay: the bot's chance per stair of misjudging its aim (0: never)")
+      ->type_name("R")
+      ->needs(autoplay);
+}
+
 void AddModes(CLI::App& cli, LaunchOptions& o) {
   cli.add_flag(flags::Headless, o.headless, "Run without a window; print one JSON summary line at the end");
-  cli.add_flag(flags::Autoplay, o.autoplay, "Let the bot play (headless, screenshot, or attract mode in the window)");
+  AddBot(cli, o, cli.add_flag(flags::Autoplay, o.autoplay, "Let the bot play (headless, screenshot, or attract mode in the window)"));
   cli.add_flag(flags::Control, o.control, "Serve the JSON-lines automation protocol on stdin/stdout");
   cli.add_flag(flags::PrintSettings, o.printSettings, "Print the stored settings, one key<TAB>type<TAB>value line each");
   cli.add_option(flags::Screenshot, o.screenshot, "Render offscreen and write a PNG of the last frame");

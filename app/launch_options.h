@@ -2,6 +2,8 @@
 // its default, in one place. A value out of range is an error before anything runs.
 #pragma once
 
+#include "challenge/levels.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -35,6 +37,8 @@ inline constexpr const char* AdAutoClose = "--ad-auto-close";
 inline constexpr const char* Dt = "--dt";
 inline constexpr const char* Record = "--record";
 inline constexpr const char* Replay = "--replay";
+inline constexpr const char* Level = "--level";
+inline constexpr const char* BotMistakes = "--bot-mistakes";
 }  // namespace flags
 
 // Environment variables that stand in for an option the command line leaves out.
@@ -83,6 +87,11 @@ struct LaunchOptions {
   std::optional<double> adLoadDelay;  // stand-in ads, real seconds 0..kMaxAdSeconds; empty: by front end
   double adFailureRate = 0.0;         // 0..1
   std::optional<double> adAutoClose;  // real seconds 0..kMaxAdSeconds (0: never); empty: by front end
+
+  // The bot (--autoplay): the challenge levels it plays, in order ("MODE:N" or "all");
+  // empty: the endless mode. And its chance per stair of misjudging, 0..1; empty: its own.
+  std::vector<game::levels::LevelRef> levels;
+  std::optional<double> botMistakes;
 };
 
 struct ParseResult {

@@ -86,12 +86,12 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
   long quietFrames = 0, quietAllocs = 0, landings = 0, landingAllocs = 0, otherFrames = 0, otherAllocs = 0;
   for (auto _ : state) {
     const float topBefore = bench::EndlessGame::TopStairZ();
-    const std::size_t playsBefore = game.engine().audio().plays().size();
+    const std::uint64_t playsBefore = game.engine().audio().playCount();
     const long before = allocations;
     game.Step();
     const long made = allocations - before;
     const float topAfter = bench::EndlessGame::TopStairZ();
-    const bool sound = game.engine().audio().plays().size() != playsBefore;
+    const bool sound = game.engine().audio().playCount() != playsBefore;
     if (topAfter == topBefore && !sound) {
       ++quietFrames, quietAllocs += made;
     } else if (topAfter > topBefore) {

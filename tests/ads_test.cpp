@@ -157,7 +157,7 @@ TEST_F(AdsTest, ACountThatWentPastThreeNeverShowsAgain) {
   EXPECT_EQ(sdk.last->shows, 0);
 }
 
-TEST_F(AdsTest, EachEventWritesItsLineAndFailuresAndClosesLoadAgain) {
+TEST_F(AdsTest, EachEventWritesItsLineAndClosesLoadAgain) {
   manager();
   const struct {
     const char* event;
@@ -167,7 +167,7 @@ TEST_F(AdsTest, EachEventWritesItsLineAndFailuresAndClosesLoadAgain) {
       {"opening", "OnAdOpening     Showing", 2, 0},
       {"loaded", "OnAdLoaded     Loaded ", 2, 0},
       {"leaving", "OnAdLeavingApplication     Background ", 2, 0},
-      {"failed", "OnAdFailedToLoad     Failed To Load ", 2, 1},
+      {"failed", "OnAdFailedToLoad     Failed To Load ", 2, 0},  // loads again after a wait (below)
       {"closed", "OnAdClosed     Cross Clicked ", 0, 1},
   };
   for (const auto& c : cases) {
@@ -182,6 +182,34 @@ TEST_F(AdsTest, EachEventWritesItsLineAndFailuresAndClosesLoadAgain) {
     EXPECT_EQ(AdManager::CounterForShowngAds, c.counterAfter);
     EXPECT_EQ(sdk.last->loads - loads, c.newLoads);
   }
+}
+
+// A failed load is asked again after a wait that doubles with each failure in a row, up to a
+// minute; a loaded ad starts the waits again from one second.
+TEST_F(AdsTest, FailedLoadsAreAskedAgainAfterADoublingWait) {
+  manager();
+  const float frame = w.host.options().frameTime;
+  const auto secondsUntilTheNextLoad = [&] {
+    const int loads = sdk.last->loads;
+    int frames = 0;
+    while (sdk.last->loads == loads && frames < 10000) {
+      w.host.Step(1);
+      ++frames;
+    }
+    EXPECT_EQ(sdk.last->loads, loads + 1) << "exactly one request per failure";
+    return frames * frame;
+  };
+  const double waits[] = {1, 2, 4, 8, 16, 32, 60, 60, 60};
+  for (double wait : waits) {
+    SCOPED_TRACE(wait);
+    sdk.last->raise("failed");
+    EXPECT_NEAR(secondsUntilTheNextLoad(), wait, 2.5 * frame);
+  }
+  sdk.last->raise("loaded");
+  sdk.last->loaded = false;  // shown and gone; the next load fails
+  sdk.last->raise("failed");
+  EXPECT_NEAR(secondsUntilTheNextLoad(), 1.0, 2.5 * frame) << "a loaded ad resets the wait";
+  EXPECT_EQ(countLines(w.engine.log(), "OnAdFailedToLoad     Failed To Load "), std::size(waits) + 1);
 }
 
 TEST(AdsWithoutSdkTest, TheCheckpointStillStartsANewCount) {
@@ -285,23 +313,26 @@ TEST(AdThreadTest, ShowCloseAndReloadWithTheEventsOnTheSdksThread) {
   }
 }
 
-// Every load fails and the failure handler loads again at once, from the SDK's thread, while
-// the main thread runs frames and asks for ads itself; then the world shuts down mid-stream.
-TEST(AdThreadTest, FailuresReloadFromTheSdksThreadUntilShutdown) {
+// Every load fails at once from the SDK's thread, while the main thread runs two minutes of
+// frames: the failures are logged from the SDK's thread, and the waits between them keep
+// them to a handful (1 s doubling: failures at about 0, 1, 3, 7, 15, 31, 63 and 123 s), where
+// loading again at once made hundreds of thousands a second. Then the world shuts down with
+// a request in flight.
+TEST(AdThreadTest, FailuresAreAskedAgainAfterAWaitUntilShutdown) {
   AdManager::CounterForShowngAds = 0;
   LineThreads threads;
-  skystep_test::HeadlessWorld world(standinAds(0.0005, 1.0));
+  skystep_test::HeadlessWorld world(standinAds(0.0, 1.0));
   threads.listen(world.engine.log());
   game::scenes::EnsureAdManager(world.engine);
-  world.host.Step(1);
   const std::string failed = "OnAdFailedToLoad     Failed To Load ";
-  for (int screen = 0; countLines(world.engine.log(), failed) < 20; ++screen) {
-    ASSERT_LT(screen, 5000) << "the failures stopped reloading";
-    AdManager::CounterForShowngAds = 3;
-    world.engine.CreateObject("LevelScreen").AddComponent<game::AdGenrate>();  // no ad: loads from here too
+  const int frames = static_cast<int>(120.0f / world.host.options().frameTime);
+  for (int f = 0; f < frames; ++f) {
     world.host.Step(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::microseconds(50));  // the SDK's thread answers meanwhile
   }
+  const std::size_t failures = countLines(world.engine.log(), failed);
+  EXPECT_GE(failures, 3u) << "the failures stopped asking again";
+  EXPECT_LE(failures, 9u) << "failed loads are asked again without a wait";
   EXPECT_EQ(world.ads.shownCount(), 0);
   for (std::thread::id id : threads.of(failed)) EXPECT_EQ(id, world.ads.eventThreadId());
 }

@@ -121,7 +121,8 @@ TEST_F(GeneratedAssets, SpritesHaveClearCornersAndSolidShapes) {
       {"Icon_Play", 128, Look::White},         {"Icon_Restart", 128, Look::White},
       {"Icon_Close", 128, Look::White},        {"Icon_Back", 128, Look::White},
       {"Icon_Cart", 128, Look::White},         {"Icon_Levels", 128, Look::White},
-      {"Icon_Coin", 128, Look::Gold},          {"Splash_Logo", 512, Look::Art},
+      {"Icon_Coin", 128, Look::Gold},          {"Icon_Ring", 128, Look::White},
+      {"Icon_Check", 128, Look::White},        {"Splash_Logo", 512, Look::Art},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,9 +176,9 @@ TEST_F(GeneratedAssets, SpritesHaveClearCornersAndSolidShapes) {
 
 TEST(BallSkins, AreOpaqueSeamlessSphereMapsWithTheDefaultFirst) {
   engine::Assets assets;
-  const std::vector<std::string> names = game::assets::AddBallSkins(assets);
-  ASSERT_GE(names.size(), 6u);
-  ASSERT_LE(names.size(), 8u);
+  game::assets::PaintAllSkins(assets);
+  const std::vector<std::string>& names = game::assets::SkinNames();
+  ASSERT_GE(names.size(), 16u);
   EXPECT_EQ(names.front(), "Skin_Default");
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
   std::vector<const Texture*> skins;

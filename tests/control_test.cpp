@@ -179,6 +179,7 @@ TEST_F(ControlTest, CommandsPastTheLimitsGetAnErrorAndTheSessionGoesOn) {
       {R"({"cmd":"click","path":"Ball"})", false, "not a UI element"},
       {R"({"cmd":"click","path":"Can\u0000vas"})", false, "\"Can" + nul + "vas\" is missing"},
       {R"({"cmd":"fly\u0000away"})", false, "\"fly" + nul + "away\""},
+      {R"({"cmd":"step","frames":1,"pad":")" + std::string(2 << 20, 'x') + "\"}", false, "longer than 1048576 bytes"},
       {R"({"cmd":"step","frames":2})", true, ""},
   };
   std::vector<std::string> lines;

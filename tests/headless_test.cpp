@@ -313,3 +313,15 @@ TEST(RunHeadlessTest, StopsWhenTheGameQuitsAndRunsTheHookBeforeEveryFrame) {
   EXPECT_TRUE(r.quit);
   EXPECT_EQ(hooked, 10);
 }
+
+TEST(RunHeadlessTest, EndsEarlyAfterTheFrameInWhichStopWhenHolds) {
+  skystep_test::HeadlessWorld w;
+  RegisterProbeScene(w.engine, 1.0f);
+  int hooked = 0;
+  platform::headless::HeadlessOptions o;
+  o.frames = 100;
+  o.stopWhen = [&] { return hooked == 25; };
+  const auto r = platform::headless::RunHeadless(w.engine, o, [&](Engine&, InputFrame&) { ++hooked; });
+  EXPECT_EQ(r.frames, 25u);
+  EXPECT_FALSE(r.quit);
+}

@@ -77,10 +77,20 @@ TEST(LaunchOptionsTest, ValuesOutOfRangeAreRefusedWithTheOptionNamed) {
       {{"--ad-load-delay", "1e9"}, app::flags::AdLoadDelay},
       {{"--ad-auto-close", "-3"}, app::flags::AdAutoClose},
       {{"--ad-auto-close", "nan"}, app::flags::AdAutoClose},
+      {{"--autoplay", "--level", "Common:0"}, app::flags::Level},
+      {{"--autoplay", "--level", "Common:11"}, app::flags::Level},
+      {{"--autoplay", "--level", "Endless:1"}, app::flags::Level},
+      {{"--autoplay", "--level", "Common"}, app::flags::Level},
+      {{"--level", "Common:1"}, app::flags::Level},  // the bot's options need the bot
+      {{"--autoplay", "--bot-mistakes", "1.5"}, app::flags::BotMistakes},
+      {{"--autoplay", "--bot-mistakes", "-0.1"}, app::flags::BotMistakes},
+      {{"--autoplay", "--bot-mistakes", "nan"}, app::flags::BotMistakes},
+      {{"--bot-mistakes", "0"}, app::flags::BotMistakes},
       {{"--no-such-option"}, "--no-such-option"},
   };
   for (const Refused& c : cases) {
-    const std::string shown = c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : "");
+    std::string shown;
+    for (const std::string& a : c.args) shown += a + " ";
     const app::ParseResult r = Parse(c.args);
     EXPECT_FALSE(r.options) << shown << " was accepted";
     EXPECT_NE(r.exitCode, 0) << shown;
@@ -113,6 +123,16 @@ TEST(LaunchOptionsTest, ValuesInRangeArriveAsGiven) {
   EXPECT_FALSE(s.options->frames);
   EXPECT_FALSE(s.options->size);
   EXPECT_FALSE(s.options->adAutoClose) << "unset, the front end picks the auto-close";
+  EXPECT_TRUE(s.options->levels.empty()) << "unset, the bot plays the endless mode";
+  EXPECT_FALSE(s.options->botMistakes);
+
+  const app::ParseResult bot = Parse({"--autoplay", "--level", "PerfectBounce:3", "--bot-mistakes", "0"});
+  ASSERT_TRUE(bot.options) << bot.error;
+  EXPECT_EQ(bot.options->levels, (std::vector<game::levels::LevelRef>{{"PerfectBounce", 3}}));
+  EXPECT_EQ(bot.options->botMistakes, 0.0);
+  const app::ParseResult all = Parse({"--autoplay", "--level", "all"});
+  ASSERT_TRUE(all.options) << all.error;
+  EXPECT_EQ(all.options->levels, game::levels::AllLevels());
 }
 
 TEST(LaunchOptionsTest, LeftOutOptionsTakeTheDefaultsAndThenTheEnvironment) {

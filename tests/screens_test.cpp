@@ -5,6 +5,8 @@
 
 #include "gameplay/camera_controller.h"
 #include "screens/first_screen_controller.h"
+#include "scenes/level_menu_scene.h"
+#include "scenes/skin_shop_scene.h"
 #include "screens/settings_keys.h"
 
 #include <engine/render.h>
@@ -120,26 +122,29 @@ TEST(SoundSwitchTest, MutingIsSilentAndRestoringClicksInTheSameFrame) {
   }
 }
 
-TEST(MenuTest, LevelsOpensTheLevelMenu) {
-  ScreensWorld w;
-  w.start();
-  ASSERT_TRUE(w.host.Click(paths::LevelsButton));
-  w.host.Step(1);
-  EXPECT_EQ(w.engine.activeSceneIndex(), game::scenes::kLevelMenuScene);
-}
-
-TEST(MenuTest, ADoorToAMissingSceneMakesNoClickAndTheMenuStays) {
-  ScreensWorld w;
-  w.start();
-  engine::GameObject* menu = w.find(paths::StartScreen);
-  const std::size_t before = w.playCount();
-  ASSERT_TRUE(w.host.Click(paths::ShopButton));
-  w.host.Step(1);
-  EXPECT_EQ(w.playedSince(before), Names{});
-  EXPECT_TRUE(w.engine.log().contains("LoadScene: no scene with build index 7; keeping the current scene"));
-  EXPECT_EQ(w.engine.activeSceneIndex(), game::scenes::kMainScene);
-  EXPECT_EQ(w.find(paths::StartScreen), menu);  // the same menu, not a rebuilt one
-  EXPECT_TRUE(menu->activeInHierarchy());
+// Each door loads its scene, which replaces the menu; the doors make no click of their own.
+TEST(MenuTest, TheDoorsOpenTheirScenesWithoutAClick) {
+  struct Door {
+    const char* button;
+    int scene;
+    const char* landmark;  // an object only the opened scene has
+  };
+  const Door doors[] = {
+      {paths::LevelsButton, game::scenes::kLevelMenuScene, game::scenes::level_menu_paths::Menu},
+      {paths::ShopButton, game::scenes::kSkinShopScene, game::scenes::skin_shop_paths::Shop},
+  };
+  for (const Door& d : doors) {
+    SCOPED_TRACE(d.button);
+    ScreensWorld w;
+    w.start();
+    const std::size_t before = w.playCount();
+    ASSERT_TRUE(w.host.Click(d.button));
+    w.host.Step(1);
+    EXPECT_EQ(w.engine.activeSceneIndex(), d.scene);
+    EXPECT_TRUE(w.active(d.landmark));
+    EXPECT_EQ(w.find(paths::StartScreen), nullptr);
+    EXPECT_EQ(w.playedSince(before), Names{});
+  }
 }
 
 TEST(MenuTest, TheHandSlidesToItsMarkerInHalfASecondThenTheMarkersTradePlaces) {

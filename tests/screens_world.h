@@ -15,6 +15,7 @@
 #include <engine/engine.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,13 @@ inline constexpr float kExactFrame = 1.0f / 64.0f;
 class ScreensWorld : public platform::headless::StandinServices {
  public:
   // ads: the SDK the engine gets (none by default; the stand-in's own is not given).
-  explicit ScreensWorld(engine::ads::Sdk* ads = nullptr, float frameTime = kExactFrame)
+  // stored: settings of earlier launches, in place before the game registers.
+  explicit ScreensWorld(engine::ads::Sdk* ads = nullptr, float frameTime = kExactFrame,
+                        const std::function<void(engine::Settings&)>& stored = {})
       : engine(withAds(services(false), ads)),
         host(engine, platform::headless::HostOptions{frameTime}) {
     game::AdManager::CounterForShowngAds = 0;  // a process-wide count: every world starts afresh
+    if (stored) stored(settings);
     game::RegisterGame(engine);
     engine.onFrameEnd = [this] { observeFrame(); };
   }
@@ -57,7 +61,7 @@ class ScreensWorld : public platform::headless::StandinServices {
     for (std::size_t i = from; i < plays.size(); ++i) names.push_back(plays[i].clip);
     return names;
   }
-  std::size_t playCount() { return engine.audio().plays().size(); }
+  std::size_t playCount() { return static_cast<std::size_t>(engine.audio().playCount()); }
 
   // A full-width drag moves the ball 10 units sideways: off the track and out of the
   // camera's view, which ends the run. True once the game-over screen shows.

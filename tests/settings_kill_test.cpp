@@ -154,4 +154,41 @@ TEST(StoredSettingsKill, ValuesWrittenBeforeAKillSurviveIt) {
   RecordProperty("trials_with_a_value_to_hold", trialsWithAHoldValue);
 }
 
+// Two copies at once: while the writer runs, a second copy opens the same directory and sees
+// the stored progress; the writer is killed, and the second copy's lower value, written
+// last, never reaches the file.
+TEST(StoredSettingsKill, ASecondCopyWhileOneRunsSavesNothing) {
+  const std::string helper = std::string(SKYSTEP_TEST_HELPERS_DIR) + "/settings_writer";
+  ASSERT_TRUE(std::filesystem::exists(helper)) << helper;
+  skystep_test::TempDir dir;
+  {
+    engine::Log quiet;
+    engine::OpenStoredSettings(dir.path(), quiet)->SetInt("counter", 967);
+  }
+  WriterChild child(helper, dir.path());
+  const auto openBy = Clock::now() + 10s;
+  while (child.Lines().size() < 2 && Clock::now() < openBy && child.ReadUntil(Clock::now() + 5ms)) {
+  }
+  ASSERT_GE(child.Lines().size(), 2u) << "the writer did not start writing";
+  ASSERT_EQ(child.Lines()[0], "open 967");
+
+  engine::Log log;
+  {
+    auto second = engine::OpenStoredSettings(dir.path(), log);
+    EXPECT_GE(second->GetInt("counter"), 967) << "the second copy shows the stored progress";
+    ASSERT_TRUE(child.ReadUntil(Clock::now() + 200ms)) << "the writer stopped early";
+    child.Kill();
+    // The first copy is gone; the second one's run ends lower and it quits last.
+    second->SetInt("counter", 2);
+    second->Flush();
+  }
+  const std::vector<std::string> said = log.lines();
+  EXPECT_EQ(said.size(), 1u);
+  EXPECT_TRUE(!said.empty() && said[0].find("another copy") != std::string::npos) << (said.empty() ? "" : said[0]);
+
+  engine::Log reopenLog;
+  EXPECT_GT(engine::OpenStoredSettings(dir.path(), reopenLog)->GetInt("counter"), 967) << "the saved value was lowered";
+  EXPECT_TRUE(reopenLog.lines().empty());
+}
+
 }  // namespace

@@ -173,10 +173,14 @@ TEST(StoredSettings, FlushMakesWritesVisibleToAnotherOpening) {
   first->SetInt("Gems", 17);
   first->SetString("Sound", "Off");
   first->Flush();
-  auto second = engine::OpenStoredSettings(dir.path(), log.log);
+  // A second opening while the first is open is a second copy of the game: it reads the
+  // file (saving nothing, and saying so).
+  RecordedLog secondLog;
+  auto second = engine::OpenStoredSettings(dir.path(), secondLog.log);
   EXPECT_EQ(second->GetInt("Gems"), 17);
   EXPECT_EQ(second->GetString("Sound"), "Off");
   EXPECT_TRUE(log.lines.empty());
+  EXPECT_EQ(secondLog.lines.size(), 1u);
 }
 
 TEST(StoredSettings, WriteAfterAFlushReachesTheFileWithoutAnother) {
@@ -189,7 +193,10 @@ TEST(StoredSettings, WriteAfterAFlushReachesTheFileWithoutAnother) {
   int seen = 0;
   for (auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
        seen != 2 && std::chrono::steady_clock::now() < giveUp; std::this_thread::sleep_for(std::chrono::milliseconds(5)))
-    seen = engine::OpenStoredSettings(dir.path(), log.log)->GetInt("Gems");
+  {
+    Log readerLog;  // each reading is a second copy, which says it saves nothing
+    seen = engine::OpenStoredSettings(dir.path(), readerLog)->GetInt("Gems");
+  }
   EXPECT_EQ(seen, 2);
   EXPECT_TRUE(log.lines.empty());
 }

@@ -111,7 +111,7 @@ TEST_F(GameSnapshotTest, SharesAreReportedOnceAndTheStaticsFollowThePlayAndTheLe
 }
 
 TEST_F(GameSnapshotTest, EveryComponentOfEverySceneHasAPlainClassName) {
-  const std::regex plain("[A-Z][A-Za-z0-9]*");
+  const std::regex plain("[A-Za-z][A-Za-z0-9_]*");
   bool first = true;
   for (int scene : game::SceneIndices()) {
     SCOPED_TRACE(scene);

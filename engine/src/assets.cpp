@@ -26,4 +26,15 @@ const AudioClip* Assets::FindClip(const std::string& name) const {
   return it == clips_.end() ? nullptr : it->second.get();
 }
 
+std::shared_ptr<Material> Assets::AddMaterial(const std::string& name, Material material) {
+  auto& slot = materials_[name];
+  slot = std::make_shared<Material>(std::move(material));
+  return slot;
+}
+
+std::shared_ptr<Material> Assets::FindMaterial(const std::string& name) const {
+  auto it = materials_.find(name);
+  return it == materials_.end() ? nullptr : it->second;
+}
+
 }  // namespace engine

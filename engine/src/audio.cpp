@@ -13,14 +13,8 @@ void Audio::SetListenerVolume(float v) {
 }
 
 void Audio::Play(const void* source, const AudioClip& clip, bool loop, std::uint64_t frame) {
-  plays_.push_back(PlayRecord{clip.name, loop, volume_, frame});
+  plays_.push(PlayRecord{clip.name, loop, volume_, frame});
   if (backend_) backend_->Play(source, clip, loop);
-}
-
-std::vector<PlayRecord> Audio::takeNew() {
-  std::vector<PlayRecord> out(plays_.begin() + static_cast<std::ptrdiff_t>(taken_), plays_.end());
-  taken_ = plays_.size();
-  return out;
 }
 
 void AudioSource::Play() {

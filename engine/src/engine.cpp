@@ -411,6 +411,8 @@ void Engine::runFixedSteps(std::uint64_t frame) {
       if (c && c->started_ && c->enabled_ && c->createdFrame_ < frame && c->object_->activeInHierarchy_) c->onFixedStep();
     }
     physics_.Step(time_.fixedDeltaTime);
+    physics2D_.Step(time_.fixedDeltaTime);
+    input_.EndFixedStep();
     ++steps;
   }
   // Past the bound the backlog is dropped rather than carried into later frames.

@@ -20,6 +20,12 @@ Key KeyFromName(std::string_view name) {
 void Input::BeginFrame(const InputFrame& frame) {
   prev_ = cur_;
   cur_ = frame;
+  for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+    if (KeyDown(static_cast<Key>(k))) downForStep_[k] = true;
+}
+
+void Input::EndFixedStep() {
+  for (bool& down : downForStep_) down = false;
 }
 
 bool Input::ButtonDown(std::string_view name) const {

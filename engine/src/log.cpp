@@ -8,7 +8,7 @@ void Log::write(LogLevel level, const std::string& line) {
   Sink sink;
   {
     std::lock_guard lock(mutex_);
-    lines_.push_back(line);
+    lines_.push(line);
     sink = sink_;
   }
   if (sink) sink(level, line);
@@ -21,25 +21,27 @@ void Log::setSink(Sink sink) {
 
 std::vector<std::string> Log::lines() const {
   std::lock_guard lock(mutex_);
-  return lines_;
+  return {lines_.items().begin(), lines_.items().end()};
 }
 
 std::vector<std::string> Log::takeNew() {
   std::lock_guard lock(mutex_);
-  std::vector<std::string> out(lines_.begin() + static_cast<std::ptrdiff_t>(taken_), lines_.end());
-  taken_ = lines_.size();
-  return out;
+  return lines_.take();
 }
 
 bool Log::contains(const std::string& line) const {
   std::lock_guard lock(mutex_);
-  return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+  return std::find(lines_.items().begin(), lines_.items().end(), line) != lines_.items().end();
+}
+
+std::uint64_t Log::lineCount() const {
+  std::lock_guard lock(mutex_);
+  return lines_.total();
 }
 
 void Log::clear() {
   std::lock_guard lock(mutex_);
   lines_.clear();
-  taken_ = 0;
 }
 
 }  // namespace engine

@@ -64,7 +64,9 @@ void addElement(const Ui& ui, GameObject& obj, std::vector<RenderList::UiItem>& 
   const Vec4 rect = ui.ScreenRect(obj);
   if (drawsImage) {
     RenderList::UiItem& item = out.emplace_back();
-    item.kind = image->sprite.empty() ? RenderList::UiKind::Rect : RenderList::UiKind::Sprite;
+    item.kind = image->sprite.empty() ? RenderList::UiKind::Rect
+                : image->asBall       ? RenderList::UiKind::Ball
+                                      : RenderList::UiKind::Sprite;
     item.rect = rect;
     item.color = image->color;
     item.sprite = image->sprite;

@@ -90,6 +90,8 @@ std::string oneLine(std::string text) {
 // -wal and -shm files beside a file that is not ours.
 void checkHeader(const std::string& path) {
   static constexpr char kMagic[] = "SQLite format 3";  // with its NUL: the first 16 bytes
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) throw sqlite::Error(SQLITE_NOTADB, "a directory, not a database file");
   std::ifstream in(path, std::ios::binary);
   if (!in) return;  // missing (SQLite creates it) or unreadable (SQLite reports it)
   char head[sizeof kMagic] = {};
@@ -134,6 +136,39 @@ SettingsDatabase SettingsDatabase::Open(const std::string& path, std::vector<Set
   return d;
 }
 
+SettingsDatabase SettingsDatabase::Deferred(const std::string& path) {
+  SettingsDatabase d;
+  d.path_ = path;
+  d.deferred_ = true;
+  return d;
+}
+
+std::vector<Settings::Entry> SettingsDatabase::Read(const std::string& path) {
+  checkHeader(path);
+  std::error_code ec;
+  if (fs::file_size(path, ec) == 0 && !ec) return {};  // made but never written: no table yet
+  try {
+    // Read-only: SQLite creates no file beside it unless the WAL index needs one.
+    sqlite::Connection db = sqlite::OpenReadOnly(path, false);
+    return readAll(db.get());
+  } catch (const sqlite::Error&) {
+    // The WAL index cannot be made here (a read-only directory): read the file as it is.
+    sqlite::Connection db = sqlite::OpenReadOnly(path, true);
+    return readAll(db.get());
+  }
+}
+
+bool SettingsDatabase::openDeferred(std::string& error) {
+  try {
+    std::vector<Settings::Entry> ignored;  // read at launch already; this copy alone writes since
+    *this = Open(path_, ignored);
+    return true;
+  } catch (const sqlite::Error& e) {
+    error = e.what();
+    return false;
+  }
+}
+
 void SettingsDatabase::prepareWrites() {
   sqlite3* db = db_.get();
   begin_ = sqlite::Prepare(db, "BEGIN IMMEDIATE");
@@ -151,6 +186,7 @@ bool SettingsDatabase::step(sqlite3_stmt* stmt, std::string& error) {
 }
 
 bool SettingsDatabase::Write(const SettingsBatch& batch, std::string& error) {
+  if (deferred_ && !openDeferred(error)) return false;
   if (readOnly()) {
     error = "the file is read-only";
     return false;

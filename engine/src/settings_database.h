@@ -26,8 +26,15 @@ class SettingsDatabase {
   // not a readable settings database, or is busy in another program.
   // A file this process may only read opens read-only: loaded is filled and readOnly() is true.
   static SettingsDatabase Open(const std::string& path, std::vector<Settings::Entry>& loaded);
+  // A database not opened yet: its first Write opens it (as Open does), and a Write that
+  // cannot open it fails as any failed write does and is tried again. For a file whose values
+  // were read (Read) but which could not be opened for writing (a full disk at launch).
+  static SettingsDatabase Deferred(const std::string& path);
+  // Every entry of path, read without writing anything, not even the -wal and -shm files, so
+  // that it works in a read-only directory. Throws sqlite::Error when the file cannot be read.
+  static std::vector<Settings::Entry> Read(const std::string& path);
 
-  bool readOnly() const { return !upsert_; }
+  bool readOnly() const { return !upsert_ && !deferred_; }
   const std::string& path() const { return path_; }
 
   // Writes the batch in one transaction. On failure nothing of it is kept, and error says why.
@@ -36,9 +43,11 @@ class SettingsDatabase {
  private:
   SettingsDatabase() = default;
   void prepareWrites();
+  bool openDeferred(std::string& error);
   bool step(sqlite3_stmt* stmt, std::string& error);
 
   std::string path_;
+  bool deferred_ = false;  // not opened yet: the next Write opens it
   sqlite::Connection db_;  // declared first: closed after the statements are finalized
   sqlite::Statement begin_, commit_, rollback_, upsert_;
 };

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-SettingsWriteQueue::SettingsWriteQueue(SettingsDatabase db, Log& log)
-    : db_(std::move(db)), log_(log), thread_([this] { run(); }) {}
+SettingsWriteQueue::SettingsWriteQueue(SettingsDatabase db, Log& log, bool failing)
+    : db_(std::move(db)), log_(log), failing_(failing), thread_([this] { run(); }) {}
 
 SettingsWriteQueue::~SettingsWriteQueue() {
   {

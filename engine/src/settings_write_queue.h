@@ -25,7 +25,9 @@ class Log;
 class SettingsWriteQueue {
  public:
   // Starts the writer thread, which owns db from now on. log must outlive the queue.
-  SettingsWriteQueue(SettingsDatabase db, Log& log);
+  // failing: saving is known not to work yet (the opener has said so), so the first failed
+  // write adds no line of its own; the first that succeeds says saving works again.
+  SettingsWriteQueue(SettingsDatabase db, Log& log, bool failing = false);
   // Commits what is still pending, then stops the thread.
   ~SettingsWriteQueue();
   SettingsWriteQueue(const SettingsWriteQueue&) = delete;

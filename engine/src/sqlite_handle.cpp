@@ -16,6 +16,35 @@ Connection Open(const std::string& path) {
   return db;
 }
 
+namespace {
+
+// A path as a file: URI (RFC 3986 percent-encoding of what would end or escape the path).
+std::string FileUri(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri;
+}
+
+}  // namespace
+
+Connection OpenReadOnly(const std::string& path, bool immutable) {
+  sqlite3* raw = nullptr;
+  const std::string uri = FileUri(path) + (immutable ? "?immutable=1" : "");
+  const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  Connection db(raw);
+  Check(db.get(), rc);
+  return db;
+}
+
 Statement Prepare(sqlite3* db, const char* sql) {
   sqlite3_stmt* raw = nullptr;
   const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);

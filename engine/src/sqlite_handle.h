@@ -30,6 +30,9 @@ class Error : public std::runtime_error {
 
 // Opens (creating when missing) the database file for reading and writing.
 Connection Open(const std::string& path);
+// Opens an existing database file for reading only. immutable: read the file as it stands,
+// with no locks and no WAL index (for a directory nobody may write to).
+Connection OpenReadOnly(const std::string& path, bool immutable);
 // A statement kept for reuse; the text never carries values, they are bound.
 Statement Prepare(sqlite3* db, const char* sql);
 // Runs a statement that takes no values (pragmas, schema) and returns the first column of its

@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "settings_database.h"
 #include "settings_write_queue.h"
+#include "store_lock.h"
 
 #include <unistd.h>
 
@@ -16,10 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Answers from memory; every write also goes to the writer thread.
+// Answers from memory; every write also goes to the writer thread. Holds the data
+// directory's lock for as long as it lives.
 class StoredSettings final : public Settings {
  public:
-  StoredSettings(SettingsDatabase db, std::vector<Entry> entries, Log& log) : queue_(std::move(db), log) {
+  StoredSettings(StoreLock lock, SettingsDatabase db, std::vector<Entry> entries, Log& log, bool failing = false)
+      : lock_(std::move(lock)), queue_(std::move(db), log, failing) {
     memory_.Load(std::move(entries));
   }
 
@@ -39,6 +42,7 @@ class StoredSettings final : public Settings {
   void Flush() override { queue_.Flush(); }
 
  private:
+  StoreLock lock_;  // released last, once the queue has written everything
   MemorySettings memory_;
   SettingsWriteQueue queue_;  // destroyed first: flushes and joins its thread
 };
@@ -50,19 +54,55 @@ std::unique_ptr<Settings> inMemory(std::vector<Settings::Entry> entries, Log& lo
   return settings;
 }
 
-// Empty when dataDir exists (made here when missing) and this process may create files in it.
-std::string directoryProblem(const std::string& dir) {
+std::string valuesRead(std::size_t n) { return n == 1 ? "the 1 stored value" : "the " + std::to_string(n) + " stored values"; }
+
+// The file may be read but not written by this copy: the game shows the stored progress and
+// saves nothing, so it can never lower what another copy saves.
+std::unique_ptr<Settings> readOnlyCopy(const std::string& path, Log& log, const std::string& why) {
+  std::vector<Settings::Entry> entries;
   std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) return "cannot create the data directory " + dir + " (" + ec.message() + ")";
-  if (!fs::is_directory(dir, ec)) return "the data directory " + dir + " is not a directory";
-  if (access(dir.c_str(), W_OK | X_OK) != 0)
-    return "cannot write to the data directory " + dir + " (" + std::strerror(errno) + ")";
-  return {};
+  if (fs::exists(fs::symlink_status(path, ec))) {
+    try {
+      entries = SettingsDatabase::Read(path);
+    } catch (const sqlite::Error& e) {
+      return inMemory({}, log, why + ", and " + path + " could not be read (" + e.what() + "); it is left as it is");
+    }
+  }
+  log.error("settings: " + why + "; the game runs on " + valuesRead(entries.size()) + " of " + path +
+            " and saves nothing until it is started again");
+  auto settings = std::make_unique<MemorySettings>();
+  settings->Load(std::move(entries));
+  return settings;
 }
 
-// The file at path could not be used: keep it under another name and start a new one.
-std::unique_ptr<Settings> replaceBadFile(const std::string& path, const std::string& why, Log& log) {
+enum class Directory { Writable, ReadOnly, Unusable };
+
+// Whether dataDir exists (made here when missing) and this process may create files in it;
+// problem says why not.
+Directory examineDirectory(const std::string& dir, std::string& problem) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) {
+    problem = "cannot create the data directory " + dir + " (" + ec.message() + ")";
+    return Directory::Unusable;
+  }
+  if (!fs::is_directory(dir, ec)) {
+    problem = "the data directory " + dir + " is not a directory";
+    return Directory::Unusable;
+  }
+  if (access(dir.c_str(), W_OK | X_OK) != 0) {
+    problem = "cannot write to the data directory " + dir + " (" + std::strerror(errno) + ")";
+    return access(dir.c_str(), R_OK | X_OK) == 0 ? Directory::ReadOnly : Directory::Unusable;
+  }
+  return Directory::Writable;
+}
+
+// Only these prove the file is not a sound settings database; every other failure (a full
+// disk, an I/O error, a permission) leaves the file where it is.
+bool provenBad(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT; }
+
+// The file at path is not a settings database: keep it under another name and start a new one.
+std::unique_ptr<Settings> replaceBadFile(StoreLock lock, const std::string& path, const std::string& why, Log& log) {
   const std::string bad = path + " could not be read (" + why + ")";
   std::string aside;
   try {
@@ -75,10 +115,25 @@ std::unique_ptr<Settings> replaceBadFile(const std::string& path, const std::str
     SettingsDatabase db = SettingsDatabase::Open(path, none);
     if (db.readOnly()) return inMemory({}, log, bad + ", was kept as " + aside + ", and the new file is read-only");
     log.error("settings: " + bad + "; kept it as " + aside + " and started again from defaults");
-    return std::make_unique<StoredSettings>(std::move(db), std::move(none), log);
+    return std::make_unique<StoredSettings>(std::move(lock), std::move(db), std::move(none), log);
   } catch (const sqlite::Error& e) {
     return inMemory({}, log, bad + ", was kept as " + aside + ", and a new file could not be made (" + e.what() + ")");
   }
+}
+
+// The file could not be opened for writing, for a reason that says nothing against the file
+// (a full disk, an I/O error): it stays where it is. With its values read, the game runs on
+// them and saving is tried again with each write; unread, nothing may overwrite what it holds.
+std::unique_ptr<Settings> openLater(StoreLock lock, const std::string& path, const std::string& why, Log& log) {
+  std::vector<Settings::Entry> entries;
+  try {
+    entries = SettingsDatabase::Read(path);
+  } catch (const sqlite::Error& e) {
+    return inMemory({}, log, "cannot open " + path + " (" + why + ") nor read it (" + e.what() + "); it is left as it is");
+  }
+  log.error("settings: cannot open " + path + " for writing (" + why + "); the game runs on " + valuesRead(entries.size()) +
+            " read from it and tries to save again with each change");
+  return std::make_unique<StoredSettings>(std::move(lock), SettingsDatabase::Deferred(path), std::move(entries), log, true);
 }
 
 void appendEscaped(std::string& out, const std::string& text) {
@@ -97,23 +152,32 @@ void appendEscaped(std::string& out, const std::string& text) {
 }  // namespace
 
 std::unique_ptr<Settings> OpenStoredSettings(const std::string& dataDir, Log& log) {
-  if (const std::string problem = directoryProblem(dataDir); !problem.empty()) return inMemory({}, log, problem);
   const std::string path = (fs::path(dataDir) / "settings.db").string();
+  std::string problem;
+  switch (examineDirectory(dataDir, problem)) {
+    case Directory::Unusable: return inMemory({}, log, problem);
+    case Directory::ReadOnly: return readOnlyCopy(path, log, problem);
+    case Directory::Writable: break;
+  }
+  StoreLock lock = StoreLock::Take((fs::path(dataDir) / "settings.lock").string(), problem);
+  if (!lock.held()) return readOnlyCopy(path, log, problem);
+
   std::string failure;
   try {
     std::vector<Settings::Entry> entries;
     SettingsDatabase db = SettingsDatabase::Open(path, entries);
     if (db.readOnly()) return inMemory(std::move(entries), log, path + " is read-only");
-    return std::make_unique<StoredSettings>(std::move(db), std::move(entries), log);
+    return std::make_unique<StoredSettings>(std::move(lock), std::move(db), std::move(entries), log);
   } catch (const sqlite::Error& e) {
-    // Busy: another copy of the game holds the file; it is not damaged, so leave it alone.
+    // Busy: another program holds the file; it is not damaged, so leave it alone.
     if (e.code() == SQLITE_BUSY || e.code() == SQLITE_LOCKED)
-      return inMemory({}, log, path + " is in use by another program (" + e.what() + ")");
+      return readOnlyCopy(path, log, path + " is in use by another program (" + e.what() + ")");
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) return inMemory({}, log, "cannot create " + path + " (" + e.what() + ")");
+    if (!provenBad(e.code())) return openLater(std::move(lock), path, e.what(), log);
     failure = e.what();
   }
-  return replaceBadFile(path, failure, log);
+  return replaceBadFile(std::move(lock), path, failure, log);
 }
 
 std::string FormatSettings(const Settings& settings) {

@@ -2,6 +2,9 @@
 
 #include "scenes/game.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace game {
 
 void AdManager::onCreate() {
@@ -34,6 +37,20 @@ void AdManager::onDestroy() {
   (void)interstitialAd.release();
 }
 
+double AdManager::RetryDelay(int failuresInARow) {
+  const int doublings = std::clamp(failuresInARow - 1, 0, 30);  // past 2^30 the cap holds anyway
+  return std::min(kRetry.firstDelay * std::ldexp(1.0, doublings), kRetry.maxDelay);
+}
+
+void AdManager::onUpdate() {
+  const double now = engine().time().unscaledTime;
+  if (retryWanted_.exchange(false)) retryAt_ = now + RetryDelay(failuresInARow_);
+  if (retryAt_ >= 0.0 && now >= retryAt_) {
+    retryAt_ = -1.0;
+    if (!interstitialAd || !interstitialAd->IsLoaded()) LoadIntAds();  // a checkpoint's load may have won meanwhile
+  }
+}
+
 void AdManager::LoadIntAds() {
   if (!interstitialAd) return;
   const engine::ads::AdRequest request;
@@ -55,7 +72,10 @@ void AdManager::ShowWhenDue(AdManager* manager) {
 
 void AdManager::InterstitialAd_OnAdOpening(void*, const engine::ads::EventArgs&) { log_->info("OnAdOpening     Showing"); }
 
-void AdManager::InterstitialAd_OnAdLoaded(void*, const engine::ads::EventArgs&) { log_->info("OnAdLoaded     Loaded "); }
+void AdManager::InterstitialAd_OnAdLoaded(void*, const engine::ads::EventArgs&) {
+  log_->info("OnAdLoaded     Loaded ");
+  failuresInARow_ = 0;
+}
 
 void AdManager::InterstitialAd_OnAdLeavingApplication(void*, const engine::ads::EventArgs&) {
   log_->info("OnAdLeavingApplication     Background ");
@@ -63,7 +83,10 @@ void AdManager::InterstitialAd_OnAdLeavingApplication(void*, const engine::ads::
 
 void AdManager::InterstitialAd_OnAdFailedToLoad(void*, const engine::ads::EventArgs&) {
   log_->info("OnAdFailedToLoad     Failed To Load ");
-  LoadIntAds();
+  // Not at once: an SDK that fails at once (no network) would be asked thousands of times a
+  // second. The frame asks again after the wait.
+  ++failuresInARow_;
+  retryWanted_ = true;
 }
 
 void AdManager::InterstitialAd_OnAdClosed(void*, const engine::ads::EventArgs&) {

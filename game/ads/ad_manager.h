@@ -11,12 +11,24 @@
 
 namespace game {
 
+// The wait before asking again after failed loads: the first failure waits firstDelay, each
+// further failure in a row twice as long, up to maxDelay; a loaded ad starts again from the
+// first. Real (unscaled) seconds of frames, so nothing is asked while the game is paused in
+// the background.
+struct AdRetryRules {
+  double firstDelay = 1.0;  // seconds
+  double maxDelay = 60.0;   // seconds
+};
+
 class AdManager : public engine::Component {
  public:
   // Plays started since the last interstitial; an ad is due when it is exactly 3. Atomic
   // because the SDK's close handler resets it from the SDK's own thread.
   static inline std::atomic<int> CounterForShowngAds{0};
   static constexpr int kPlaysPerAd = 3;
+  static constexpr AdRetryRules kRetry{};
+  // Seconds to wait before the next request after this many failed loads in a row (>= 1).
+  static double RetryDelay(int failuresInARow);
 
   std::string appId;            // empty: the launch option AdAppId (set when first active)
   std::string Interstitial_Id;  // empty: the launch option AdUnitId
@@ -33,6 +45,8 @@ class AdManager : public engine::Component {
   void onCreate() override;
   void onStart() override;
   void onDestroy() override;
+  // Asks again once the wait after a failure is over.
+  void onUpdate() override;
 
  private:
   // The SDK's events. They arrive on the SDK's thread, so they touch only the atomic count,
@@ -44,6 +58,11 @@ class AdManager : public engine::Component {
   void InterstitialAd_OnAdClosed(void* sender, const engine::ads::EventArgs& args);
 
   engine::Log* log_ = nullptr;  // set before the first handler is attached
+  // Written by the SDK's thread, read by the frame: failed loads since the last loaded ad,
+  // and a failure the frame has not scheduled its retry for yet.
+  std::atomic<int> failuresInARow_{0};
+  std::atomic<bool> retryWanted_{false};
+  double retryAt_ = -1.0;  // frame thread: unscaled time of the next request; < 0: none waits
 };
 
 }  // namespace game

@@ -1,6 +1,10 @@
 #include "autoplay/autoplay_bot.h"
 
+#include "challenge/challenge_rules.h"
+#include "gameplay/steering.h"
+#include "scenes/challenge_scene.h"
 #include "scenes/main_scene.h"
+#include "scenes/scene_index.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +16,10 @@ namespace {
 constexpr const char* kAdClose = "AdOverlay/Panel/AdClose";
 // Height of the ball above the next stair's base below which the bot keeps its finger still.
 constexpr float kSafeHeight = 1.7f;
-// Drag distance in pixels that moves the ball one world unit: a full-width drag is 10 units.
-float pixelsPerUnit(const engine::InputFrame& in) { return static_cast<float>(in.screenWidth) / 10.0f; }
+// Drag distance in pixels that moves the ball one world unit.
+float pixelsPerUnit(const engine::InputFrame& in) {
+  return static_cast<float>(in.screenWidth) / steering::kUnitsPerScreenWidth;
+}
 
 bool activeAt(engine::Engine& e, const char* path) {
   engine::GameObject* o = e.FindByPath(path);
@@ -26,7 +32,7 @@ const engine::GameObject* nextStair(engine::Engine& e, const engine::GameObject&
   const engine::GameObject* best = nullptr;
   float bestZ = std::numeric_limits<float>::max();
   for (auto& o : e.objects()) {
-    if (o->parent() || !o->activeInHierarchy() || !o->CompareTag("Stair")) continue;
+    if (o->parent() || !o->activeInHierarchy() || !(o->CompareTag("Stair") || o->CompareTag("WinnerStair"))) continue;
     const float z = o->transform().position().z;
     if (z - 0.5f > ballZ + 0.05f && z < bestZ) {
       bestZ = z;
@@ -34,6 +40,14 @@ const engine::GameObject* nextStair(engine::Engine& e, const engine::GameObject&
     }
   }
   return best;
+}
+
+// The ball in play: the active root object of that name.
+engine::GameObject* findBall(engine::Engine& e) {
+  engine::GameObject* ball = nullptr;
+  for (auto& o : e.objects())
+    if (!o->parent() && o->name() == "Ball" && o->activeInHierarchy()) ball = o.get();
+  return ball;
 }
 
 }  // namespace
@@ -56,6 +70,7 @@ bool AutoplayBot::tapObject(engine::Engine& e, engine::InputFrame& in, const std
 }
 
 void AutoplayBot::operator()(engine::Engine& e, engine::InputFrame& in) {
+  noteLevelEnd();
   const double now = e.time().unscaledTime;
   if (tap_ == Tap::Down) {  // finish a tap: release where it was pressed
     in.pointerPosition = tapAt_;
@@ -76,6 +91,26 @@ void AutoplayBot::operator()(engine::Engine& e, engine::InputFrame& in) {
     if (tapObject(e, in, kAdClose)) ++adsClosed_;
     return;
   }
+  const int scene = e.activeSceneIndex();
+  if (const levels::LevelMode* mode = levels::ModeOfScene(scene))
+    playChallenge(e, in, *mode);
+  else if (scene == scenes::kLevelMenuScene)
+    chooseLevel(e, in);
+  else if (scene == scenes::kMainScene && !options_.levels.empty())
+    tapObject(e, in, scenes::paths::LevelsButton);  // the main menu's way to the level menu
+  else
+    playEndless(e, in, now);
+}
+
+void AutoplayBot::noteLevelEnd() {
+  const std::optional<LevelOutcome> end = levelEnds_.Next();
+  if (!end) return;
+  // The level the bot chose is won: on to the next. A failed one is chosen again.
+  if (*end == LevelOutcome::Won && playing_ == nextLevel_) ++nextLevel_;
+  playing_.reset();
+}
+
+void AutoplayBot::playEndless(engine::Engine& e, engine::InputFrame& in, double now) {
   if (activeAt(e, scenes::paths::PlayButton)) {
     if (tapObject(e, in, scenes::paths::PlayButton)) ++plays_;
     return;
@@ -90,14 +125,33 @@ void AutoplayBot::operator()(engine::Engine& e, engine::InputFrame& in) {
     }
     return;
   }
-  engine::GameObject* ball = nullptr;
-  for (auto& o : e.objects())
-    if (!o->parent() && o->name() == "Ball" && o->activeInHierarchy()) ball = o.get();
-  if (ball && activeAt(e, scenes::paths::Hud)) steer(e, in, *ball);
+  engine::GameObject* ball = findBall(e);
+  if (ball && activeAt(e, scenes::paths::Hud)) steer(e, in, *ball, Steering{});
 }
 
-float AutoplayBot::chooseLaneX(engine::Engine& e, const engine::GameObject& stair) {
-  (void)e;
+void AutoplayBot::chooseLevel(engine::Engine& e, engine::InputFrame& in) {
+  if (nextLevel_ >= options_.levels.size()) return;  // nothing (more) to play
+  const levels::LevelRef& level = options_.levels[nextLevel_];
+  if (tapObject(e, in, levels::LevelButtonPath(level.mode, level.number))) playing_ = nextLevel_;
+}
+
+// Any challenge scene, chosen by the bot or started in: press play, then steer as the mode
+// steers until the banner is up.
+void AutoplayBot::playChallenge(engine::Engine& e, engine::InputFrame& in, const levels::LevelMode& mode) {
+  if (ShownOutcome()) {  // the banner is up: the winner screen takes the bot back
+    trackingRun_ = false;
+    releasePointer(in);
+    return;
+  }
+  if (activeAt(e, scenes::challenge_paths::PlayButton)) {
+    if (tapObject(e, in, scenes::challenge_paths::PlayButton)) ++plays_;
+    return;
+  }
+  const ChallengeRules& rules = RulesOf(mode.mode);
+  if (engine::GameObject* ball = findBall(e)) steer(e, in, *ball, Steering{rules.steeringSign, rules.coinlessLandingFails});
+}
+
+float AutoplayBot::chooseLaneX(const engine::GameObject& stair, const Steering& how) {
   const float z = stair.transform().position().z;
   if (&stair != judgedStair_ || z != judgedZ_) {  // a new stair to land on: judge it once
     judgedStair_ = &stair;
@@ -117,7 +171,8 @@ float AutoplayBot::chooseLaneX(engine::Engine& e, const engine::GameObject& stai
     Lane& lane = laneFor(x);
     if (!child->activeInHierarchy()) continue;
     if (child->CompareTag("Obstacle")) lane.blocked = true;
-    if (child->CompareTag("Coin")) lane.value += 3.0f;
+    // Where every bounce needs its coin, the coin's lane is the only safe one.
+    if (child->CompareTag("Coin")) lane.value += how.coinEveryBounce ? 100.0f : 3.0f;
     if (child->CompareTag("Diamond")) lane.value += 2.5f;
   }
   auto blockedNear = [&](float x) {
@@ -139,7 +194,7 @@ float AutoplayBot::chooseLaneX(engine::Engine& e, const engine::GameObject& stai
   return bestX;
 }
 
-void AutoplayBot::steer(engine::Engine& e, engine::InputFrame& in, engine::GameObject& ball) {
+void AutoplayBot::steer(engine::Engine& e, engine::InputFrame& in, engine::GameObject& ball, const Steering& how) {
   if (!trackingRun_) {  // a new run: the ball starts where it is
     trackingRun_ = true;
     commandedX_ = ball.transform().position().x;
@@ -151,14 +206,14 @@ void AutoplayBot::steer(engine::Engine& e, engine::InputFrame& in, engine::GameO
     if (steering_) releasePointer(in);
     return;
   }
-  const float target = chooseLaneX(e, *stair);
+  const float target = chooseLaneX(*stair, how);
   const float maxStep = options_.maxSteerSpeed * e.time().unscaledDeltaTime;
   const float step = std::clamp(target - commandedX_, -maxStep, maxStep);
   if (std::abs(step) < 1e-4f) {
     if (steering_) releasePointer(in);
     return;
   }
-  const float px = step * pixelsPerUnit(in);
+  const float px = step * pixelsPerUnit(in) * how.sign;
   const float width = static_cast<float>(in.screenWidth);
   if (!steering_ || fingerX_ + px < 1.0f || fingerX_ + px > width - 2.0f) {
     // Put the finger down near the middle; pressing moves nothing, only moving does.

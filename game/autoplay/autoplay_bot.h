@@ -4,8 +4,13 @@
 // window's attract mode.
 #pragma once
 
+#include "autoplay/level_outcome.h"
+#include "challenge/challenge_rules.h"
+#include "challenge/levels.h"
+
 #include <engine/engine.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +24,11 @@ struct BotOptions {
   // does: it keeps runs finite. Drawn from the bot's own random source.
   float mistakeRate = 0.03f;
   std::uint64_t seed = 1;
+  // Challenge levels to play, in order, instead of the endless mode: from the main menu
+  // through the level menu to each level's button. A won level is followed by the next one
+  // when the winner screen has brought the bot back to the level menu; a failed one is
+  // played again.
+  std::vector<levels::LevelRef> levels;
 };
 
 class AutoplayBot {
@@ -31,6 +41,8 @@ class AutoplayBot {
   int plays() const { return plays_; }
   int restarts() const { return restarts_; }
   int adsClosed() const { return adsClosed_; }
+  // Every level asked for has been won (false when none was asked for).
+  bool levelsDone() const { return !options_.levels.empty() && nextLevel_ >= options_.levels.size(); }
 
  private:
   enum class Tap { None, Down, Up };
@@ -40,9 +52,18 @@ class AutoplayBot {
     bool blocked = false;
     float value = 0.0f;
   };
+  // How the mode being played steers and what it asks of a bounce.
+  struct Steering {
+    float sign = 1.0f;             // +1: the ball follows the drag; -1: it moves the other way
+    bool coinEveryBounce = false;  // a landing without a coin since the last one fails
+  };
   bool tapObject(engine::Engine& e, engine::InputFrame& in, const std::string& path);
-  void steer(engine::Engine& e, engine::InputFrame& in, engine::GameObject& ball);
-  float chooseLaneX(engine::Engine& e, const engine::GameObject& stair);
+  void playEndless(engine::Engine& e, engine::InputFrame& in, double now);
+  void chooseLevel(engine::Engine& e, engine::InputFrame& in);
+  void playChallenge(engine::Engine& e, engine::InputFrame& in, const levels::LevelMode& mode);
+  void noteLevelEnd();
+  void steer(engine::Engine& e, engine::InputFrame& in, engine::GameObject& ball, const Steering& how);
+  float chooseLaneX(const engine::GameObject& stair, const Steering& how);
   void releasePointer(engine::InputFrame& in);
 
   BotOptions options_;
@@ -60,6 +81,9 @@ class AutoplayBot {
   bool mistake_ = false;
   engine::Random random_;
   std::vector<Lane> lanes_;  // chooseLaneX's scratch, kept so steering frames do not allocate
+  std::size_t nextLevel_ = 0;               // index in options_.levels of the level to play
+  std::optional<std::size_t> playing_;      // the level whose button the bot pressed last
+  OutcomeEdge levelEnds_;
   int plays_ = 0, restarts_ = 0, adsClosed_ = 0;
 };
 

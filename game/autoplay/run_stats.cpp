@@ -1,5 +1,6 @@
 #include "autoplay/run_stats.h"
 
+#include "challenge/level_selection.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/run_setup.h"
 #include "screens/settings_keys.h"
@@ -9,7 +10,15 @@
 
 namespace game::autoplay {
 
+void RunStats::observeLevels() {
+  const std::optional<LevelOutcome> end = ends_.Next();
+  // A challenge scene entered without the level menu has no key to count under.
+  if (!end || !LevelSelection::gameTypeName) return;
+  ++(*end == LevelOutcome::Won ? won_ : failed_)[*LevelSelection::gameTypeName];
+}
+
 void RunStats::Observe(engine::Engine& e) {
+  observeLevels();
   engine::Settings& store = e.settings();
   best_ = store.GetInt(keys::HighScore);
   auto* run = GameController::_instance;

@@ -1,10 +1,15 @@
 // Counts what happened over a session of runs, for the headless summary line: runs and
-// their scores, the best score and diamond balance, landings (stair recyclings).
+// their scores, the best score and diamond balance, landings (stair recyclings), and the
+// challenge levels won and failed.
 #pragma once
+
+#include "autoplay/level_outcome.h"
 
 #include <engine/engine.h>
 
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace game::autoplay {
@@ -25,8 +30,15 @@ class RunStats {
   int gems() const { return gems_; }
   long landings() const { return landings_; }
   double meanScore() const;
+  // Challenge runs by level key: how many were won, how many failed.
+  const std::map<std::string, int>& levelsWon() const { return won_; }
+  const std::map<std::string, int>& levelsFailed() const { return failed_; }
 
  private:
+  void observeLevels();
+
+  OutcomeEdge ends_;
+  std::map<std::string, int> won_, failed_;
   bool overShown_ = false;
   float topStairZ_ = 0.0f;
   const void* run_ = nullptr;  // the run controller being watched

@@ -3,13 +3,18 @@
 // level from this table; the bot and the tests find a level's button and key through it.
 #pragma once
 
+#include "gameplay/mode.h"
+
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game::levels {
 
 struct LevelMode {
+  Mode mode;
   std::string_view name;          // the mode's `gameType`: the first part of its level keys and its section title
   int sceneNumber;                // build index of the mode's scene
   std::span<const int> lengths;   // stairs climbed before the winner stair (`val`), level 1 first
@@ -19,6 +24,20 @@ struct LevelMode {
 std::span<const LevelMode> Modes();
 // The mode of that name, or null.
 const LevelMode* FindMode(std::string_view name);
+// The mode whose scene has that build index, or null.
+const LevelMode* ModeOfScene(int sceneNumber);
+
+// One level: its mode's name and its number within the mode, from 1.
+struct LevelRef {
+  std::string_view mode;
+  int number = 1;
+  friend bool operator==(const LevelRef&, const LevelRef&) = default;
+};
+// Every level of every mode, in the menu's order.
+std::vector<LevelRef> AllLevels();
+// "Common:3" names one level, "all" every level; empty for anything else (an unknown
+// mode, a number outside the mode's levels, a missing colon).
+std::optional<std::vector<LevelRef>> ParseLevelChoice(std::string_view text);
 
 // A level's button label: its number, counted from 1 within its mode.
 std::string LevelLabel(int number);

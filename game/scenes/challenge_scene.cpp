@@ -106,7 +106,7 @@ void buildHud(engine::Engine& e, engine::GameObject& canvas) {
 engine::GameObject& buildResult(engine::Engine& e, engine::GameObject& canvas) {
   engine::GameObject& result = ui::Panel(e, canvas, "Result", pal::PanelDim, true);
   ui::Box(e, result, "Card", Place{{940, 360}, kCentre, {0, 120}}, pal::Card, 80);
-  engine::Label& banner = ui::Text(e, result, "Banner", Place{{900, 200}, kCentre, {0, 120}}, "", 84, pal::Accent);
+  engine::Label& banner = ui::Text(e, result, "Banner", Place{{900, 200}, kCentre, {0, 120}}, "", 66, pal::Accent);
   banner.transform().localScale = engine::Vec3(0.2f);
   result.AddComponent<WinnerScreen>().winnerText = &banner;
   result.SetActive(false);

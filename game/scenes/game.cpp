@@ -5,8 +5,10 @@
 
 #include "scenes/assets/assets.h"
 #include "scenes/challenge_scene.h"
+#include "scenes/demo_scene.h"
 #include "scenes/level_menu_scene.h"
 #include "scenes/main_scene.h"
+#include "scenes/skin_shop_scene.h"
 #include "scenes/splash_scene.h"
 
 #include <algorithm>
@@ -29,12 +31,15 @@ constexpr SceneEntry kScenes[] = {
     {scenes::kReverseScene, "Reverse", scenes::BuildChallengeScene<Mode::Reverse>},
     {scenes::kUpsideDownScene, "UpsideDown", scenes::BuildChallengeScene<Mode::UpsideDown>},
     {scenes::kPerfectBounceScene, "PerfectBounce", scenes::BuildChallengeScene<Mode::PerfectBounce>},
+    {scenes::kSkinShopScene, "SkinShop", scenes::BuildSkinShopScene},
+    {scenes::kDemoScene, "Demos", scenes::BuildDemoScene},
 };
 
 }  // namespace
 
 void RegisterGame(engine::Engine& e) {
   assets::AddAll(e.assets());
+  assets::AddBallMaterial(e.assets(), e.settings());
   e.statics()["CounterForShowngAds"] = [] { return engine::StaticValue(std::int64_t{AdManager::CounterForShowngAds}); };
   e.statics()["LevelSelection.gameTypeName"] = [] {
     const auto& key = LevelSelection::gameTypeName;

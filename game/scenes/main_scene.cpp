@@ -2,9 +2,11 @@
 
 #include "gameplay/camera_controller.h"
 #include "gameplay/game_controller.h"
+#include "scenes/assets/assets.h"
 #include "scenes/main_scene_ui.h"
 #include "scenes/palette.h"
 #include "scenes/templates.h"
+#include "screens/settings_keys.h"
 #include "scenes/survivors.h"
 
 namespace game::scenes {
@@ -21,10 +23,21 @@ engine::GameObject& buildCamera(engine::Engine& e) {
   return cameraObj;
 }
 
+// The skins the run may wear: those painted so far, among them the default and the stored
+// choice (painted here if nothing painted it yet: the other skins wait for the shop).
 void wireSkins(engine::Engine& e, GameController& run) {
-  for (const auto& [name, texture] : e.assets().textures())
-    if (name.rfind("Skin_", 0) == 0) run.Balltextures.push_back(texture.get());
-  run.DefaultBalltexture = e.assets().FindTexture("Skin_Default");
+  run.DefaultBalltexture = assets::PaintSkin(e.assets(), assets::kDefaultSkin);
+  if (e.settings().HasKey(keys::BallTextureName)) assets::PaintSkin(e.assets(), e.settings().GetString(keys::BallTextureName));
+  run.Balltextures = assets::PaintedSkins(e.assets());
+}
+
+// The endless ball's renderer shares the ball material the shop dresses.
+engine::ObjectTemplate inBallMaterial(engine::ObjectTemplate ball) {
+  return {ball.name, [build = ball.build](engine::GameObject& root) {
+            build(root);
+            if (auto* look = root.GetComponent<engine::MeshRenderer>())
+              look->sharedMaterial = root.engine().assets().FindMaterial(assets::kBallMaterial);
+          }};
 }
 
 }  // namespace
@@ -49,7 +62,7 @@ void BuildMainScene(engine::Engine& e) {
   run.btnNo = ui.quit.no;
   run.btnClose = ui.quit.close;
   run.stairPrefs = StairTemplate<Mode::Endless>();
-  run.ballPrefs = BallTemplate<Mode::Endless>(SmokeTemplate<Mode::Endless>());
+  run.ballPrefs = inBallMaterial(BallTemplate<Mode::Endless>(SmokeTemplate<Mode::Endless>()));
   run.ballParentPref = CarrierTemplate<Mode::Endless>();
   wireSkins(e, run);
 

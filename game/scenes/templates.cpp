@@ -51,6 +51,7 @@ engine::ObjectTemplate StairTemplate() {
               coin.AddComponent<engine::BoxCollider>(engine::Vec3(0.6f));
               steps.coinCont.push_back(&coin);
 
+              if constexpr (ModeTraits<M>::challenge) continue;  // a challenge has no diamonds and no point labels
               auto& diamond = laneObject(stair, "Diamond" + lane, "Diamond", {x, top + 0.5f, kLaneZ});
               diamond.AddComponent<engine::MeshRenderer>(engine::Shape::Gem, palette::Diamond).localSize = {0.5f, 0.6f, 0.5f};
               diamond.AddComponent<engine::BoxCollider>(engine::Vec3(0.6f));

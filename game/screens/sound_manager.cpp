@@ -8,7 +8,7 @@ template <Mode M>
 void SoundManagerT<M>::onCreate() {
   _instance = this;
   engine().DontDestroyOnLoad(gameObject());
-  audioS = gameObject().GetComponent<engine::AudioSource>();
+  audioS = gameObject().template GetComponent<engine::AudioSource>();
 }
 
 template <Mode M>

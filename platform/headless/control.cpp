@@ -269,15 +269,38 @@ class Session {
 
 bool blank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
 
+// The next line without its newline, at most max bytes of it: the rest of a longer line is
+// read past and dropped (tooLong), so no line can make the session hold more. False at the
+// end of the input.
+bool readLine(std::istream& in, std::string& line, std::size_t max, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  std::streambuf* buf = in.rdbuf();
+  for (;;) {
+    const int c = buf ? buf->sbumpc() : std::char_traits<char>::eof();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return !line.empty() || tooLong;
+    }
+    if (c == '\n') return true;
+    if (line.size() < max)
+      line.push_back(static_cast<char>(c));
+    else
+      tooLong = true;
+  }
+}
+
 }  // namespace
 
 int RunControl(engine::Engine& engine, HeadlessHost& host, std::istream& in, std::ostream& out,
                const ControlLimits& limits, ControlObserver observer) {
   Session session(engine, host, limits, std::move(observer));
   std::string line;
-  while (!session.done() && std::getline(in, line)) {
-    if (blank(line)) continue;
-    const json reply = session.handle(line);
+  bool tooLong = false;
+  while (!session.done() && readLine(in, line, limits.maxLineBytes, tooLong)) {
+    if (!tooLong && blank(line)) continue;
+    const json reply = tooLong ? json{{"ok", false}, {"error", "line longer than " + std::to_string(limits.maxLineBytes) + " bytes"}}
+                               : session.handle(line);
     out << reply.dump(-1, ' ', false, json::error_handler_t::replace) << '\n' << std::flush;
     if (!out) return 1;
   }

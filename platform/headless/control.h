@@ -16,6 +16,7 @@ namespace platform::headless {
 // What one command may ask for. A command beyond a limit gets an error reply, and the
 // session goes on.
 struct ControlLimits {
+  std::size_t maxLineBytes = 1 << 20;  // a longer line is skipped to its end, unread
   int maxDepth = 64;                  // nesting of arrays and objects in a line
   std::int64_t maxStepFrames = 1000000;  // frames one step may run (4.6 hours of game time)
 };

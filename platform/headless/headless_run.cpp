@@ -29,6 +29,7 @@ HeadlessResult RunHeadless(engine::Engine& engine, const HeadlessOptions& option
   while (result.frames < total && !engine.quitRequested()) {
     host.Step(1);
     ++result.frames;
+    if (options.stopWhen && options.stopWhen()) break;
   }
   result.quit = engine.quitRequested();
   result.simSeconds = engine.time().time;

@@ -22,6 +22,9 @@ struct HeadlessOptions {
   std::optional<std::uint64_t> seed;
   int startScene = 0;  // built first when the engine has no scene yet
   HostOptions host;
+  // Checked after every frame: the run ends early once it holds (the bot has played all
+  // it was asked to). Empty: the run lasts its frames.
+  std::function<bool()> stopWhen;
 };
 
 struct HeadlessResult {
@@ -36,7 +39,7 @@ struct HeadlessResult {
 std::uint64_t FramesToRun(const HeadlessOptions& options);
 
 // Seeds, builds the start scene if none is active, then runs the frames (hook before
-// each, as HeadlessHost::FrameHook). Stops early when the game asks to quit.
+// each, as HeadlessHost::FrameHook). Stops early when the game asks to quit or stopWhen holds.
 HeadlessResult RunHeadless(engine::Engine& engine, const HeadlessOptions& options,
                            HeadlessHost::FrameHook hook = {});
 

@@ -1,4 +1,5 @@
-// A signed-distance glyph atlas baked from a TrueType font at start-up. One bake serves
+// A signed-distance glyph atlas baked from a TrueType or OpenType font at start-up, read with
+// FreeType, which is made for font files from anywhere. One bake serves
 // every size: the UI's 30-120 px labels and the world-space "+N" labels sample the same
 // single-channel atlas, and the shader sharpens the edge to the pixel it lands on.
 #pragma once
@@ -65,9 +66,11 @@ std::string FindDefaultFont();
 struct LoadedFont {
   std::unique_ptr<FontAtlas> atlas;  // null on failure
   std::string error;
+  std::string notice;  // one line for the player when the given font gave way to the default
 };
 
-// Reads and bakes the font; empty path: FindDefaultFont.
+// Reads and bakes the font; empty path: FindDefaultFont. A given font that cannot be used
+// (missing, not a font, damaged) gives the default font and a notice saying why.
 LoadedFont LoadFont(const std::string& fontPath);
 
 // LoadFont on a thread of its own, so the bake overlaps opening the window or the GL

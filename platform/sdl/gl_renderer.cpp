@@ -8,6 +8,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cstdio>
+
 namespace platform::sdl {
 
 struct GlRenderer::Sky {
@@ -25,6 +27,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const std::string& fontPath, std:
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::CreateWithFont(LoadedFont font, std::string& error) {
+  if (!font.notice.empty()) std::fprintf(stderr, "skystep: %s\n", font.notice.c_str());
   if (!font.atlas) {
     error = font.error;
     return nullptr;

@@ -244,9 +244,35 @@ float roundedCoverage() {
   float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
   return clamp(0.5 - dist, 0.0, 1.0);
 }
+// An equirectangular ball texture on the ball filling the inscribed circle, seen from -z as
+// the game camera sees the ball (u grows to the right), tipped towards the viewer so a
+// pole shows too, lit from the upper left with a soft highlight.
+vec4 ballPreview() {
+  float radius = min(v_shape.x, v_shape.y);
+  vec2 p = v_local / radius;  // y down
+  float r = length(p);
+  float cover = clamp((1.0 - r) * radius + 0.5, 0.0, 1.0);
+  vec3 n = vec3(p.x, -p.y, -sqrt(max(1.0 - r * r, 0.0)));
+  const float c = 0.94, s = 0.342;  // cos and sin of 20 degrees
+  vec3 q = vec3(n.x, c * n.y + s * n.z, c * n.z - s * n.y);
+  float u = fract(atan(q.z, q.x) / 6.2831853);
+  float v = acos(clamp(q.y, -1.0, 1.0)) / 3.1415927;
+  // Derivatives of u without the jump at the seam, so the seam column keeps its mip level.
+  float w = fract(u + 0.5);
+  float dux = abs(dFdx(u)) < abs(dFdx(w)) ? dFdx(u) : dFdx(w);
+  float duy = abs(dFdy(u)) < abs(dFdy(w)) ? dFdy(u) : dFdy(w);
+  vec4 texel = textureGrad(u_texture, vec2(u, v), vec2(dux, dFdx(v)), vec2(duy, dFdy(v)));
+  vec3 toLight = normalize(vec3(-0.45, 0.6, -0.65));
+  float diffuse = max(dot(n, toLight), 0.0);
+  float highlight = pow(max(dot(reflect(-toLight, n), vec3(0.0, 0.0, -1.0)), 0.0), 28.0);
+  vec3 lit = texel.rgb * (0.42 + 0.68 * diffuse) + vec3(0.38 * highlight);
+  return vec4(min(lit, vec3(1.0)), 1.0) * cover;
+}
 void main() {
   vec4 tint = vec4(v_color.rgb * v_color.a, v_color.a);
-  if (v_mode == 0) {
+  if (v_mode == 4) {
+    o_color = ballPreview() * tint;
+  } else if (v_mode == 0) {
     o_color = tint * roundedCoverage();
   } else if (v_mode == 1) {
     o_color = texture(u_texture, v_uv) * tint * roundedCoverage();  // texture is premultiplied

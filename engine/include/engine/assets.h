@@ -1,7 +1,8 @@
-// Named textures and sound clips. The game generates them at start-up; the platform draws
-// and plays them by name.
+// Named textures, sound clips and shared materials. The game generates them (at start-up or
+// when a scene first needs them); the platform draws and plays them by name.
 #pragma once
 
+#include "engine/material.h"
 #include "engine/math.h"
 
 #include <cstdint>
@@ -33,10 +34,15 @@ class Assets {
   const AudioClip* AddClip(AudioClip clip);
   const AudioClip* FindClip(const std::string& name) const;
   const std::map<std::string, std::unique_ptr<Texture>>& textures() const { return textures_; }
+  // A material shared by every renderer and component that holds it; adding one under a
+  // taken name replaces it for later lookups only.
+  std::shared_ptr<Material> AddMaterial(const std::string& name, Material material);
+  std::shared_ptr<Material> FindMaterial(const std::string& name) const;
 
  private:
   std::map<std::string, std::unique_ptr<Texture>> textures_;
   std::map<std::string, std::unique_ptr<AudioClip>> clips_;
+  std::map<std::string, std::shared_ptr<Material>> materials_;
 };
 
 }  // namespace engine

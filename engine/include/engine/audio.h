@@ -1,8 +1,10 @@
 // Audio: one source per sound manager, clips by name, a global listener volume. The platform
-// backend plays; the null backend records every play for tests.
+// backend plays; every play is also kept for a reader (automation snapshots, tests) until
+// taken, at most kKeptPlays of them.
 #pragma once
 
 #include "engine/component.h"
+#include "engine/unread_record.h"
 
 #include <string>
 #include <vector>
@@ -29,19 +31,23 @@ struct PlayRecord {
 
 class Audio {
  public:
+  static constexpr std::size_t kKeptPlays = 1024;
+
   void SetBackend(AudioBackend* backend) { backend_ = backend; }
   float ListenerVolume() const { return volume_; }
   void SetListenerVolume(float v);
   void Play(const void* source, const AudioClip& clip, bool loop, std::uint64_t frame);
-  // Every play since launch, and since the previous takeNew (for automation snapshots).
-  const std::vector<PlayRecord>& plays() const { return plays_; }
-  std::vector<PlayRecord> takeNew();
+  // The plays not taken yet, oldest first (all of them when nobody takes any, up to kKeptPlays).
+  const std::deque<PlayRecord>& plays() const { return plays_.items(); }
+  // The plays not taken yet, which are then forgotten (for automation snapshots).
+  std::vector<PlayRecord> takeNew() { return plays_.take(); }
+  // Plays since launch, taken, dropped or kept.
+  std::uint64_t playCount() const { return plays_.total(); }
 
  private:
   AudioBackend* backend_ = nullptr;
   float volume_ = 1.0f;
-  std::vector<PlayRecord> plays_;
-  std::size_t taken_ = 0;
+  UnreadRecord<PlayRecord> plays_{kKeptPlays};
 };
 
 class AudioSource : public Component {

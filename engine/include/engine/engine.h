@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/physics.h"
+#include "engine/physics2d.h"
 #include "engine/random.h"
 #include "engine/require.h"
 #include "engine/services.h"
@@ -68,6 +69,7 @@ class Engine {
   Input& input() { return input_; }
   const Input& input() const { return input_; }
   Physics& physics() { return physics_; }
+  Physics2D& physics2D() { return physics2D_; }
   Tweens& tweens() { return tweens_; }
   Ui& ui() { return ui_; }
   Audio& audio() { return audio_; }
@@ -167,6 +169,7 @@ class Engine {
   Time time_;
   Input input_;
   Physics physics_;
+  Physics2D physics2D_;
   Tweens tweens_;
   Ui ui_;
   Audio audio_;

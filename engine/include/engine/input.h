@@ -37,9 +37,17 @@ class Input {
 
   bool KeyDown(Key k) const { return held(cur_, k) && !held(prev_, k); }  // went down this frame
   bool KeyHeld(Key k) const { return held(cur_, k); }
+  // For physics-step handlers: the key went down since the previous physics step. Each press
+  // is seen by exactly one step: a frame that runs several steps shows it to the first only,
+  // and a press in a frame that runs none waits for the next step.
+  // Presses between two steps count as one.
+  bool KeyDownForStep(Key k) const { return downForStep_[static_cast<int>(k)]; }
+  // Called by the frame loop after each physics step.
+  void EndFixedStep();
 
-  // Virtual button "Jump" (Space) and axes "Horizontal" (A/D, Left/Right) and "Vertical"
-  // (S/W, Down/Up), each -1..1.
+  // Virtual button "Jump" (Space: went down this frame) and axes "Horizontal" (Left/A -1,
+  // Right/D +1) and "Vertical" (Down/S -1, Up/W +1): -1, 0 or 1 from the keys, 0 when both
+  // directions are held, and 0 (or false) for a name that is none of these.
   bool ButtonDown(std::string_view name) const;
   float Axis(std::string_view name) const;
 
@@ -48,6 +56,7 @@ class Input {
  private:
   static bool held(const InputFrame& f, Key k) { return f.keysHeld[static_cast<int>(k)]; }
   InputFrame cur_, prev_;
+  bool downForStep_[static_cast<int>(Key::Count)]{};  // went down, no physics step since
 };
 
 }  // namespace engine

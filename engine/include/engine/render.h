@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/material.h"
 #include "engine/math.h"
 #include "engine/object.h"
 
@@ -17,12 +18,6 @@ namespace engine {
 struct Texture;
 
 enum class Shape { Box, Sphere, Cylinder, Gem, Quad };
-
-struct Material {
-  Color32 color{255, 255, 255, 255};
-  std::string mainTexture;  // texture name, empty for none
-  bool unlit = false;
-};
 
 // A per-renderer override of material properties; only "_Color" is understood.
 class ColorOverride {

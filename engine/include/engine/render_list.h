@@ -36,7 +36,7 @@ struct RenderList {
     Color32 color{};
     float size = 1.0f;
   };
-  enum class UiKind { Rect, Sprite, Text };
+  enum class UiKind { Rect, Sprite, Ball, Text };  // Ball: a sprite drawn as a lit ball
   struct UiItem {  // in draw order, screen pixels, top-left origin
     UiKind kind = UiKind::Rect;
     Vec4 rect{0.0f};  // x, y, w, h

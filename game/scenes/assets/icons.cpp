@@ -111,6 +111,10 @@ engine::Texture Lock() {
   return Glyph("Icon_Lock", Union(shackle, Subtract(RoundRect({26, 60}, {102, 114}, 14), keyhole)));
 }
 
+// The chosen skin's marks: a ring round its ball and a tick.
+engine::Texture ChosenRing() { return Glyph("Icon_Ring", Ring(kCentre, 58, 9)); }
+engine::Texture Tick() { return Glyph("Icon_Check", Polyline({{26, 64}, {52, 90}, {104, 38}}, kStroke + 8)); }
+
 engine::Texture Cart() {
   const Shape handle = Polyline({{10, 26}, {24, 26}, {38, 84}, {98, 84}}, 10);
   const Shape basket = Grow(Polygon({{32, 42}, {106, 42}, {96, 72}, {40, 72}}), 3.0f);
@@ -208,7 +212,8 @@ engine::Texture Hand() {
 void AddUiSprites(engine::Assets& assets) {
   engine::Texture sprites[] = {Hand(),  Crown(), Lock(),  Diamond(),  SoundOn(), SoundOff(),
                                Day(),   Night(), Share(), Settings(), Play(),    Restart(),
-                               Close(), Back(),  Cart(),  Levels(),   Coin()};
+                               Close(), Back(),  Cart(),  Levels(),   Coin(),    ChosenRing(),
+                               Tick()};
   for (engine::Texture& sprite : sprites) assets.AddTexture(std::move(sprite));
 }
 

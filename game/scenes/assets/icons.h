@@ -12,7 +12,8 @@ constexpr int kHandIconSize = 160;  // "Icon_Hand", square
 
 // Adds "Icon_Hand", "Icon_Crown", "Icon_Lock", "Icon_Diamond", "Icon_SoundOn",
 // "Icon_SoundOff", "Icon_Day", "Icon_Night", "Icon_Share", "Icon_Settings", "Icon_Play",
-// "Icon_Restart", "Icon_Close", "Icon_Back", "Icon_Cart", "Icon_Levels" and "Icon_Coin".
+// "Icon_Restart", "Icon_Close", "Icon_Back", "Icon_Cart", "Icon_Levels", "Icon_Coin",
+// "Icon_Ring" and "Icon_Check".
 void AddUiSprites(engine::Assets& assets);
 
 }  // namespace game::assets

@@ -1,0 +1,213 @@
+// The stored settings when the disk, the directory or another copy of the game gets in the
+// way: a healthy file is never moved aside, the stored progress is always shown, nothing is
+// lowered, and each case says so in one log line.
+#include "engine/log.h"
+#include "engine/stored_settings.h"
+#include "full_disk_vfs.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Log;
+using engine::LogLevel;
+using skystep_test::FullDiskVfs;
+using skystep_test::TempDir;
+
+struct RecordedLog {
+  RecordedLog() {
+    log.setSink([this](LogLevel level, const std::string& line) { lines.push_back({level, line}); });
+  }
+  Log log;
+  std::vector<std::pair<LogLevel, std::string>> lines;
+};
+
+// A store of a player with progress, closed cleanly.
+void MakeProgress(const fs::path& dir) {
+  Log quiet;
+  auto s = engine::OpenStoredSettings(dir, quiet);
+  s->SetInt("HighScore", 967);
+  s->SetInt("Gems", 300);
+  s->SetString("Sound", "On");
+}
+
+int CorruptCopies(const fs::path& dir) {
+  int n = 0;
+  for (const auto& item : fs::directory_iterator(dir))
+    if (item.path().filename().string().find(".corrupt") != std::string::npos) ++n;
+  return n;
+}
+
+int StoredInt(const fs::path& dir, const std::string& key) {
+  Log quiet;
+  return engine::OpenStoredSettings(dir, quiet)->GetInt(key);
+}
+
+TEST(StoredSettingsFullDisk, AFullDiskAtLaunchKeepsTheFileAndItsValues) {
+  TempDir dir;
+  MakeProgress(dir.path());
+  FullDiskVfs disk;
+  disk.setFull(true);
+  for (int launch = 1; launch <= 2; ++launch) {
+    SCOPED_TRACE("launch " + std::to_string(launch) + " on the full disk");
+    RecordedLog log;
+    {
+      auto s = engine::OpenStoredSettings(dir.path(), log.log);
+      EXPECT_EQ(s->GetInt("HighScore"), 967) << "the stored best score is shown";
+      EXPECT_EQ(s->GetInt("Gems"), 300);
+      s->SetInt("Gems", 301);
+      s->Flush();
+      EXPECT_EQ(s->GetInt("Gems"), 301);
+    }
+    ASSERT_EQ(log.lines.size(), 1u) << "said once, not once per failed save";
+    EXPECT_EQ(log.lines[0].first, LogLevel::Error);
+    EXPECT_EQ(CorruptCopies(dir.path()), 0) << "a healthy file is not moved aside";
+  }
+  disk.setFull(false);
+  EXPECT_EQ(StoredInt(dir.path(), "HighScore"), 967);
+}
+
+TEST(StoredSettingsFullDisk, SavingResumesOnceThereIsRoomAgain) {
+  TempDir dir;
+  MakeProgress(dir.path());
+  FullDiskVfs disk;
+  disk.setFull(true);
+  RecordedLog log;
+  {
+    auto s = engine::OpenStoredSettings(dir.path(), log.log);
+    s->SetInt("HighScore", 968);
+    s->Flush();  // fails: the value stays queued
+    disk.setFull(false);
+    s->SetInt("Gems", 305);
+  }  // closing writes what is still queued
+  EXPECT_EQ(StoredInt(dir.path(), "HighScore"), 968);
+  EXPECT_EQ(StoredInt(dir.path(), "Gems"), 305);
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_EQ(log.lines[0].first, LogLevel::Error);
+  EXPECT_EQ(log.lines[1].first, LogLevel::Info) << log.lines[1].second;
+  EXPECT_NE(log.lines[1].second.find("works again"), std::string::npos);
+}
+
+TEST(StoredSettingsFullDisk, ANewStoreOnAFullDiskStartsEmptyAndSaysSoOnce) {
+  TempDir dir;
+  FullDiskVfs disk;
+  disk.setFull(true);
+  RecordedLog log;
+  {
+    auto s = engine::OpenStoredSettings(dir.path(), log.log);
+    s->SetInt("Gems", 3);
+    EXPECT_EQ(s->GetInt("Gems"), 3);
+  }
+  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(CorruptCopies(dir.path()), 0);
+}
+
+// ---------------------------------------------------------------- two copies
+
+TEST(StoredSettingsTwoCopies, TheSecondCopyShowsTheProgressAndSavesNothing) {
+  TempDir dir;
+  MakeProgress(dir.path());
+  RecordedLog firstLog, secondLog;
+  auto first = engine::OpenStoredSettings(dir.path(), firstLog.log);
+  {
+    auto second = engine::OpenStoredSettings(dir.path(), secondLog.log);
+    EXPECT_EQ(second->GetInt("HighScore"), 967);
+    // The second copy's own run: a lower best score and a spent balance, held in memory.
+    second->SetInt("HighScore", 2);
+    second->SetInt("Gems", 100);
+    EXPECT_EQ(second->GetInt("HighScore"), 2);
+    first->SetInt("Gems", 310);
+    first->Flush();
+  }
+  first.reset();
+  EXPECT_TRUE(firstLog.lines.empty());
+  ASSERT_EQ(secondLog.lines.size(), 1u);
+  EXPECT_NE(secondLog.lines[0].second.find("another copy"), std::string::npos) << secondLog.lines[0].second;
+  EXPECT_EQ(StoredInt(dir.path(), "HighScore"), 967) << "the best score was lowered";
+  EXPECT_EQ(StoredInt(dir.path(), "Gems"), 310) << "the first copy's save was lost";
+
+  RecordedLog laterLog;  // the first copy gone, the next launch saves again
+  {
+    auto later = engine::OpenStoredSettings(dir.path(), laterLog.log);
+    later->SetInt("HighScore", 970);
+  }
+  EXPECT_TRUE(laterLog.lines.empty());
+  EXPECT_EQ(StoredInt(dir.path(), "HighScore"), 970);
+}
+
+// ---------------------------------------------------------------- a read-only folder
+
+// Runs body in a child process that may not write to the directory: as root, which writes
+// anywhere, the child drops to the unprivileged "nobody". Returns the child's exit status.
+int AsUnprivileged(const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+struct ReadOnlyFolder {
+  const char* name;
+  bool keepLogFiles;  // the store's -wal and -shm are there too, as a killed copy leaves them
+};
+
+TEST(StoredSettingsReadOnlyFolder, TheStoredProgressIsShownAndNothingIsWritten) {
+  for (const ReadOnlyFolder& c : {ReadOnlyFolder{"closed cleanly", false}, ReadOnlyFolder{"left by a kill", true}}) {
+    SCOPED_TRACE(c.name);
+    TempDir root;
+    const fs::path dir = root.path() / "skystep";
+    fs::create_directory(dir);
+    if (c.keepLogFiles) {
+      // The files as they stand while a copy runs: the values are in the -wal file only.
+      Log quiet;
+      auto s = engine::OpenStoredSettings(root.path() / "live", quiet);
+      s->SetInt("HighScore", 967);
+      s->SetInt("Gems", 300);
+      s->Flush();
+      for (const char* f : {"settings.db", "settings.db-wal", "settings.db-shm"})
+        fs::copy_file(root.path() / "live" / f, dir / f);
+    } else {
+      MakeProgress(dir);
+    }
+    fs::permissions(root.path(), fs::perms(0755));
+    for (const auto& item : fs::directory_iterator(dir)) fs::permissions(item.path(), fs::perms(0644));
+    fs::permissions(dir, fs::perms(0555));
+    std::vector<std::string> before;
+    for (const auto& item : fs::directory_iterator(dir)) before.push_back(item.path().filename().string());
+
+    // Exit status: 0 when the child saw the stored values and one log line; else which check failed.
+    const int status = AsUnprivileged([&] {
+      RecordedLog log;
+      auto s = engine::OpenStoredSettings(dir, log.log);
+      if (s->GetInt("HighScore") != 967) return 1;
+      if (s->GetInt("Gems") != 300) return 2;
+      s->SetInt("HighScore", 968);
+      s->Flush();
+      if (s->GetInt("HighScore") != 968) return 3;
+      if (log.lines.size() != 1) return 4;
+      return 0;
+    });
+    EXPECT_EQ(status, 0);
+    std::vector<std::string> after;
+    for (const auto& item : fs::directory_iterator(dir)) after.push_back(item.path().filename().string());
+    EXPECT_EQ(after.size(), before.size()) << "a file was added to the read-only folder";
+    fs::permissions(dir, fs::perms(0755));
+    EXPECT_EQ(StoredInt(dir, "HighScore"), 967);
+  }
+}
+
+}  // namespace
