@@ -13,7 +13,6 @@
 namespace game::autoplay {
 namespace {
 
-constexpr const char* kAdClose = "AdOverlay/Panel/AdClose";
 // Height of the ball above the next stair's base below which the bot keeps its finger still.
 constexpr float kSafeHeight = 1.7f;
 // Drag distance in pixels that moves the ball one world unit.
@@ -87,8 +86,9 @@ void AutoplayBot::operator()(engine::Engine& e, engine::InputFrame& in) {
   }
   if (now < waitUntil_) return;
 
-  if (activeAt(e, kAdClose)) {  // an interstitial covers the game: close it
-    if (tapObject(e, in, kAdClose)) ++adsClosed_;
+  const char* adClose = e.ads() ? e.ads()->closeButtonPath() : nullptr;
+  if (adClose && activeAt(e, adClose)) {  // an interstitial covers the game: close it
+    if (tapObject(e, in, adClose)) ++adsClosed_;
     return;
   }
   const int scene = e.activeSceneIndex();
