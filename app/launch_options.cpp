@@ -92,7 +92,7 @@ void AddBot(CLI::App& cli, LaunchOptions& o, CLI::Option* autoplay) {
 
 void AddModes(CLI::App& cli, LaunchOptions& o) {
   cli.add_flag(flags::Headless, o.headless, "Run without a window; print one JSON summary line at the end");
-  AddBot(cli, o, cli.add_flag(flags::Autoplay, o.autoplay, "Let the bot play (headless, screenshot, or attract mode in the window)"));
+  AddBot(cli, o, cli.add_flag(flags::Autoplay, o.autoplay, "Let the bot play: headless, offscreen, as the window's attract mode, and in the frames that step runs under --control. It reads the stored progress but saves nothing unless --data-dir is named"));
   cli.add_flag(flags::Control, o.control, "Serve the JSON-lines automation protocol on stdin/stdout");
   cli.add_flag(flags::PrintSettings, o.printSettings, "Print the stored settings, one key<TAB>type<TAB>value line each");
   cli.add_option(flags::Screenshot, o.screenshot, "Render offscreen and write a PNG of the last frame");
