@@ -97,7 +97,8 @@ TEST(AutomationTest, ARecordedBotRunReplaysHeadlessToTheSameSummaryAndStateHash)
   TempDir home;
   const std::string file = home / "bot.rec";
   const ProcessResult recorded = RunSkystep({"--headless", "--autoplay", "--seconds", "300", "--record", file,
-                                             "--ad-failure-rate", "0.3", "--ad-load-delay", "0.4", "--size", "900x1600"},
+                                             "--ad-failure-rate", "0.3", "--ad-load-delay", "0.4", "--size", "900x1600",
+                                             "--seed", "11", "--bot-mistakes", "0.2"},
                                             Home(home));
   const json a = Summary(recorded);
   ASSERT_GT(a["finished_runs"].get<int>(), 0) << a;
