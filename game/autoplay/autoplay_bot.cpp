@@ -198,6 +198,9 @@ void AutoplayBot::steer(engine::Engine& e, engine::InputFrame& in, engine::GameO
   if (!trackingRun_) {  // a new run: the ball starts where it is
     trackingRun_ = true;
     commandedX_ = ball.transform().position().x;
+    // Its stairs are new objects, whatever their addresses: a stair of the new ring may sit
+    // where one of the last ring did, at the same place, and must still be judged afresh.
+    judgedStair_ = nullptr;
   }
   // Move only while the ball is high: low down it would brush the obstacles of the stair it
   // is leaving, or arrive sideways into those of the stair it lands on.
