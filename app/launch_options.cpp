@@ -158,7 +158,7 @@ void AddRecording(CLI::App& cli, LaunchOptions& o) {
   // The recording fixes these; asking for others would be a different run.
   for (const char* fixed : {flags::Control, flags::Autoplay, flags::Seed, flags::Frames, flags::Seconds, flags::Size,
                             flags::Dt, flags::Scene, flags::Record, flags::AdLoadDelay, flags::AdFailureRate,
-                            flags::AdAutoClose})
+                            flags::AdAutoClose, flags::Screenshot, flags::BenchmarkRender})
     replay->excludes(fixed);
 }
 

@@ -95,6 +95,7 @@ TEST(LaunchOptionsTest, ValuesOutOfRangeAreRefusedWithTheOptionNamed) {
       {{"--replay", "run.rec", "--control"}, app::flags::Control},
       {{"--replay", "run.rec", "--autoplay"}, app::flags::Autoplay},
       {{"--replay", "run.rec", "--dt", "0.02"}, app::flags::Dt},
+      {{"--replay", "run.rec", "--screenshot", "a.png"}, app::flags::Screenshot},
       {{"--no-such-option"}, "--no-such-option"},
   };
   for (const Refused& c : cases) {
