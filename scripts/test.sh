@@ -19,3 +19,6 @@ cmake --preset asan-ubsan -DSKYSTEP_BUILD_SDL=OFF -DSKYSTEP_BUILD_BENCH=OFF
 cmake --build build/asan-ubsan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build/asan-ubsan --output-on-failure -j"$jobs"
+
+# The browser build, played in headless Chromium.
+./scripts/web-test.sh

@@ -7,12 +7,12 @@
 #include "engine/render.h"
 #include "sdl/sdl_host.h"
 
-#include "sdl/font_atlas.h"
+#include "gl/font_atlas.h"
 #include "sdl/frame_pacer.h"
 #include "sdl/input_collector.h"
-#include "sdl/mixer.h"
-#include "sdl/text_layout.h"
-#include "sdl/ui_geometry.h"
+#include "audio/mixer.h"
+#include "gl/text_layout.h"
+#include "gl/ui_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,8 @@
 #include <vector>
 
 using namespace platform::sdl;
+using namespace platform::gl;
+using namespace platform::audio;
 using engine::Key;
 
 namespace {

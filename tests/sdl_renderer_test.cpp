@@ -8,8 +8,8 @@
 #include "engine/engine.h"
 #include "engine/render.h"
 #include "engine/render_list.h"
-#include "sdl/gl_renderer.h"
-#include "sdl/mesh_batches.h"
+#include "gl/gl_renderer.h"
+#include "gl/mesh_batches.h"
 #include "sdl/offscreen_context.h"
 #include "sdl/sdl_host.h"
 
@@ -23,7 +23,7 @@
 #include <vector>
 
 using namespace engine;
-using platform::sdl::GlRenderer;
+using platform::gl::GlRenderer;
 using platform::sdl::OffscreenContext;
 
 namespace {
@@ -147,7 +147,7 @@ class RendererTest : public ::testing::Test {
   }
   void SetUp() override {
     if (!renderer_) GTEST_SKIP() << "no offscreen GL ES 3.0 context: " << *skipReason_;
-    renderer_->style() = platform::sdl::RenderStyle{};
+    renderer_->style() = platform::gl::RenderStyle{};
     list.screenWidth = kW;
     list.screenHeight = kH;
   }
@@ -362,7 +362,7 @@ std::vector<RenderList::MeshItem> RunFrame() {
 
 TEST(MeshBatchesTest, ARunFrameIsAHandfulOfInstancedDrawsCoveringEveryVisibleItem) {
   const std::vector<RenderList::MeshItem> items = RunFrame();
-  platform::sdl::MeshBatches out;
+  platform::gl::MeshBatches out;
   BuildMeshBatches(items, CameraView().view, Vec3(0, 3, -6), out);
   EXPECT_LE(out.batches.size(), 6u);
   int covered = 0;
@@ -390,7 +390,7 @@ TEST(MeshBatchesTest, MirroringModelsAndTexturesSplitBatchesAndUnlitTravelsPerIn
       Mesh(Shape::Box, {2, 0, 5}, {-1, 1, 1}, {255, 0, 0, 255}),
       Mesh(Shape::Box, {3, 0, 5}, {1, 1, 1}, {255, 0, 0, 255}, false, "crate"),
   };
-  platform::sdl::MeshBatches out;
+  platform::gl::MeshBatches out;
   BuildMeshBatches(items, CameraView().view, Vec3(0), out);
   ASSERT_EQ(out.batches.size(), 3u);
   int mirrored = 0;

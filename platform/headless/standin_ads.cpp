@@ -16,7 +16,8 @@ namespace platform::headless {
 namespace ads = engine::ads;
 
 struct StandinAds::Core {
-  explicit Core(StandinAdsOptions o) : options(o), rng(o.seed) {}
+  Core(StandinAdsOptions o, std::shared_ptr<JobQueue> events)
+      : options(o), rng(o.seed), worker(events ? std::move(events) : std::make_shared<TimedWorker>()) {}
 
   // True when the next load fails; thread-safe (a failure handler often loads again).
   bool drawFailure() {
@@ -38,7 +39,7 @@ struct StandinAds::Core {
   // Thread-safe.
   void schedule(double delaySeconds, std::function<void()> job) {
     if (options.clock == AdClock::Real) {
-      worker.Post(seconds(delaySeconds), std::move(job));
+      worker->Post(seconds(delaySeconds), std::move(job));
       return;
     }
     std::lock_guard lock(pendingMutex);
@@ -61,9 +62,13 @@ struct StandinAds::Core {
     std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
       return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
+    if (worker->threadId() == std::this_thread::get_id()) {  // a queue the frame loop runs itself
+      for (Pending& p : due) std::exchange(p.job, nullptr)();
+      return;
+    }
     std::promise<void> done;
     std::future<void> finished = done.get_future();
-    worker.Post({}, [&due, &done] {
+    worker->Post({}, [&due, &done] {
       for (Pending& p : due) std::exchange(p.job, nullptr)();
       done.set_value();
     });
@@ -79,7 +84,7 @@ struct StandinAds::Core {
   std::mt19937_64 rng;
   std::atomic<int> shown{0};
   engine::Engine* engine = nullptr;  // main thread only
-  TimedWorker worker;
+  std::shared_ptr<JobQueue> worker;
 };
 
 namespace {
@@ -190,7 +195,8 @@ class StandinInterstitial : public ads::Interstitial {
 
 }  // namespace
 
-StandinAds::StandinAds(StandinAdsOptions options) : core_(std::make_shared<Core>(options)) {}
+StandinAds::StandinAds(StandinAdsOptions options, std::shared_ptr<JobQueue> events)
+    : core_(std::make_shared<Core>(options, std::move(events))) {}
 
 StandinAds::~StandinAds() = default;
 
@@ -210,6 +216,6 @@ void StandinAds::BeginFrame(double gameSeconds) {
 
 const StandinAdsOptions& StandinAds::options() const { return core_->options; }
 
-std::thread::id StandinAds::eventThreadId() const { return core_->worker.threadId(); }
+std::thread::id StandinAds::eventThreadId() const { return core_->worker->threadId(); }
 
 }  // namespace platform::headless

@@ -1,7 +1,7 @@
 // Desktop only: the offscreen entry points of sdl_host.h (screenshot, read-back for tests,
 // render benchmark), on an EGL context with no window.
-#include "sdl/font_atlas.h"
-#include "sdl/gl_renderer.h"
+#include "gl/font_atlas.h"
+#include "gl/gl_renderer.h"
 #include "sdl/offscreen_context.h"
 #include "sdl/png_file.h"
 #include "sdl/sdl_host.h"
@@ -19,7 +19,7 @@ constexpr float kFixedStep = 1.0f / 60.0f;  // seconds per engine frame
 
 struct Offscreen {
   std::unique_ptr<OffscreenContext> context;
-  std::unique_ptr<GlRenderer> renderer;
+  std::unique_ptr<gl::GlRenderer> renderer;
 };
 
 bool openOffscreen(int w, int h, int samples, const std::string& fontPath, Offscreen& out) {
@@ -28,9 +28,9 @@ bool openOffscreen(int w, int h, int samples, const std::string& fontPath, Offsc
     std::fprintf(stderr, "offscreen: bad size %dx%d\n", w, h);
     return false;
   }
-  std::future<LoadedFont> font = LoadFontInBackground(fontPath);  // bakes while EGL starts
+  std::future<gl::LoadedFont> font = gl::LoadFontInBackground(fontPath);  // bakes while EGL starts
   out.context = OffscreenContext::Create(w, h, samples, error);
-  if (out.context) out.renderer = GlRenderer::CreateWithFont(font.get(), error);
+  if (out.context) out.renderer = gl::GlRenderer::CreateWithFont(font.get(), error);
   if (!out.renderer) {
     std::fprintf(stderr, "offscreen: %s\n", error.c_str());
     return false;
