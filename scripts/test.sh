@@ -7,6 +7,12 @@ cd "$(dirname "$0")/.."
 jobs="$(nproc)"
 ./scripts/install-deps.sh
 
+# Mesa's software GL (installed above) gives an offscreen context on any machine, display or
+# not: the renderer, screenshot and window tests must run here, and a skip among them fails.
+if [ -e /usr/share/glvnd/egl_vendor.d/50_mesa.json ]; then
+  export SKYSTEP_REQUIRE_GL="${SKYSTEP_REQUIRE_GL:-1}"
+fi
+
 cmake --preset ci
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"

@@ -126,7 +126,7 @@ TEST(StandinAdsLoadTest, TheSeedFixesWhichLoadsFail) {
 
 TEST(StandinAdsLoadTest, LoadReturnsBeforeItsAnswerAndALoadedHandlerSeesIsLoaded) {
   StandinAdsOptions o = Quick(0.0);
-  o.loadDelaySeconds = 0.05;
+  o.loadDelaySeconds = 1.0;  // far longer than the next line can take on a busy machine
   StandinAds sdk(o);
   auto ad = sdk.CreateInterstitial("unit");
   std::mutex m;
@@ -136,7 +136,7 @@ TEST(StandinAdsLoadTest, LoadReturnsBeforeItsAnswerAndALoadedHandlerSeesIsLoaded
     seen.push_back(sender == ad.get() && ad->IsLoaded());
   });
   ad->LoadAd({});
-  EXPECT_FALSE(ad->IsLoaded());  // the answer is 50 ms away on the SDK's thread
+  EXPECT_FALSE(ad->IsLoaded());  // the answer is a second away on the SDK's thread
   ASSERT_TRUE(WaitFor([&] { return ad->IsLoaded(); }));
   ASSERT_TRUE(WaitFor([&] {
     std::lock_guard lock(m);
@@ -149,7 +149,7 @@ TEST(StandinAdsLoadTest, LoadReturnsBeforeItsAnswerAndALoadedHandlerSeesIsLoaded
 TEST(StandinAdsLoadTest, NoEventReachesAnInterstitialAfterItIsDestroyed) {
   EventLog gone, kept;
   StandinAdsOptions o = Quick(0.0);
-  o.loadDelaySeconds = 0.02;
+  o.loadDelaySeconds = 0.5;  // the destroy below comes well before the answer
   StandinAds sdk(o);
   auto doomed = sdk.CreateInterstitial("unit");
   gone.listen(*doomed);

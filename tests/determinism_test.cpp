@@ -1,5 +1,6 @@
 // A seed and the bot's input reproduce a run exactly: the state after a few thousand frames
 // hashes to the same value every time, in every build.
+#include "fnv.h"
 #include "game_world.h"
 #include "skystep_process.h"
 #include "temp_dir.h"

@@ -5,6 +5,7 @@
 // for events that arrive from another thread.
 #pragma once
 
+#include "counting_settings.h"
 #include "engine/engine.h"
 #include "headless/headless_host.h"
 #include "headless/standin_services.h"
@@ -21,8 +22,13 @@ namespace skystep_test {
 struct HeadlessWorld : platform::headless::StandinServices {
   explicit HeadlessWorld(platform::headless::StandinAdsOptions adOptions = FastAds(),
                          platform::headless::HostOptions hostOptions = {})
-      : StandinServices(adOptions), engine(services()), host(engine, hostOptions) {
+      : StandinServices(adOptions), engine(withCountingStore()), host(engine, hostOptions) {
     Attach(engine);
+  }
+  engine::EngineServices withCountingStore() {
+    engine::EngineServices s = services();
+    s.settings = &settings;
+    return s;
   }
   // Loads that answer at once (still from the SDK's thread) and never fail.
   static platform::headless::StandinAdsOptions FastAds() {
@@ -31,6 +37,8 @@ struct HeadlessWorld : platform::headless::StandinServices {
     return o;
   }
 
+  // The store, counting writes: it stands in for the stand-ins' own plain memory settings.
+  CountingSettings settings;
   engine::Engine engine;
   platform::headless::HeadlessHost host;
 };

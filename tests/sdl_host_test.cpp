@@ -6,6 +6,8 @@
 #include "engine/engine.h"
 #include "engine/render.h"
 #include "sdl/sdl_host.h"
+#include "counting_settings.h"
+#include "gl_required.h"
 
 #include "gl/font_atlas.h"
 #include "sdl/frame_pacer.h"
@@ -235,15 +237,17 @@ class FontTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    const std::string path = FindDefaultFont();
-    if (!path.empty()) font_ = FontAtlas::Load(path, error).release();
+    path_ = FindDefaultFont();
+    if (!path_.empty()) font_ = FontAtlas::Load(path_, error).release();
+    if (!font_) loadError_ = error;
   }
   static void TearDownTestSuite() {
     delete font_;
     font_ = nullptr;
   }
   void SetUp() override {
-    if (!font_) GTEST_SKIP() << "DejaVu Sans Bold is not installed";
+    if (path_.empty()) GTEST_SKIP() << "DejaVu Sans Bold is not installed";
+    ASSERT_TRUE(font_) << "the installed font does not load: " << loadError_;
   }
   const FontAtlas& font() const { return *font_; }
 
@@ -259,6 +263,7 @@ class FontTest : public ::testing::Test {
 
  private:
   static inline FontAtlas* font_ = nullptr;
+  static inline std::string path_, loadError_;
 };
 
 TEST(TextLayoutTest, Utf8DecodesEveryLengthAndReplacesBrokenBytes) {
@@ -348,11 +353,6 @@ TEST_F(FontTest, CornerRadiiAreClampedToTheRectangleAndHiddenItemsAreSkipped) {
 
 // ---- the window loop ----
 
-struct FlushCountingSettings : engine::MemorySettings {
-  int flushes = 0;
-  void Flush() override { ++flushes; }
-};
-
 struct PauseLog : engine::AudioBackend {
   std::vector<bool> pauses;
   void Play(const void*, const engine::AudioClip&, bool) override {}
@@ -368,7 +368,7 @@ class WindowLoopTest : public ::testing::Test {
 };
 
 TEST_F(WindowLoopTest, GoingToTheBackgroundStopsFramesSavesAndPausesSoundUntilTheAppReturns) {
-  FlushCountingSettings settings;
+  skystep_test::CountingSettings settings;
   PauseLog audio;
   engine::Engine engine(engine::EngineServices{&settings, &audio});
   engine.CreateObject("Main Camera").AddComponent<engine::Camera>();
@@ -410,7 +410,8 @@ TEST_F(WindowLoopTest, GoingToTheBackgroundStopsFramesSavesAndPausesSoundUntilTh
     }
     if (frames == 12) e.Quit();
   });
-  if (rc != 0) GTEST_SKIP() << "no window on SDL's offscreen video driver";
+  if (rc == platform::sdl::kNoDisplay) SKYSTEP_SKIP_WITHOUT_GL("no window on SDL's offscreen video driver");
+  ASSERT_EQ(rc, 0) << "the window opened but the game's renderer did not build";
 
   EXPECT_EQ(frames, 12);  // the engine's quit request ends the loop
   EXPECT_EQ(framesWhileAway, 0);

@@ -238,10 +238,10 @@ int RunWindow(engine::Engine& engine, const WindowOptions& opts, FrameHook hook)
   VideoSubsystem video;
   if (!video.ok) {
     std::fprintf(stderr, "window: SDL video: %s\n", SDL_GetError());
-    return 1;
+    return kNoDisplay;
   }
   GlWindow window;
-  if (!openWindow(opts, window)) return 1;
+  if (!openWindow(opts, window)) return kNoDisplay;
   std::string error;
   std::unique_ptr<gl::GlRenderer> renderer = gl::GlRenderer::CreateWithFont(font.get(), error);
   if (!renderer) {
