@@ -9,17 +9,27 @@
 namespace app {
 namespace {
 
-platform::headless::StandinAdsOptions AdOptions(const LaunchOptions& o) {
-  const bool unattended = o.headless || !Windowed(o);
-  // Headless and control runs close a shown ad themselves unless the bot is there to.
-  const double autoClose = o.adAutoClose.value_or(unattended && !o.autoplay ? 3.0 : 0.0);
-  return {o.adLoadDelay.value_or(unattended ? 0.0 : 0.5), o.adFailureRate, o.seed.value_or(1), autoClose};
+// The store a launch plays on. The bot and a playback are not the player: they read the
+// player's progress but write to memory only, unless a data directory is named.
+std::unique_ptr<engine::Settings> OpenStore(const LaunchOptions& o, const engine::Recording* replay, engine::Log& log) {
+  if (replay) {  // the settings the recorded run started from
+    auto memory = std::make_unique<engine::MemorySettings>();
+    memory->Load(replay->header.settings);
+    return memory;
+  }
+  auto store = engine::OpenStoredSettings(DataDirectory(o), log);
+  if (!o.autoplay || !o.dataDir.empty()) return store;
+  std::cerr << "skystep: the bot plays on a copy of the stored progress; nothing is saved (name --data-dir to keep it)\n";
+  auto memory = std::make_unique<engine::MemorySettings>();
+  memory->Load(store->Entries());
+  return memory;
 }
 
 }  // namespace
 
 bool Offscreen(const LaunchOptions& o) { return !o.screenshot.empty() || o.benchmarkRender; }
 bool Windowed(const LaunchOptions& o) { return !o.headless && !o.control && !Offscreen(o); }
+bool Unattended(const LaunchOptions& o) { return o.headless || !Windowed(o); }
 
 std::string DataDirectory(const LaunchOptions& o) {
   return o.dataDir.empty() ? engine::DefaultDataDirectory() : o.dataDir;
@@ -29,11 +39,21 @@ void ToStandardError(engine::Log& log) {
   log.setSink([](engine::LogLevel, const std::string& line) { std::cerr << line << '\n'; });
 }
 
-Session::Session(const LaunchOptions& o, const std::function<void()>& storeOpened) : ads(AdOptions(o)) {
+platform::headless::StandinAdsOptions AdOptions(const LaunchOptions& o) {
+  // Headless and control runs close a shown ad themselves unless the bot is there to.
+  const double autoClose = o.adAutoClose.value_or(Unattended(o) && !o.autoplay ? 3.0 : 0.0);
+  return {o.adLoadDelay.value_or(Unattended(o) ? 0.0 : 0.5), o.adFailureRate, *o.seed, autoClose,
+          platform::headless::AdClock::Game};
+}
+
+
+Session::Session(const LaunchOptions& o, const engine::Recording* replay, const std::function<void()>& storeOpened)
+    : standins(AdOptions(o)) {
   ToStandardError(bootLog);
-  settings = engine::OpenStoredSettings(DataDirectory(o), bootLog);
+  settings = OpenStore(o, replay, bootLog);
   if (storeOpened) storeOpened();
-  engine::EngineServices services{settings.get(), &nullAudio, &recordedShare, &ads};
+  engine::EngineServices services = standins.services();
+  services.settings = settings.get();
 #ifdef SKYSTEP_HAS_SDL
   if (Windowed(o)) {
     sdlAudio = std::make_unique<platform::sdl::SdlAudio>();
@@ -47,17 +67,16 @@ Session::Session(const LaunchOptions& o, const std::function<void()>& storeOpene
   engine->options()[game::options::StoreLink] = o.storeLink;
   engine->options()[game::options::AdAppId] = o.adAppId;
   engine->options()[game::options::AdUnitId] = o.adUnitId;
-  ads.Attach(*engine);
+  standins.Attach(*engine);
 #ifdef SKYSTEP_HAS_SDL
   if (sdlShare) sdlShare->Attach(*engine);
 #endif
   game::RegisterGame(*engine);
   // A front end that draws paints the sprites on other threads while its GL context starts.
   if (!o.headless && !o.control) engine->assets().PaintAhead();
-  if (o.seed) {
-    engine->random().Seed(*o.seed);
-    engine->tweens().Seed(*o.seed);
-  }
+  engine->random().Seed(*o.seed);
+  engine->tweens().Seed(*o.seed);
+  engine->log().info("seed " + std::to_string(*o.seed));
 }
 
 }  // namespace app

@@ -4,10 +4,10 @@
 
 #include "launch_options.h"
 
-#include "headless/null_audio.h"
-#include "headless/standin_ads.h"
+#include "headless/standin_services.h"
 
 #include <engine/engine.h>
+#include <engine/recording.h>
 
 #include <functional>
 #include <memory>
@@ -22,19 +22,22 @@ namespace app {
 
 bool Offscreen(const LaunchOptions& o);
 bool Windowed(const LaunchOptions& o);
+bool Unattended(const LaunchOptions& o);
 std::string DataDirectory(const LaunchOptions& o);
 void ToStandardError(engine::Log& log);
+// The stand-in ads as the front end resolves them (o.seed must be set).
+platform::headless::StandinAdsOptions AdOptions(const LaunchOptions& o);
 
 struct Session {
-  // storeOpened, when given, runs once the store is open, before the game is registered
-  // (the start-up benchmark times the two apart).
-  explicit Session(const LaunchOptions& o, const std::function<void()>& storeOpened = {});
+  // o.seed must be set. replay, when given, is the recording played back (its settings are
+  // the store). storeOpened, when given, runs once the store is open, before the game is
+  // registered (the start-up benchmark times the two apart).
+  explicit Session(const LaunchOptions& o, const engine::Recording* replay = nullptr,
+                   const std::function<void()>& storeOpened = {});
 
   engine::Log bootLog;
   std::unique_ptr<engine::Settings> settings;
-  platform::headless::NullAudio nullAudio;
-  engine::RecordingShareSheet recordedShare;
-  platform::headless::StandinAds ads;
+  platform::headless::StandinServices standins;
 #ifdef SKYSTEP_HAS_SDL
   std::unique_ptr<platform::sdl::SdlAudio> sdlAudio;
   std::unique_ptr<platform::sdl::ClipboardShareSheet> sdlShare;

@@ -62,6 +62,7 @@ LaunchOptions ProbeLaunchOptions(const Orders& orders) {
   LaunchOptions o;
   o.dataDir = orders.dataDir;
   o.scene = game::kLaunchScene;
+  o.seed = 1;  // a launch always has its seed by the time the session is built
   if (orders.target == "headless") o.headless = true;
   if (orders.target == "offscreen") o.benchmarkRender = true;  // an offscreen launch's services
   return o;
@@ -100,7 +101,7 @@ int RunStartupProbe(const char* text, long long mainNs) {
     if (orders.target != "headless") ok = TimeFirstFrame(nullptr, orders, phases);
   } else {
     long long at = NowNs();
-    Session s(ProbeLaunchOptions(orders), [&] {
+    Session s(ProbeLaunchOptions(orders), nullptr, [&] {
       phases["store_open"] = MsBetween(at, NowNs());
       at = NowNs();
     });

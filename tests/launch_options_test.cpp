@@ -88,6 +88,16 @@ TEST(LaunchOptionsTest, ValuesOutOfRangeAreRefusedWithTheOptionNamed) {
       {{"--autoplay", "--bot-mistakes", "-0.1"}, app::flags::BotMistakes},
       {{"--autoplay", "--bot-mistakes", "nan"}, app::flags::BotMistakes},
       {{"--bot-mistakes", "0"}, app::flags::BotMistakes},
+      {{"--dt", "0"}, app::flags::Dt},
+      {{"--dt", "0.5"}, app::flags::Dt},  // past the engine's longest step
+      {{"--dt", "nan"}, app::flags::Dt},
+      {{"--dt", "1/60"}, app::flags::Dt},
+      // A recording fixes the run's shape: asking for another is refused.
+      {{"--replay", "run.rec", "--seed", "3"}, app::flags::Seed},
+      {{"--replay", "run.rec", "--control"}, app::flags::Control},
+      {{"--replay", "run.rec", "--autoplay"}, app::flags::Autoplay},
+      {{"--replay", "run.rec", "--dt", "0.02"}, app::flags::Dt},
+      {{"--replay", "run.rec", "--screenshot", "a.png"}, app::flags::Screenshot},
       {{"--no-such-option"}, "--no-such-option"},
   };
   for (const Refused& c : cases) {
@@ -136,6 +146,12 @@ TEST(LaunchOptionsTest, ValuesInRangeArriveAsGiven) {
   EXPECT_FALSE(s.options->adAutoClose) << "unset, the front end picks the auto-close";
   EXPECT_TRUE(s.options->levels.empty()) << "unset, the bot plays the endless mode";
   EXPECT_FALSE(s.options->botMistakes);
+
+  const app::ParseResult shaped = Parse({"--control", "--dt", "0.05", "--size", "720x1280", "--record", "a.rec"});
+  ASSERT_TRUE(shaped.options) << shaped.error;
+  EXPECT_EQ(shaped.options->frameTime, 0.05f);
+  EXPECT_EQ(shaped.options->record, "a.rec");
+  EXPECT_FALSE(s.options->frameTime) << "unset, 1/60 s";
 
   const app::ParseResult bot = Parse({"--autoplay", "--level", "PerfectBounce:3", "--bot-mistakes", "0"});
   ASSERT_TRUE(bot.options) << bot.error;

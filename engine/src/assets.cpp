@@ -45,6 +45,9 @@ void Assets::AddTextureLater(std::string name, std::function<Texture()> paint) {
 }
 
 void Assets::PaintAhead() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // One thread (the browser page): each texture is painted when first looked up.
+#else
   struct Jobs {
     std::vector<std::packaged_task<Texture()>> tasks;
     std::atomic<std::size_t> next{0};
@@ -62,6 +65,7 @@ void Assets::PaintAhead() {
     paintThreads_.emplace_back([jobs] {
       for (std::size_t k; (k = jobs->next.fetch_add(1)) < jobs->tasks.size();) jobs->tasks[k]();
     });
+#endif
 }
 
 Texture Assets::paint(const std::string& name, const std::function<Texture()>& painter, std::uint32_t version) const {

@@ -384,6 +384,8 @@ void Engine::Frame(float realDeltaTime, const InputFrame& input) {
   time_.deltaTime = dt * time_.timeScale;
   time_.unscaledTime += dt;
   time_.time += time_.deltaTime;
+  // The ad SDK's answers that fall due on the game's clock arrive before anything runs.
+  if (services_.ads) services_.ads->BeginFrame(time_.unscaledTime);
 
   // 3. Physics steps on a fixed 0.02 s of scaled time, bounded per frame.
   runFixedSteps(frame);

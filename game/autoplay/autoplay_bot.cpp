@@ -13,7 +13,6 @@
 namespace game::autoplay {
 namespace {
 
-constexpr const char* kAdClose = "AdOverlay/Panel/AdClose";
 // Height of the ball above the next stair's base below which the bot keeps its finger still.
 constexpr float kSafeHeight = 1.7f;
 // Drag distance in pixels that moves the ball one world unit.
@@ -87,8 +86,9 @@ void AutoplayBot::operator()(engine::Engine& e, engine::InputFrame& in) {
   }
   if (now < waitUntil_) return;
 
-  if (activeAt(e, kAdClose)) {  // an interstitial covers the game: close it
-    if (tapObject(e, in, kAdClose)) ++adsClosed_;
+  const char* adClose = e.ads() ? e.ads()->closeButtonPath() : nullptr;
+  if (adClose && activeAt(e, adClose)) {  // an interstitial covers the game: close it
+    if (tapObject(e, in, adClose)) ++adsClosed_;
     return;
   }
   const int scene = e.activeSceneIndex();
@@ -198,6 +198,9 @@ void AutoplayBot::steer(engine::Engine& e, engine::InputFrame& in, engine::GameO
   if (!trackingRun_) {  // a new run: the ball starts where it is
     trackingRun_ = true;
     commandedX_ = ball.transform().position().x;
+    // Its stairs are new objects, whatever their addresses: a stair of the new ring may sit
+    // where one of the last ring did, at the same place, and must still be judged afresh.
+    judgedStair_ = nullptr;
   }
   // Move only while the ball is high: low down it would brush the obstacles of the stair it
   // is leaving, or arrive sideways into those of the stair it lands on.

@@ -3,7 +3,7 @@
 namespace platform::headless {
 
 void AdAutoClose::onUpdate() {
-  if (close_ && std::chrono::steady_clock::now() >= deadline_) std::exchange(close_, nullptr)();
+  if (close_ && due_()) std::exchange(close_, nullptr)();
 }
 
 engine::GameObject& BuildAdOverlay(engine::Engine& engine, std::function<void()> onClose) {

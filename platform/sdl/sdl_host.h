@@ -31,6 +31,9 @@ struct WindowOptions {
   std::string fontCacheDir;  // where the baked glyph atlas is kept between launches; empty: baked every time
   // Paused while the app is in the background (the SdlAudio the engine was given); optional.
   engine::AudioBackend* audio = nullptr;
+  // A recording played back: replaces each frame's input and frame time, after the hook.
+  // False when it has no more frames, which closes the window. Null: the player plays.
+  std::function<bool(engine::InputFrame& input, float& frameTime)> playback;
 };
 
 // Called before every engine frame with the input about to be pushed in; the autoplay bot

@@ -181,7 +181,12 @@ class Loop {
       limitByDelay_ = watch_.swapDoesNotWait();
     }
     lastStart_ = start;
-    engine_.Frame(pacer_.Tick(start), input);
+    float frameTime = static_cast<float>(pacer_.Tick(start));
+    if (opts_.playback && !opts_.playback(input, frameTime)) {
+      quit_ = true;
+      return;
+    }
+    engine_.Frame(frameTime, input);
     if (engine_.quitRequested()) {
       quit_ = true;
       return;

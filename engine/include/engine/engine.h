@@ -23,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace engine {
@@ -40,6 +41,11 @@ struct SceneDefinition {
   std::string name;
   std::function<void(Engine&)> build;
 };
+
+// A value that outlives scene loads (one of the game's statics), as automation reads it;
+// monostate when it has none.
+using StaticValue = std::variant<std::monostate, std::int64_t, double, std::string>;
+using StaticReader = std::function<StaticValue()>;
 
 struct EngineServices {
   Settings* settings = nullptr;        // required
@@ -61,6 +67,7 @@ class Engine {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Input& input() { return input_; }
+  const Input& input() const { return input_; }
   Physics& physics() { return physics_; }
   Physics2D& physics2D() { return physics2D_; }
   Tweens& tweens() { return tweens_; }
@@ -73,6 +80,9 @@ class Engine {
   // Launch options by name (store link, ad identifiers); the game supplies the defaults.
   std::map<std::string, std::string>& options() { return options_; }
   std::string option(const std::string& key, const std::string& fallback) const;
+  // The game's cross-scene statics by name, for snapshots; the game registers its readers.
+  std::map<std::string, StaticReader>& statics() { return statics_; }
+  const std::map<std::string, StaticReader>& statics() const { return statics_; }
 
   // ---- scenes ----
   void RegisterScene(int buildIndex, SceneDefinition scene);
@@ -175,6 +185,7 @@ class Engine {
   Audio audio_;
   Assets assets_;
   std::map<std::string, std::string> options_;
+  std::map<std::string, StaticReader> statics_;
 
   std::map<int, SceneDefinition> scenes_;
   int activeScene_ = -1;
