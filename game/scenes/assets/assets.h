@@ -1,5 +1,6 @@
 // Every texture and sound the game uses, generated (the game ships no asset files): the
-// sounds, sprites and splash art at start-up, the ball skins when first needed (skins.h).
+// sounds at start-up, the sprites and splash art when first drawn (or ahead, on other
+// threads, by a front end that draws), the ball skins when first needed (skins.h).
 #pragma once
 
 #include "scenes/assets/icons.h"
@@ -15,7 +16,7 @@ namespace game::assets {
 // on all of them at once.
 inline constexpr const char* kBallMaterial = "BallMaterial";
 
-// The sounds, the UI sprites and the splash art.
+// The sounds; the UI sprites and the splash art as textures painted later.
 void AddAll(engine::Assets& assets);
 // The shared ball material in the stored skin ("BallTextureName"), or in the default one
 // when none is stored or the name is no skin's: the one skin painted at launch.

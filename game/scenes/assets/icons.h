@@ -13,7 +13,7 @@ constexpr int kHandIconSize = 160;  // "Icon_Hand", square
 // Adds "Icon_Hand", "Icon_Crown", "Icon_Lock", "Icon_Diamond", "Icon_SoundOn",
 // "Icon_SoundOff", "Icon_Day", "Icon_Night", "Icon_Share", "Icon_Settings", "Icon_Play",
 // "Icon_Restart", "Icon_Close", "Icon_Back", "Icon_Cart", "Icon_Levels", "Icon_Coin",
-// "Icon_Ring" and "Icon_Check".
+// "Icon_Ring" and "Icon_Check", each painted when first looked up (Assets::AddTextureLater).
 void AddUiSprites(engine::Assets& assets);
 
 }  // namespace game::assets

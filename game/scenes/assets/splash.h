@@ -8,7 +8,7 @@ namespace game::assets {
 
 constexpr int kSplashSize = 512;  // pixels, square
 
-// Adds "Splash_Logo".
+// Adds "Splash_Logo", painted when first looked up (Assets::AddTextureLater).
 void AddSplashArt(engine::Assets& assets);
 
 }  // namespace game::assets
