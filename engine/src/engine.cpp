@@ -2,6 +2,8 @@
 // contract documented in docs/engine.md; tests/lifecycle_test.cpp checks it.
 #include "engine/engine.h"
 
+#include "activity.h"
+
 #include "engine/render.h"
 #include "visibility.h"
 
@@ -223,6 +225,7 @@ void Engine::activateBuilt(std::span<GameObject* const> roots) {
     if (parentActive) collectActivating(*root, activating);
   }
   for (auto* o : activating) o->activeInHierarchy_ = true;
+  if (!activating.empty()) activity::Changed();
   if (!activating.empty()) ui_.Invalidate();
   // Creation handlers of the whole batch first, so every singleton is published before any
   // enable handler runs; then the enable handlers.
@@ -259,6 +262,7 @@ void Engine::ObjectDeactivated(GameObject& obj) {
   leaving.push_back(&obj);
   for (auto* ch : obj.children_) collectActive(*ch, leaving);
   for (auto* o : leaving) o->activeInHierarchy_ = false;
+  activity::Changed();
   ui_.Invalidate();
   for (auto* o : leaving) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
@@ -293,6 +297,7 @@ void Engine::destroyNow(GameObject& obj) {
     }
   for (auto* o : subtree) {
     o->destroyed_ = true;
+    activity::Changed();
     tweens_.ObjectDestroyed(*o);
     ui_.ObjectGone(*o);
     for (auto& c : o->components_) {

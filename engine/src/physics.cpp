@@ -5,6 +5,8 @@
 // and activation place a collider without a sweep.
 #include "engine/physics.h"
 
+#include "activity.h"
+
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "overlap.h"
@@ -134,11 +136,30 @@ void Rigidbody::AddExplosionForce(float force, const Vec3& centre, float radius,
 void Physics::Register(Collider* c) {
   c->evaluatedOnce_ = false;
   colliders_.push_back(c);
+  takingPartStamp_.reset();
 }
 
 void Physics::Unregister(Collider* c) {
   Forget(c);
   eraseValue(colliders_, c);
+  takingPartStamp_.reset();
+}
+
+// The colliders taking part, in registration order, remade only when something was enabled,
+// disabled, activated, deactivated or destroyed, or a collider came or went. One that drops
+// out comes back unswept.
+const std::vector<Collider*>& Physics::takingPart() {
+  const std::uint64_t stamp = activity::Stamp();
+  if (takingPartStamp_ == stamp) return takingPart_;
+  takingPartStamp_ = stamp;
+  takingPart_.clear();
+  for (Collider* c : colliders_) {
+    if (takesPart(*c))
+      takingPart_.push_back(c);
+    else
+      c->evaluatedOnce_ = false;
+  }
+  return takingPart_;
 }
 
 void Physics::Register(Rigidbody* b) { bodies_.push_back(b); }
@@ -267,11 +288,7 @@ void Physics::EvaluateContacts() {
   std::vector<Tracked>& live = s.live;
   live.clear();
   live.reserve(colliders_.size());  // grows with the registered colliders, not frame by frame
-  for (Collider* c : colliders_) {
-    if (!takesPart(*c)) {
-      c->evaluatedOnce_ = false;  // comes back unswept
-      continue;
-    }
+  for (Collider* c : takingPart()) {
     Tracked& t = live.emplace_back();  // filled in place, as shapeOf says why
     t.collider = c;
     shapeOf(*c, t.shape);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -124,7 +125,10 @@ class Physics {
     Collider* other;
   };
   struct Scratch;  // the contact pass's working lists, kept so a frame allocates nothing
+  const std::vector<Collider*>& takingPart();
   std::vector<Collider*> colliders_;
+  std::vector<Collider*> takingPart_;            // of colliders_, as of takingPartStamp_
+  std::optional<std::uint64_t> takingPartStamp_;  // none: to be made
   std::vector<Rigidbody*> bodies_;
   std::vector<Contact> contacts_;
   std::unique_ptr<Scratch> scratch_;
