@@ -37,6 +37,14 @@ void addMeshes(Engine& engine, std::vector<RenderList::MeshItem>& out) {
     item.texture = m.mainTexture;
     item.unlit = m.unlit;
   }
+  for (Decal* d : engine.decals) {
+    if (!d->isActiveAndEnabled() || d->color.a == 0) continue;
+    RenderList::MeshItem& item = out.emplace_back();
+    item.shape = d->shape;
+    item.model = d->placement;
+    item.color = d->color;
+    item.unlit = d->unlit;
+  }
 }
 
 void addTexts(Engine& engine, std::vector<RenderList::TextItem>& out) {
@@ -47,6 +55,7 @@ void addTexts(Engine& engine, std::vector<RenderList::TextItem>& out) {
     item.text = t->text;
     item.color = t->color;
     item.size = t->characterSize;
+    item.faceCamera = t->faceCamera;
   }
 }
 
@@ -73,14 +82,25 @@ void addElement(const Ui& ui, GameObject& obj, std::vector<RenderList::UiItem>& 
     item.cornerRadius = image->cornerRadius * k * std::min(scale.x, scale.y);
   }
   if (drawsLabel) {
-    RenderList::UiItem& item = out.emplace_back();
-    item.kind = RenderList::UiKind::Text;
-    item.rect = rect;
-    item.color = label->color;
-    item.text = label->text();
-    item.fontSize = label->fontSize * k * scale.y;
-    item.align = label->align;
-    item.bold = label->bold;
+    auto text = [&](Vec2 shift, Color32 color) {
+      RenderList::UiItem& item = out.emplace_back();
+      item.kind = RenderList::UiKind::Text;
+      item.rect = rect + Vec4(shift, 0.0f, 0.0f);
+      item.color = color;
+      item.text = label->text();
+      item.fontSize = label->fontSize * k * scale.y;
+      item.align = label->align;
+      item.bold = label->bold;
+    };
+    if (label->outline.a > 0 && !label->text().empty()) {
+      // Eight copies shifted round a circle draw the ring under the letters.
+      const float w = label->outlineWidth * k * scale.y;
+      for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 0.785398f;  // 45 degrees
+        text(Vec2(std::cos(a), std::sin(a)) * w, label->outline);
+      }
+    }
+    text(Vec2(0.0f), label->color);
   }
 }
 

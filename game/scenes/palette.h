@@ -25,8 +25,10 @@ inline constexpr Color32 Accent{255, 94, 125, 255};
 inline constexpr Color32 AccentAlt{88, 86, 214, 255};
 inline constexpr Color32 TextDark{40, 34, 80, 255};
 inline constexpr Color32 TextLight{255, 255, 255, 255};
+inline constexpr Color32 TextOutline{52, 40, 110, 255};  // the ink round light text on the sky
 inline constexpr Color32 Gold{255, 196, 36, 255};
 inline constexpr Color32 WinnerStair{255, 214, 90, 255};  // the challenge finish, golden
-inline constexpr Color32 IconButton{255, 255, 255, 70};
+inline constexpr Color32 IconButton{88, 86, 214, 235};     // the moon and the cog: read on both skies
+inline constexpr Color32 SettingsTray{255, 255, 255, 150};
 
 }  // namespace game::palette

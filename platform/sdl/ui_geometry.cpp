@@ -95,9 +95,12 @@ void BuildWorldText(const std::vector<engine::RenderList::TextItem>& texts, cons
     const float em = lineHeight / font.lineHeight();
     const engine::Vec3 anchor(t.model[3]);
     const engine::Color32 c = t.color;
+    // A label in its own plane turns with its object (the splash's name spins with the logo).
+    const engine::Vec3 across = t.faceCamera ? right : glm::normalize(engine::Vec3(t.model[0]));
+    const engine::Vec3 along = t.faceCamera ? up : glm::normalize(engine::Vec3(t.model[1]));
     for (const GlyphQuad& q : scratch) {
       auto vertex = [&](float x, float y, float u, float v) {
-        const engine::Vec3 p = anchor + right * (x * em) - up * (y * em);
+        const engine::Vec3 p = anchor + across * (x * em) - along * (y * em);
         out.push_back({{p.x, p.y, p.z}, u, v, {c.r, c.g, c.b, c.a}});
       };
       vertex(q.x0, q.y0, q.u0, q.v0);

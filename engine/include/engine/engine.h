@@ -195,6 +195,7 @@ class Engine {
   const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
   const std::vector<Camera*>& cameras() const { return cameras_; }
   std::vector<TextMesh*> textMeshes;
+  std::vector<class Decal*> decals;  // presentation shapes (render.h)
 };
 
 }  // namespace engine

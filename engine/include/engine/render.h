@@ -82,7 +82,8 @@ class MeshRenderer : public Component {
   bool visible_ = false;
 };
 
-// A 3D text label (the "+N" points over the stairs). Faces the camera's forward direction.
+// A 3D text label (the "+N" points over the stairs). Faces the camera's forward direction,
+// or, with faceCamera off, lies in its object's x-y plane and turns with it.
 class TextMesh : public Component {
  public:
   explicit TextMesh(std::string text = {}, Color32 color = {255, 255, 255, 255}, float size = 1.0f)
@@ -90,6 +91,22 @@ class TextMesh : public Component {
   std::string text;
   Color32 color;
   float characterSize;  // world height of a line of text
+  bool faceCamera = true;
+ protected:
+  void attached() override;
+  void detached() override;
+};
+
+// A shape drawn at a world placement of its own, for presentation only (a shadow, a spark):
+// it follows no transform, takes no part in visibility or physics, and adds no object.
+class Decal : public Component {
+ public:
+  explicit Decal(Shape shape = Shape::Cylinder) : Component(NoFrames{}), shape(shape) {}
+  Shape shape;
+  Mat4 placement{1.0f};  // unit shape to world
+  Color32 color{0, 0, 0, 0};  // alpha 0 draws nothing
+  bool unlit = true;
+
  protected:
   void attached() override;
   void detached() override;

@@ -35,6 +35,7 @@ struct RenderList {
     std::string text;
     Color32 color{};
     float size = 1.0f;
+    bool faceCamera = true;  // else laid in the model's x-y plane
   };
   enum class UiKind { Rect, Sprite, Ball, Text };  // Ball: a sprite drawn as a lit ball
   struct UiItem {  // in draw order, screen pixels, top-left origin

@@ -80,6 +80,9 @@ class Label : public Component {
   Color32 color;
   TextAlign align = TextAlign::Center;
   bool bold = true;
+  // A ring of ink around the letters (alpha 0 for none), so text reads on any background.
+  Color32 outline{0, 0, 0, 0};
+  float outlineWidth = 5.0f;  // canvas pixels
 
  private:
   std::string text_;
