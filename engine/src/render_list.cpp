@@ -12,6 +12,32 @@ namespace engine {
 
 namespace {
 
+Color32 towardsWhite(Color32 c, float t) {
+  auto mix = [t](std::uint8_t v) { return static_cast<std::uint8_t>(std::lround(v + (255.0f - v) * std::min(t, 1.0f))); };
+  return {mix(c.r), mix(c.g), mix(c.b), c.a};
+}
+
+// The presentation shift (screen pixels, y down) and fade of an element: its own and its
+// parents' together.
+struct DrawShift {
+  Vec2 shift{0.0f};
+  float alpha = 1.0f;
+};
+DrawShift drawShiftOf(const GameObject& obj, float k) {
+  DrawShift d;
+  for (const GameObject* o = &obj; o; o = o->parent()) {
+    const auto* rect = o->GetComponent<RectTransform>();
+    if (!rect) continue;
+    d.shift += Vec2(rect->drawShift.x, -rect->drawShift.y) * k;
+    d.alpha *= std::clamp(rect->drawAlpha, 0.0f, 1.0f);
+  }
+  return d;
+}
+
+Color32 faded(Color32 c, float alpha) {
+  return {c.r, c.g, c.b, static_cast<std::uint8_t>(std::lround(c.a * alpha))};
+}
+
 void addViews(Engine& engine, float aspect, std::vector<RenderList::View>& out) {
   VisitByKey(engine.cameras(), [](const Camera& c) { return c.depth; }, [&](Camera& c) {
     if (!c.isActiveAndEnabled()) return;
@@ -32,8 +58,9 @@ void addMeshes(Engine& engine, std::vector<RenderList::MeshItem>& out) {
     const Material& m = r->effectiveMaterial();
     RenderList::MeshItem& item = out.emplace_back();
     item.shape = r->shape;
-    item.model = r->meshMatrix();
+    item.model = r->drawMatrix();
     item.color = r->drawColor();
+    if (r->drawGlow > 0.0f) item.color = towardsWhite(item.color, r->drawGlow);
     item.texture = m.mainTexture;
     item.unlit = m.unlit;
   }
@@ -51,7 +78,7 @@ void addTexts(Engine& engine, std::vector<RenderList::TextItem>& out) {
   for (TextMesh* t : engine.textMeshes) {
     if (!t->isActiveAndEnabled()) continue;
     RenderList::TextItem& item = out.emplace_back();
-    item.model = t->transform().localToWorld();
+    item.model = glm::translate(Mat4(1.0f), t->drawOffset) * t->transform().localToWorld();
     item.text = t->text;
     item.color = t->color;
     item.size = t->characterSize;
@@ -70,23 +97,27 @@ void addElement(const Ui& ui, GameObject& obj, std::vector<RenderList::UiItem>& 
   const Canvas* canvas = ui.CanvasOf(obj);
   const float k = canvas ? canvas->scaleFactor() : 1.0f;  // screen pixels per canvas pixel
   const Vec3 scale = glm::abs(obj.transform().lossyScale());
-  const Vec4 rect = ui.ScreenRect(obj);
+  const DrawShift look = drawShiftOf(obj, k);
+  if (look.alpha <= 0.0f) return;
+  const Vec4 rect = ui.ScreenRect(obj) + Vec4(look.shift, 0.0f, 0.0f);
   if (drawsImage) {
     RenderList::UiItem& item = out.emplace_back();
     item.kind = image->sprite.empty() ? RenderList::UiKind::Rect
                 : image->asBall       ? RenderList::UiKind::Ball
                                       : RenderList::UiKind::Sprite;
     item.rect = rect;
-    item.color = image->color;
+    item.color = faded(image->color, look.alpha);
     item.sprite = image->sprite;
     item.cornerRadius = image->cornerRadius * k * std::min(scale.x, scale.y);
   }
   if (drawsLabel) {
+    const Vec2 own = Vec2(label->textShift.x, -label->textShift.y) * k;
     auto text = [&](Vec2 shift, Color32 color) {
+      shift += own;
       RenderList::UiItem& item = out.emplace_back();
       item.kind = RenderList::UiKind::Text;
       item.rect = rect + Vec4(shift, 0.0f, 0.0f);
-      item.color = color;
+      item.color = faded(color, look.alpha);
       item.text = label->text();
       item.fontSize = label->fontSize * k * scale.y;
       item.align = label->align;

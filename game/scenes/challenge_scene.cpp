@@ -1,5 +1,7 @@
 #include "scenes/challenge_scene.h"
 
+#include "look/score_pop.h"
+
 #include "challenge/challenge_game_controller.h"
 #include "challenge/level_selection.h"
 #include "challenge/winner_screen.h"
@@ -99,6 +101,7 @@ void buildHud(engine::Engine& e, engine::GameObject& canvas) {
   engine::GameObject& hud = ui::Panel(e, canvas, "GamePlay");
   auto& mirror = hud.AddComponent<GamePlayScreenControllerT<M>>();
   mirror.scoreText = &ui::OnSky(ui::Text(e, hud, "Score", Place{{700, 220}, kTop, {0, -220}}, "0", 170, pal::TextDark));
+  mirror.scoreText->gameObject().template AddComponent<ScorePop>();
   mirror.gemsText = &ui::CounterCard(e, hud, "GemsCard", "Gems", Place{{300, 110}, kTopRight, {-190, -110}}, "Icon_Diamond", "0");
 }
 

@@ -52,6 +52,14 @@ class MeshRenderer : public Component {
   Mat4 meshMatrix() const {
     return glm::scale(glm::translate(gameObject().transform().localToWorld(), localOffset), localSize);
   }
+  // Presentation only (a coin's spin, the ball's squash, a glint): a turn or stretch of the
+  // drawn shape about its centre in the object's frame, and a blend of its colour towards
+  // white. Bounds, visibility and physics ignore both.
+  Mat4 drawTransform{1.0f};
+  float drawGlow = 0.0f;  // 0..1
+  Mat4 drawMatrix() const {
+    return glm::scale(glm::translate(gameObject().transform().localToWorld(), localOffset) * drawTransform, localSize);
+  }
   // The renderer's own copy of the material, made from the shared one on first use.
   Material& material();
   const Material& effectiveMaterial() const { return own_ ? *own_ : *sharedMaterial; }
@@ -92,6 +100,7 @@ class TextMesh : public Component {
   Color32 color;
   float characterSize;  // world height of a line of text
   bool faceCamera = true;
+  Vec3 drawOffset{0.0f};  // presentation only (a rising label): world units, not in positions
  protected:
   void attached() override;
   void detached() override;
