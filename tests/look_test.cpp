@@ -38,6 +38,34 @@ double Contrast(const std::uint8_t* a, const std::uint8_t* b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// CIE L*a*b* distance of two sRGB colours: about 2 is the least a viewer notices, past 40
+// two colours read as different things.
+double ColourDistance(engine::Color32 a, engine::Color32 b) {
+  auto lab = [](engine::Color32 c) {
+    const std::uint8_t p[3] = {c.r, c.g, c.b};
+    auto lin = [](std::uint8_t v) {
+      const double x = v / 255.0;
+      return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    const double r = lin(p[0]), g = lin(p[1]), bl = lin(p[2]);
+    const double X = (0.4124 * r + 0.3576 * g + 0.1805 * bl) / 0.95047, Y = 0.2126 * r + 0.7152 * g + 0.0722 * bl,
+                 Z = (0.0193 * r + 0.1192 * g + 0.9505 * bl) / 1.08883;
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+    return std::array<double, 3>{116.0 * f(Y) - 16.0, 500.0 * (f(X) - f(Y)), 200.0 * (f(Y) - f(Z))};
+  };
+  const auto p = lab(a), q = lab(b);
+  return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+}
+
+// The fourth coin of a streak recolours the track through the whole palette: an obstacle
+// must stand out on every colour of it (the old red nearly vanished on the dark reds).
+TEST(Look, ObstaclesStandApartFromEveryTrackColour) {
+  for (const engine::Color32 stair : game::kStairPalette) {
+    SCOPED_TRACE(testing::Message() << int(stair.r) << "," << int(stair.g) << "," << int(stair.b));
+    EXPECT_GE(ColourDistance(game::palette::Obstacle, stair), 45.0);
+  }
+}
+
 class LookTest : public GameTest {
  protected:
   // Runs `frames` more frames and keeps the last one's pixels; false without offscreen GL.

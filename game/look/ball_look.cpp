@@ -30,7 +30,7 @@ typename BallLookT<M>::ShadowPlace BallLookT<M>::PlaceShadow(engine::Vec3 ball) 
   if (!ring) return place;
   const float bottom = ball.y - def.radius;
   const engine::Vec3 half = def.stairSize * 0.5f;
-  if (std::abs(ball.x) > half.x) return place;  // beside the track: nothing below
+  if (std::abs(ball.x) > half.x - 0.15f) return place;  // beside the track: nothing below
   bool found = false;
   float top = 0.0f;
   for (const engine::GameObject* s : *ring) {

@@ -8,7 +8,7 @@ namespace game::palette {
 using engine::Color32;
 
 inline constexpr Color32 Stair{49, 0, 156, 255};          // the first track colour (palette entry 0)
-inline constexpr Color32 Obstacle{255, 74, 98, 255};
+inline constexpr Color32 Obstacle{255, 160, 178, 255};  // light coral: apart from every track colour
 inline constexpr Color32 Coin{255, 196, 36, 255};          // a coin as drawn
 inline constexpr Color32 CoinTouched{255, 255, 255, 255};  // while the ball touches it
 inline constexpr Color32 CoinLeft{255, 150, 40, 255};      // after the ball has left it

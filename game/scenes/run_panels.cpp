@@ -67,7 +67,7 @@ void AttachGameOverLook(engine::Engine& e, const GameOverUi& ui) {
   look.card = ui.card->GetComponent<engine::RectTransform>();
   // The tag rides on the card's top edge; the burst goes off behind the best score's crown.
   auto& tag = ui.card->AddComponent<engine::Label>("", look.def.tagSize, pal::Gold);
-  tag.textShift = {0.0f, 380.0f};
+  tag.textShift = {0.0f, 425.0f};
   tag.outline = pal::TextOutline;
   tag.setEnabled(false);
   look.tag = &tag;
