@@ -1,8 +1,10 @@
-// The stand-in interstitial-ad SDK: events from its own thread, one answer per load, the
-// seeded failure rate, and the overlay that Show puts over the game.
+// The stand-in interstitial-ad SDK: events from its own thread (or, without threads, from
+// the frame loop's queue), one answer per load, the seeded failure rate, and the overlay
+// that Show puts over the game.
 #include "headless_fixture.h"
 
 #include "headless/ad_overlay.h"
+#include "headless/frame_job_queue.h"
 
 #include <mutex>
 #include <string>
@@ -124,7 +126,7 @@ TEST(StandinAdsLoadTest, TheSeedFixesWhichLoadsFail) {
 
 TEST(StandinAdsLoadTest, LoadReturnsBeforeItsAnswerAndALoadedHandlerSeesIsLoaded) {
   StandinAdsOptions o = Quick(0.0);
-  o.loadDelaySeconds = 0.05;
+  o.loadDelaySeconds = 1.0;  // far longer than the next line can take on a busy machine
   StandinAds sdk(o);
   auto ad = sdk.CreateInterstitial("unit");
   std::mutex m;
@@ -134,7 +136,7 @@ TEST(StandinAdsLoadTest, LoadReturnsBeforeItsAnswerAndALoadedHandlerSeesIsLoaded
     seen.push_back(sender == ad.get() && ad->IsLoaded());
   });
   ad->LoadAd({});
-  EXPECT_FALSE(ad->IsLoaded());  // the answer is 50 ms away on the SDK's thread
+  EXPECT_FALSE(ad->IsLoaded());  // the answer is a second away on the SDK's thread
   ASSERT_TRUE(WaitFor([&] { return ad->IsLoaded(); }));
   ASSERT_TRUE(WaitFor([&] {
     std::lock_guard lock(m);
@@ -147,7 +149,7 @@ TEST(StandinAdsLoadTest, LoadReturnsBeforeItsAnswerAndALoadedHandlerSeesIsLoaded
 TEST(StandinAdsLoadTest, NoEventReachesAnInterstitialAfterItIsDestroyed) {
   EventLog gone, kept;
   StandinAdsOptions o = Quick(0.0);
-  o.loadDelaySeconds = 0.02;
+  o.loadDelaySeconds = 0.5;  // the destroy below comes well before the answer
   StandinAds sdk(o);
   auto doomed = sdk.CreateInterstitial("unit");
   gone.listen(*doomed);
@@ -256,4 +258,49 @@ TEST_F(StandinAdsAutoCloseTest, AConfiguredAdClosesItselfOnAFrameAfterItsTime) {
       10000));
   ASSERT_TRUE(log.waitFor(3));
   EXPECT_EQ(log.events(), (std::vector<std::string>{"loaded", "opening", "closed"}));
+}
+
+// ---------------------------------------------------------------- without threads
+
+TEST(FrameJobQueueTest, RunsDueJobsInOrderOnlyWhenAskedAndNeverForever) {
+  platform::headless::FrameJobQueue queue;
+  std::vector<int> ran;
+  queue.Post(std::chrono::hours(1), [&] { ran.push_back(9); });
+  queue.Post({}, [&] { ran.push_back(1); });
+  queue.Post({}, [&] {
+    ran.push_back(2);
+    queue.Post({}, [&] { ran.push_back(3); });  // due at once: runs in the same turn
+  });
+  EXPECT_TRUE(ran.empty());  // nothing runs until the frame loop asks
+  queue.RunDue();
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(queue.pending(), 1u);  // the one due in an hour
+
+  std::function<void()> again = [&] { queue.Post({}, again); };  // posts itself for ever
+  queue.Post({}, again);
+  queue.RunDue();  // returns
+  EXPECT_EQ(queue.pending(), 2u);
+}
+
+TEST(StandinAdsFrameQueueTest, EventsWaitForTheFrameLoopAndArriveOnItsThread) {
+  auto queue = std::make_shared<platform::headless::FrameJobQueue>();
+  StandinAdsOptions o = Quick(0.0);
+  o.loadDelaySeconds = 0.2;
+  StandinAds sdk(o, queue);  // no engine: Show raises opening and closed with nothing shown
+  EventLog log;
+  auto ad = sdk.CreateInterstitial("unit");
+  log.listen(*ad);
+  ad->LoadAd({});
+  queue->RunDue();
+  EXPECT_EQ(log.size(), 0u);  // the answer is 200 ms away
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  EXPECT_EQ(log.size(), 0u);  // due, but nothing runs it behind the frame loop's back
+  queue->RunDue();
+  EXPECT_EQ(log.events(), std::vector<std::string>{"loaded"});
+  ad->Show();
+  EXPECT_EQ(log.size(), 1u);
+  queue->RunDue();
+  EXPECT_EQ(log.events(), (std::vector<std::string>{"loaded", "opening", "closed"}));
+  for (const auto& e : log.entries()) EXPECT_EQ(e.thread, std::this_thread::get_id());
+  EXPECT_EQ(sdk.eventThreadId(), std::this_thread::get_id());
 }

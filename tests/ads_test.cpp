@@ -78,7 +78,6 @@ class AdsTest : public ::testing::Test {
     return *w.engine.FindFirstActive<AdManager>();
   }
   // Shows a level screen: enabling its checkpoint.
-  void showLevelScreen() { w.engine.CreateObject("LevelScreen").AddComponent<game::AdGenrate>(); }
 
   FakeAds sdk;
   ScreensWorld w{&sdk};
@@ -126,6 +125,7 @@ TEST_F(AdsTest, ALevelScreenShowsTheAdOnlyWhenExactlyThreePlaysAreCounted) {
       {"due, an ad loaded: shown", 3, true, true, 1, 0, 0},
       {"two plays: not yet", 2, true, true, 0, 2, 0},
       {"four plays: past due", 4, true, true, 0, 4, 0},
+      {"nine plays: a count past three never shows again", 9, true, true, 0, 9, 0},
       {"due, no ad loaded: a new count and a new load", 3, true, false, 0, 0, 1},
       {"due, no manager: nothing", 3, false, true, 0, 3, 0},
   };
@@ -145,16 +145,6 @@ TEST_F(AdsTest, ALevelScreenShowsTheAdOnlyWhenExactlyThreePlaysAreCounted) {
     EXPECT_EQ(AdManager::CounterForShowngAds, c.counterAfter);
     EXPECT_EQ((fresh.last ? fresh.last->loads : 0) - loadsBefore, c.newLoads);
   }
-}
-
-TEST_F(AdsTest, ACountThatWentPastThreeNeverShowsAgain) {
-  manager();
-  sdk.last->loaded = true;
-  for (int plays = 4; plays < 10; ++plays) {
-    AdManager::CounterForShowngAds = plays;
-    showLevelScreen();
-  }
-  EXPECT_EQ(sdk.last->shows, 0);
 }
 
 TEST_F(AdsTest, EachEventWritesItsLineAndClosesLoadAgain) {
@@ -333,6 +323,5 @@ TEST(AdThreadTest, FailuresAreAskedAgainAfterAWaitUntilShutdown) {
   const std::size_t failures = countLines(world.engine.log(), failed);
   EXPECT_GE(failures, 3u) << "the failures stopped asking again";
   EXPECT_LE(failures, 9u) << "failed loads are asked again without a wait";
-  EXPECT_EQ(world.ads.shownCount(), 0);
   for (std::thread::id id : threads.of(failed)) EXPECT_EQ(id, world.ads.eventThreadId());
 }

@@ -1,6 +1,8 @@
 // The generated textures and sounds: present, well-formed, distinct and the same every launch.
 #include "scenes/assets/assets.h"
 
+#include "fnv.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -213,21 +215,27 @@ TEST(BallSkins, AreOpaqueSeamlessSphereMapsWithTheDefaultFirst) {
   }
 }
 
+// Two generations in one process would agree even if the bytes hung on the run's state (an
+// unseeded generator, an address); the stored hash holds them to what every launch made.
+// Update it deliberately, with a change to the generated assets.
 TEST(AssetGeneration, GivesTheSameBytesEveryLaunch) {
-  engine::Assets first, second;
-  game::assets::AddAll(first);
-  game::assets::AddAll(second);
-  ASSERT_EQ(first.textures().size(), second.textures().size());
-  for (const auto& [name, texture] : first.textures()) {
-    const Texture* other = second.FindTexture(name);
-    ASSERT_NE(other, nullptr) << name;
-    EXPECT_EQ(texture->width, other->width) << name;
-    EXPECT_TRUE(texture->rgba == other->rgba) << name;
+  constexpr std::uint64_t kGolden = 11755699303491903581ull;
+  engine::Assets assets;
+  game::assets::AddAll(assets);
+  skystep_test::Fnv f;
+  for (const auto& [name, texture] : assets.textures()) {  // by name
+    f.text(name);
+    f.value(texture->width);
+    f.value(texture->height);
+    f.bytes(texture->rgba.data(), texture->rgba.size());
   }
   for (const char* name : kClipNames) {
-    ASSERT_NE(first.FindClip(name), nullptr) << name;
-    EXPECT_TRUE(first.FindClip(name)->samples == second.FindClip(name)->samples) << name;
+    const AudioClip* clip = assets.FindClip(name);
+    ASSERT_NE(clip, nullptr) << name;
+    f.value(clip->sampleRate);
+    f.bytes(clip->samples.data(), clip->samples.size() * sizeof(float));
   }
+  EXPECT_EQ(f.h, kGolden) << "hash " << f.h;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "engine/render.h"
 #include "headless/control.h"
+#include "scenes/scene_index.h"
+#include "scenes/splash_scene.h"
 
 #include <nlohmann/json.hpp>
 
@@ -451,7 +453,9 @@ bool BinaryListsControl() {
 }  // namespace
 
 TEST(ControlPipeTest, TheBinaryAnswersEachLineOnItsStandardOutput) {
-  if (!BinaryListsControl()) GTEST_SKIP() << SKYSTEP_BINARY << " --help does not list --control yet";
+  // The binary is built with the tests: an option missing from its help is a fault, not a
+  // reason to skip.
+  ASSERT_TRUE(BinaryListsControl()) << SKYSTEP_BINARY << " --help does not list --control";
   ControlProcess child;
   ASSERT_TRUE(child.started());
 
@@ -464,14 +468,19 @@ TEST(ControlPipeTest, TheBinaryAnswersEachLineOnItsStandardOutput) {
   const json snap = json::parse(child.receive());
   EXPECT_EQ(snap["ok"], true);
   EXPECT_EQ(snap["frame"], stepped["frame"]);
-  EXPECT_TRUE(snap["objects"].is_array());
-  EXPECT_GE(snap["scene"].get<int>(), 0) << "the binary started no scene";
-  EXPECT_FALSE(snap["objects"].empty());
+  EXPECT_EQ(snap["scene"], game::scenes::kSplashScene) << "the binary starts at the launch scene";
+  EXPECT_EQ(snap["scene"], stepped["scene"]);
+  // The splash camera, five frames into its pull back from the art.
+  const auto objects = snap["objects"];
+  const auto camera = std::find_if(objects.begin(), objects.end(),
+                                   [](const json& o) { return o["path"] == game::scenes::splash_paths::Camera; });
+  ASSERT_NE(camera, objects.end()) << "no splash camera in the snapshot";
+  EXPECT_LT((*camera)["position"][2].get<double>(), 0.0);
 
   child.send("{not json");
   const json bad = json::parse(child.receive());
   EXPECT_EQ(bad["ok"], false);
-  EXPECT_TRUE(bad["error"].is_string());
+  EXPECT_EQ(bad["error"].get<std::string>().rfind("not JSON", 0), 0u) << bad["error"];
 
   child.send(R"({"cmd":"quit"})");
   EXPECT_EQ(json::parse(child.receive())["ok"], true);

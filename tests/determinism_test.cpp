@@ -1,5 +1,6 @@
 // A seed and the bot's input reproduce a run exactly: the state after a few thousand frames
 // hashes to the same value every time, in every build.
+#include "fnv.h"
 #include "game_world.h"
 
 #include "ads/ad_manager.h"
@@ -12,16 +13,6 @@
 using namespace skystep_test;
 
 namespace {
-
-struct Fnv {
-  std::uint64_t h = 1469598103934665603ull;
-  void bytes(const void* p, std::size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-  template <class T>
-  void value(const T& v) { bytes(&v, sizeof v); }
-};
 
 // Plays `frames` frames from launch with the bot and hashes every object's place and state.
 // There is no ad SDK: its loads finish on a thread of its own, in real time, so whether an

@@ -51,21 +51,34 @@ TEST_F(GameTest, FreshStartBuildsTheRingAndWaits) {
   EXPECT_EQ(engine.FindByPath(game::scenes::paths::Camera)->transform().position(), engine::Vec3(0, 8, -3));
 }
 
-TEST_F(GameTest, StoredKeysDressAndFundTheRun) {
-  world.settings.SetInt("Gems", 7);
-  world.settings.SetInt("HighScore", 41);
-  world.settings.SetString("BallTextureName", "Skin_Tennis");
+// What is stored when a run starts dresses and funds it: the balance, the best score and the
+// ball's skin, each with its default when missing (or, for the skin, unknown).
+struct StoredAtStart {
+  const char* name;
+  std::optional<int> gems, best;
+  std::optional<std::string> skin;
+  int expectedGems, expectedBest;
+  const char* expectedSkin;
+};
+
+class StoredKeysTest : public GameTest, public ::testing::WithParamInterface<StoredAtStart> {};
+
+TEST_P(StoredKeysTest, DressAndFundTheRun) {
+  const StoredAtStart& c = GetParam();
+  if (c.gems) world.settings.SetInt("Gems", *c.gems);
+  if (c.best) world.settings.SetInt("HighScore", *c.best);
+  if (c.skin) world.settings.SetString("BallTextureName", *c.skin);
   start();
-  EXPECT_EQ(run().numberOfGems, 7);
-  EXPECT_EQ(run().highScore, 41);
-  EXPECT_EQ(ball().GetComponent<engine::MeshRenderer>()->effectiveMaterial().mainTexture, "Skin_Tennis");
+  EXPECT_EQ(run().numberOfGems, c.expectedGems);
+  EXPECT_EQ(run().highScore, c.expectedBest);
+  EXPECT_EQ(ball().GetComponent<engine::MeshRenderer>()->effectiveMaterial().mainTexture, c.expectedSkin);
 }
 
-TEST_F(GameTest, AnUnknownSkinNameFallsBackToTheDefault) {
-  world.settings.SetString("BallTextureName", "NoSuchSkin");
-  start();
-  EXPECT_EQ(ball().GetComponent<engine::MeshRenderer>()->effectiveMaterial().mainTexture, "Skin_Default");
-}
+INSTANTIATE_TEST_SUITE_P(Stored, StoredKeysTest,
+                         ::testing::Values(StoredAtStart{"Nothing", {}, {}, {}, 250, 0, "Skin_Default"},
+                                           StoredAtStart{"AllThree", 7, 41, "Skin_Tennis", 7, 41, "Skin_Tennis"},
+                                           StoredAtStart{"AnUnknownSkin", {}, {}, "NoSuchSkin", 250, 0, "Skin_Default"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Re-enables one stair at a given score and reports what it drew.
 struct Draw {
@@ -121,7 +134,8 @@ TEST_F(GameTest, AnObstacleDrawNeverRepeatsTheLaneDrawnLast) {
 }
 
 // The combo at any frame rate: however long a frame, the coin above a stair is met before
-// the stair itself.
+// the stair itself. The rates run from the engine's clamp (3 fps) past the frame lengths at
+// which the ball moves about 3 units a frame (6 and 7 fps at the fastest) to 144 fps.
 class ComboTest : public GameTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ComboTest, CoinCombosRiseAndEmptyBouncesReset) {
@@ -168,7 +182,7 @@ TEST_P(ComboTest, CoinCombosRiseAndEmptyBouncesReset) {
   EXPECT_EQ(deltas, (std::vector<int>{1, 2, 3, 4, 5, 5, 1, 2})) << GetParam() << " fps";
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameRates, ComboTest, ::testing::Values(20, 60, 144));
+INSTANTIATE_TEST_SUITE_P(FrameRates, ComboTest, ::testing::Values(3, 4, 6, 7, 10, 20, 60, 144));
 
 TEST_F(GameTest, ADiamondScoresTwoAddsOneGemAndKeepsTheStreak) {
   start();
@@ -203,7 +217,14 @@ TEST_F(GameTest, RecyclingKeepsTheRingInvariantAndWrapsItsIndices) {
   EXPECT_EQ(run().currentScore, 15);
 }
 
-TEST_F(GameTest, FourthCoinRecoloursTheTrackUntilThePaletteRunsOut) {
+engine::Color32 drawnColour(const engine::GameObject* stair) {
+  return stair->GetComponent<engine::MeshRenderer>()->effectiveMaterial().color;
+}
+
+// The fourth coin repaints the ring a stair at a time, 0.04 s apart, in a colour unlike the
+// one the track rests in; every fifth landing re-arms it, until the palette is used up.
+TEST_F(GameTest, FourthCoinRecoloursTheTrackStairByStairUntilThePaletteRunsOut) {
+  for (const engine::Color32& c : game::kStairPalette) ASSERT_NE(c, game::palette::Stair);
   start();
   // Four coins, then an empty landing that re-arms the colouring, eleven times over.
   forceStairs([](int k) {
@@ -211,17 +232,33 @@ TEST_F(GameTest, FourthCoinRecoloursTheTrackUntilThePaletteRunsOut) {
     if (k >= 4 && (k - 4) % 5 != 4) p.coin = 2;
     return p;
   });
+  const auto& ring = run().stairContainer;
+  for (const auto* stair : ring) ASSERT_EQ(drawnColour(stair), game::palette::Stair);
   play();
-  scoresPerLanding(5);  // the first landing is bare; then four coins
-  host.Step(60);
+  // When (scaled seconds) each stair of the ring first shows another colour.
+  std::vector<double> repainted(ring.size(), -1.0);
+  host.RunUntil(
+      [&] {
+        for (std::size_t k = 0; k < ring.size(); ++k)
+          if (repainted[k] < 0 && drawnColour(ring[k]) != game::palette::Stair) repainted[k] = engine.time().time;
+        return repainted.back() >= 0;
+      },
+      2000);
+  ASSERT_GE(repainted.back(), 0.0) << "the ring was never repainted";
+  const double frame = 1.0 / 60.0;
+  for (std::size_t k = 1; k < ring.size(); ++k) {
+    const double gap = repainted[k] - repainted[k - 1];
+    EXPECT_GE(gap, 0.04 - 1e-4) << "stair " << k << " repainted too soon after the one before";
+    EXPECT_LE(gap, 0.04 + frame + 1e-4) << "stair " << k;
+  }
+  for (const auto* stair : ring) EXPECT_EQ(drawnColour(stair), game::kStairPalette[0]);
+  host.Step(3);  // the last wait
   EXPECT_EQ(rules().num, 1);
-  EXPECT_EQ(run().stairContainer[14]->GetComponent<engine::MeshRenderer>()->effectiveMaterial().color,
-            game::kStairPalette[0]);
+
   scoresPerLanding(52);
   host.Step(60);
   EXPECT_EQ(rules().num, 10);  // the eleventh recolouring changed nothing
-  for (auto* stair : run().stairContainer)
-    EXPECT_EQ(stair->GetComponent<engine::MeshRenderer>()->effectiveMaterial().color, game::kStairPalette[9]);
+  for (const auto* stair : ring) EXPECT_EQ(drawnColour(stair), game::kStairPalette[9]);
 }
 
 TEST_F(GameTest, TheBestScoreIsStoredAsItGrowsAndNeverLowered) {
@@ -229,10 +266,13 @@ TEST_F(GameTest, TheBestScoreIsStoredAsItGrowsAndNeverLowered) {
   start();
   forceStairs([](int) { return StairPattern{}; });
   play();
+  world.settings.writes.clear();
   scoresPerLanding(2);
-  EXPECT_EQ(world.settings.GetInt("HighScore"), 3);  // equal: nothing written, nothing lowered
+  EXPECT_EQ(world.settings.GetInt("HighScore"), 3);
+  EXPECT_EQ(world.settings.writes["HighScore"], 0);  // equal: nothing written, nothing lowered
   scoresPerLanding(2);
   EXPECT_EQ(world.settings.GetInt("HighScore"), 4);
+  EXPECT_EQ(world.settings.writes["HighScore"], 1);
   EXPECT_EQ(run().highScore, 4);
 }
 
@@ -249,12 +289,21 @@ TEST_F(GameTest, AnObstacleEndsTheRunAndEscapeOpensTheQuitPopup) {
   host.TapKey(engine::Key::Escape);
   host.Step(1);
   EXPECT_FALSE(popup->activeSelf());  // not during play
-  ASSERT_TRUE(host.RunUntil([&] { return !ball().activeSelf(); }, 1000));
+  run().currentScore = 40;  // the stairs drawn from here on are in the fastest tier
+  float fastest = 0.0f;  // the time scale the run reached
+  ASSERT_TRUE(host.RunUntil(
+      [&] {
+        if (!ball().activeSelf()) return true;
+        fastest = std::max(fastest, engine.time().timeScale);
+        return false;
+      },
+      1000));
   EXPECT_TRUE(run().IsGameRunning);
-  EXPECT_EQ(run().currentScore, 2);  // two landings before the obstacle
+  EXPECT_EQ(run().currentScore, 42);  // two landings before the obstacle
   EXPECT_TRUE(engine.FindByPath(game::scenes::paths::GameOver)->activeSelf());
   EXPECT_FALSE(engine.FindByPath(game::scenes::paths::Hud)->activeSelf());
-  EXPECT_FLOAT_EQ(engine.time().timeScale, 1.0f);
+  EXPECT_FLOAT_EQ(fastest, 1.4f);
+  EXPECT_FLOAT_EQ(engine.time().timeScale, 1.0f);  // the game over is at normal speed
   host.TapKey(engine::Key::Escape);
   host.Step(1);
   EXPECT_TRUE(popup->activeSelf());  // open again after an obstacle end
@@ -322,35 +371,38 @@ TEST_F(SteeringTest, PressingOrHoldingStillMovesNothingAndXIsNeverClamped) {
   EXPECT_NEAR(bounce->temp_move_vector.x, 30.0f, 1e-3f);
 }
 
+// The carrier climbs in steps of (0, 0.35, 1) from z = 5, so it stands at a whole z exactly
+// when a step ends and between two whole values while it moves.
 TEST_F(GameTest, CarrierStepsLastHalfAScaledSecondAndNeverOvershoot) {
   start();
   forceStairs([](int) { return StairPattern{}; });
   play();
   host.Step(1);
-  auto* carrier = game::BallParentScriptTest::ballParentScriptTestObj;
-  ASSERT_TRUE(carrier->isActiveAndEnabled());
-  const engine::Vec3 target = carrier->end_pos;
+  const engine::Transform& carrier = run().playerParent->transform();
+  const engine::Vec3 before = carrier.position();
+  ASSERT_NE(before.z, std::round(before.z)) << "the carrier is not on its way";
   engine.time().maxDeltaTime = 5.0f;
   engine.Frame(2.0f, engine::InputFrame{});  // a frame four steps long completes one step
-  EXPECT_EQ(carrier->start_pos, target);
-  EXPECT_EQ(carrier->end_pos, target + engine::Vec3(0, 0.35f, 1.0f));
+  const engine::Vec3 after = carrier.position();
+  EXPECT_EQ(after.z, std::ceil(before.z));  // at that step's end, not beyond it
+  EXPECT_NEAR(after.y, 2.8f + 0.35f * (after.z - 5.0f), 1e-4f);
+  EXPECT_EQ(after.x, before.x);
   engine.time().maxDeltaTime = 1.0f / 3;
+  // Frames until the carrier next stands at a step's end.
+  auto framesToNextStepEnd = [&] {
+    const float from = std::floor(carrier.position().z);
+    int frames = 0;
+    do {
+      host.Step(1);
+      ++frames;
+    } while (carrier.position().z != from + 1.0f && frames < 100);
+    return frames;
+  };
   // 30 frames of 1/60 s make one step at time scale 1, 25 at 1.2.
   for (float scale : {1.0f, 1.2f}) {
     engine.time().timeScale = scale;
-    const engine::Vec3 from = carrier->end_pos;
-    int frames = 0;
-    while (carrier->start_pos != from && frames < 100) {
-      host.Step(1);
-      ++frames;
-    }
-    const engine::Vec3 next = carrier->end_pos;
-    frames = 0;
-    while (carrier->start_pos != next && frames < 100) {
-      host.Step(1);
-      ++frames;
-    }
-    EXPECT_NEAR(frames, 30.0f / scale, 1.0f) << "time scale " << scale;
+    framesToNextStepEnd();  // the step under way when the scale changed
+    EXPECT_NEAR(framesToNextStepEnd(), 30.0f / scale, 1.0f) << "time scale " << scale;
   }
 }
 

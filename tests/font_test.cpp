@@ -1,7 +1,7 @@
 // The UI font from a file given on the command line: a file that is not a usable font (text,
 // a directory, cut short, damaged bytes) is refused with a reason, never read past its end,
 // and the game goes on with the default font and one line saying so.
-#include "sdl/font_atlas.h"
+#include "gl/font_atlas.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +16,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::sdl::FindDefaultFont;
-using platform::sdl::FontAtlas;
-using platform::sdl::LoadFont;
+using platform::gl::FindDefaultFont;
+using platform::gl::FontAtlas;
+using platform::gl::LoadFont;
 using skystep_test::TempDir;
 
 std::string Bytes(const std::string& path) {
@@ -77,7 +77,7 @@ TEST(FontFileTest, ABadFontFileIsRefusedAndTheDefaultFontTakesItsPlace) {
     }
     EXPECT_NE(error.find(path), std::string::npos) << error;
 
-    const platform::sdl::LoadedFont loaded = LoadFont(path);
+    const platform::gl::LoadedFont loaded = LoadFont(path);
     ASSERT_NE(loaded.atlas, nullptr) << loaded.error;
     EXPECT_TRUE(loaded.error.empty());
     EXPECT_NE(loaded.notice.find(path), std::string::npos) << loaded.notice;
@@ -89,7 +89,7 @@ TEST(FontFileTest, ABadFontFileIsRefusedAndTheDefaultFontTakesItsPlace) {
 TEST(FontFileTest, TheDefaultFontBakesEveryPrintableLetter) {
   const std::string defaultPath = FindDefaultFont();
   if (defaultPath.empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
-  const platform::sdl::LoadedFont loaded = LoadFont("");
+  const platform::gl::LoadedFont loaded = LoadFont("");
   ASSERT_NE(loaded.atlas, nullptr) << loaded.error;
   EXPECT_TRUE(loaded.notice.empty());
   const FontAtlas& font = *loaded.atlas;
@@ -98,7 +98,7 @@ TEST(FontFileTest, TheDefaultFontBakesEveryPrintableLetter) {
   EXPECT_LT(font.capHeight(), font.ascent());
   EXPECT_GT(font.lineHeight(), font.ascent());
   for (char32_t c = U'!'; c < 127; ++c) {
-    const platform::sdl::Glyph& g = font.glyph(c);
+    const platform::gl::Glyph& g = font.glyph(c);
     EXPECT_GT(g.w, 2 * FontAtlas::kPadding) << static_cast<char>(c);
     EXPECT_GT(g.advance, 0.1f) << static_cast<char>(c);
     if (!std::isalnum(static_cast<int>(c))) continue;

@@ -4,6 +4,7 @@
 
 #include "headless_fixture.h"
 
+#include "ads/ad_manager.h"
 #include "gameplay/ball_controller.h"
 #include "gameplay/ball_parent_script_test.h"
 #include "gameplay/ball_script_test.h"
@@ -28,6 +29,7 @@ struct StairPattern {
 class GameTest : public ::testing::Test {
  protected:
   explicit GameTest(std::uint64_t seed = 1) {
+    game::AdManager::CounterForShowngAds = 0;  // a process-wide count: every test starts afresh
     game::RegisterGame(engine);
     engine.random().Seed(seed);
     engine.tweens().Seed(seed);

@@ -4,6 +4,7 @@
 // for events that arrive from another thread.
 #pragma once
 
+#include "counting_settings.h"
 #include "engine/engine.h"
 #include "headless/headless_host.h"
 #include "headless/null_audio.h"
@@ -31,7 +32,7 @@ struct HeadlessWorld {
     return o;
   }
 
-  engine::MemorySettings settings;
+  CountingSettings settings;  // the store, counting writes
   platform::headless::NullAudio audio;
   engine::RecordingShareSheet share;
   platform::headless::StandinAds ads;

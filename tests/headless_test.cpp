@@ -4,7 +4,10 @@
 
 #include "engine/assets.h"
 #include "headless/headless_run.h"
+#include "temp_dir.h"
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -68,31 +71,19 @@ TEST_F(HostClickTest, ClickPressesAndReleasesOnTheButtonCentreOverTwoFrames) {
   EXPECT_EQ(host.framesRun(), 3u);
 }
 
-// What lies over the button decides whether the click reaches it.
-TEST_F(HostClickTest, APanelInFrontTakesTheClickOnlyWhenItIsARaycastTarget) {
-  struct Case {
-    const char* what;
-    bool panelBlocks;
-    int panelCanvasOrder;  // the panel on the button's own canvas when < 0
-    int expectedClicks;
-  };
-  const Case cases[] = {
-      {"blocking panel drawn after the button", true, -1, 0},
-      {"see-through panel drawn after the button", false, -1, 1},
-      {"blocking panel on a higher canvas", true, 10, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    skystep_test::HeadlessWorld w;
-    int clicks = 0;
-    GameObject& canvas = MakeCanvas(w.engine, "Canvas");
-    MakeButton(w.engine, canvas, "Play", &clicks);
-    GameObject& panelParent = c.panelCanvasOrder < 0 ? canvas : MakeCanvas(w.engine, "Top", c.panelCanvasOrder);
-    MakePanel(w.engine, panelParent, "Panel", c.panelBlocks);
-    w.host.Step(1);
-    EXPECT_TRUE(w.host.Click("Canvas/Play"));  // present and active: the press is made
-    EXPECT_EQ(clicks, c.expectedClicks);
-  }
+// The host presses where the button is drawn and leaves the rest to the UI: a panel in front
+// takes the press (which panels block, and on which canvas, is the UI's table: UiHitTest).
+TEST_F(HostClickTest, AClickIsAPressOnTheScreenSoAPanelInFrontTakesIt) {
+  int clicks = 0;
+  GameObject& canvas = MakeCanvas(engine, "Canvas");
+  MakeButton(engine, canvas, "Play", &clicks);
+  GameObject& panel = MakePanel(engine, MakeCanvas(engine, "Top", 10), "Panel", /*raycastTarget=*/true);
+  host.Step(1);
+  EXPECT_TRUE(host.Click("Canvas/Play"));  // present and active: the press is made
+  EXPECT_EQ(clicks, 0);
+  panel.SetActive(false);
+  EXPECT_TRUE(host.Click("Canvas/Play"));
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(HostClickTest, MissingOrInactiveObjectsAreNotClickedAndRunNoFrame) {
@@ -284,8 +275,10 @@ TEST(RunHeadlessTest, RunsTheStartSceneAndReportsScaledTime) {
   EXPECT_EQ(j["frames"], 120);
   EXPECT_EQ(j["scene"], 0);
   EXPECT_EQ(j["coins"], 7);
-  EXPECT_TRUE(j.contains("sim_seconds"));
-  EXPECT_TRUE(j.contains("wall_seconds"));
+  EXPECT_EQ(j["quit"], false);
+  EXPECT_NEAR(j["sim_seconds"].get<double>(), 1.0, 1e-4);
+  EXPECT_DOUBLE_EQ(j["wall_seconds"].get<double>(), r.wallSeconds);
+  EXPECT_GT(r.wallSeconds, 0.0);
 }
 
 TEST(RunHeadlessTest, TheSeedIsAppliedBeforeTheSceneIsBuilt) {
@@ -324,4 +317,48 @@ TEST(RunHeadlessTest, EndsEarlyAfterTheFrameInWhichStopWhenHolds) {
   const auto r = platform::headless::RunHeadless(w.engine, o, [&](Engine&, InputFrame&) { ++hooked; });
   EXPECT_EQ(r.frames, 25u);
   EXPECT_FALSE(r.quit);
+}
+
+namespace {
+
+// Runs the skystep binary with the arguments and returns its standard output.
+std::string RunBinary(const std::string& args) {
+  const std::string command = std::string(SKYSTEP_BINARY) + " " + args + " 2>/dev/null";
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return {};
+  std::string text;
+  char chunk[4096];
+  while (std::size_t n = fread(chunk, 1, sizeof chunk, out)) text.append(chunk, n);
+  EXPECT_EQ(pclose(out), 0) << command;
+  return text;
+}
+
+nlohmann::json LastJsonLine(const std::string& text) {
+  const std::size_t end = text.find_last_not_of('\n');
+  const std::size_t start = end == std::string::npos ? 0 : text.rfind('\n', end);
+  return nlohmann::json::parse(text.substr(start == std::string::npos ? 0 : start + 1), nullptr, false);
+}
+
+}  // namespace
+
+// The real executable saves: a session's best score and diamonds are on disk when it ends,
+// and the next launch starts from them (the same seed plays the same run, so the diamonds
+// it collects add to the stored ones).
+TEST(RunHeadlessTest, TheBinaryStoresTheBestScoreAndDiamondsForTheNextLaunch) {
+  skystep_test::TempDir dir;
+  const std::string session = "--headless --autoplay --frames 3000 --seed 3 --data-dir " + dir.path().string();
+  const nlohmann::json first = LastJsonLine(RunBinary(session));
+  ASSERT_TRUE(first.is_object());
+  const int best = first["best_score"], gems = first["gems"];
+  ASSERT_GT(best, 0);
+  ASSERT_GT(gems, 250) << "the session collected no diamond";
+
+  const std::string stored = RunBinary("--print-settings --data-dir " + dir.path().string());
+  EXPECT_NE(stored.find("HighScore\tint\t" + std::to_string(best) + "\n"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("Gems\tint\t" + std::to_string(gems) + "\n"), std::string::npos) << stored;
+
+  const nlohmann::json second = LastJsonLine(RunBinary(session));
+  ASSERT_TRUE(second.is_object());
+  EXPECT_EQ(second["best_score"], best);
+  EXPECT_EQ(second["gems"], gems + (gems - 250));
 }

@@ -75,8 +75,9 @@ TEST_P(NoMissedContacts, BallCrossingAThinBoxBeginsAndEndsExactlyOnce) {
   const Crossing c = GetParam();
   eng.time().timeScale = c.timeScale;
   ContactLog& b = ball({0.0f, 0.0f, -2.0f});
-  b.gameObject().AddComponent<Mover>(20.0f);
   ContactLog& s = slab({0.0f, 0.0f, 0.0f});
+  frame();  // a collider is first tested where it was created
+  b.gameObject().AddComponent<Mover>(20.0f);
 
   for (int i = 0; i < 2000 && b.transform().position().z < 2.0f; ++i) frame(1.0f / c.fps);
 
@@ -85,12 +86,39 @@ TEST_P(NoMissedContacts, BallCrossingAThinBoxBeginsAndEndsExactlyOnce) {
   EXPECT_EQ(s.log, (Log{"begin:Ball", "end:Ball"}));
 }
 
+// The ball moves 20 × time scale / fps units a frame: from a third of a unit at 240 fps to
+// over eleven at the clamp (3 fps, and 2 fps, which the engine clamps to 1/3 s), with rows
+// on both sides of 3 units a frame (7 fps: 2.9; 6 fps: 3.3).
 INSTANTIATE_TEST_SUITE_P(FrameRatesAndTimeScales, NoMissedContacts,
-                         ::testing::Values(Crossing{20, 0.5f}, Crossing{20, 1.0f}, Crossing{20, 1.7f},
+                         ::testing::Values(Crossing{2, 1.0f}, Crossing{2, 1.7f},
+                                           Crossing{3, 0.5f}, Crossing{3, 1.0f}, Crossing{3, 1.7f},
+                                           Crossing{4, 1.0f}, Crossing{6, 1.0f}, Crossing{7, 1.0f},
+                                           Crossing{10, 1.0f}, Crossing{10, 1.7f},
+                                           Crossing{20, 0.5f}, Crossing{20, 1.0f}, Crossing{20, 1.7f},
                                            Crossing{30, 0.5f}, Crossing{30, 1.0f}, Crossing{30, 1.7f},
                                            Crossing{60, 0.5f}, Crossing{60, 1.0f}, Crossing{60, 1.7f},
                                            Crossing{144, 0.5f}, Crossing{144, 1.0f}, Crossing{144, 1.7f},
-                                           Crossing{240, 0.5f}, Crossing{240, 1.0f}, Crossing{240, 1.7f}));
+                                           Crossing{240, 0.5f}, Crossing{240, 1.0f}, Crossing{240, 1.7f}),
+                         [](const auto& info) {
+                           return std::to_string(static_cast<int>(info.param.fps)) + "fps_x" +
+                                  std::to_string(static_cast<int>(info.param.timeScale * 10.0f)) + "tenths";
+                         });
+
+// One long frame crosses three stairs and the coins between them: every contact comes, in
+// the order the ball met them.
+TEST_F(PhysicsTest, ALongFrameDeliversEveryContactItSweptThroughInOrder) {
+  ContactLog& b = ball({0.0f, 0.0f, -1.0f});
+  slab({0.0f, 0.0f, 0.0f}, "Stair0");
+  slab({0.0f, 0.0f, 2.0f}, "Coin1");
+  slab({0.0f, 0.0f, 4.0f}, "Stair1");
+  slab({0.0f, 0.0f, 6.0f}, "Coin2");
+  slab({0.0f, 0.0f, 8.0f}, "Stair2");
+  frame();
+  b.gameObject().AddComponent<Mover>(30.0f);
+  frame(1.0f / 3.0f);  // 10 units in one frame
+  EXPECT_EQ(b.log, (Log{"begin:Stair0", "end:Stair0", "begin:Coin1", "end:Coin1", "begin:Stair1", "end:Stair1",
+                        "begin:Coin2", "end:Coin2", "begin:Stair2", "end:Stair2"}));
+}
 
 TEST_F(PhysicsTest, ABallThatNeverRestsInsideTheBoxStillMakesContact) {
   // 1.02 units per frame against a 0.3-unit window: no frame ends with the ball inside.
@@ -107,23 +135,42 @@ TEST_F(PhysicsTest, ABallThatNeverRestsInsideTheBoxStillMakesContact) {
 }
 
 struct Jump {
-  float distance;  // how far the box moves through the resting ball in one frame
+  float distance;  // how far the box goes through the resting ball in one frame
+  bool teleported;  // placed by Physics::Teleport, else moved by a script
   Log expected;
 };
 
 class MovedThroughTheBall : public PhysicsTest, public ::testing::WithParamInterface<Jump> {};
 
-TEST_P(MovedThroughTheBall, ShortMovesSweepAndTeleportsDoNot) {
+TEST_P(MovedThroughTheBall, MovesSweepHoweverFarAndTeleportsDoNot) {
   ContactLog& b = ball({0.0f, 0.0f, 0.0f});
-  GameObject& box = slab({0.0f, 0.0f, -GetParam().distance / 2.0f}).gameObject();
+  GameObject& holder = object("Holder", {0.0f, 0.0f, -GetParam().distance / 2.0f});
+  GameObject& box = eng.CreateObject("Stair", &holder);  // a teleport carries the children
+  box.AddComponent<BoxCollider>(Vec3(2.0f, 2.0f, 0.2f));
   frame();
-  box.transform().localPosition.z += GetParam().distance;  // a stair recycled to the top
+  const Vec3 to = holder.transform().position() + Vec3(0.0f, 0.0f, GetParam().distance);
+  if (GetParam().teleported)
+    eng.physics().Teleport(holder, to);  // a stair recycled to the top
+  else
+    holder.transform().localPosition = to;
   frame();
   EXPECT_EQ(b.log, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, MovedThroughTheBall,
-                         ::testing::Values(Jump{2.0f, {"begin:Stair", "end:Stair"}}, Jump{30.0f, {}}));
+                         ::testing::Values(Jump{2.0f, false, {"begin:Stair", "end:Stair"}},
+                                           Jump{30.0f, false, {"begin:Stair", "end:Stair"}},
+                                           Jump{2.0f, true, {}}, Jump{30.0f, true, {}}));
+
+TEST_F(PhysicsTest, ATeleportOutOfAContactEndsItAndOneIntoABoxBeginsOne) {
+  ContactLog& b = ball({0.0f, 0.0f, 0.0f});
+  slab({0.0f, 0.0f, 0.0f}, "Here");
+  slab({0.0f, 0.0f, 30.0f}, "There");
+  frame();
+  eng.physics().Teleport(b.gameObject(), Vec3(0.0f, 0.0f, 30.0f));
+  frame();
+  EXPECT_EQ(b.log, (Log{"begin:Here", "end:Here", "begin:There"}));
+}
 
 TEST_F(PhysicsTest, AColliderPlacedWhileInactiveIsNotSweptFromItsOldPlace) {
   ContactLog& b = ball({0.0f, 0.0f, -1.0f});

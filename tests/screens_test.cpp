@@ -4,6 +4,8 @@
 #include "screens_world.h"
 
 #include "gameplay/camera_controller.h"
+#include "headless_fixture.h"
+#include "screens/button_pop_controller.h"
 #include "screens/first_screen_controller.h"
 #include "scenes/level_menu_scene.h"
 #include "scenes/skin_shop_scene.h"
@@ -268,50 +270,86 @@ TEST(GameOverTest, TheStoredSoundChoiceDecidesWhetherTheGameOverSoundIsHeard) {
 
 // ---------------------------------------------------------------- sharing
 
-TEST(ShareTest, TheMenuSharesTheInvitationWithTheStoreLink) {
+// Both share buttons: every press opens the share sheet with its screen's text and clicks.
+// The menu invites with the store link; the game over shares the best score as it stood
+// when the screen started (a best stored later does not change it).
+TEST(ShareTest, EachShareButtonSharesItsScreensTextWithTheStoreLink) {
+  const auto openDrawer = [](ScreensWorld& w) { ASSERT_TRUE(w.host.Click(paths::SettingsButton)); };
+  const auto endARun = [](ScreensWorld& w) {
+    ASSERT_TRUE(w.host.Click(paths::PlayButton));
+    ASSERT_TRUE(w.steerOutOfView());
+    ASSERT_EQ(w.run().currentScore, 0);
+    w.host.Step(1);  // the screen's first frame writes the text
+    w.settings.SetInt(keys::HighScore, 99);
+  };
   const struct {
+    const char* name;
     std::optional<std::string> link;
+    std::optional<int> best;
+    std::function<void(ScreensWorld&)> reach;
+    const char* button;
     const char* expected;
   } cases[] = {
-      {{}, "Android:-  https://skystep.example/download"},
-      {"https://example.test/s?id=7", "Android:-  https://example.test/s?id=7"},
+      {"menu, the default link", {}, {}, openDrawer, paths::MenuShare, "Android:-  https://skystep.example/download"},
+      {"menu, a configured link", "https://example.test/s?id=7", {}, openDrawer, paths::MenuShare,
+       "Android:-  https://example.test/s?id=7"},
+      {"game over, no best stored", "https://example.test/get", {}, endARun, paths::OverShare,
+       "Hurray!! My Best Score is 0\nDownlaod Game from here:-  https://example.test/get"},
+      {"game over, a best of 57", "https://example.test/get", 57, endARun, paths::OverShare,
+       "Hurray!! My Best Score is 57\nDownlaod Game from here:-  https://example.test/get"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     ScreensWorld w;
     if (c.link) w.engine.options()[game::options::StoreLink] = *c.link;
+    if (c.best) w.settings.SetInt(keys::HighScore, *c.best);
     w.start();
-    ASSERT_TRUE(w.host.Click(paths::SettingsButton));
+    c.reach(w);
+    if (testing::Test::HasFatalFailure()) return;
     const std::size_t before = w.playCount();
-    ASSERT_TRUE(w.host.Click(paths::MenuShare));
-    ASSERT_TRUE(w.host.Click(paths::MenuShare));
+    ASSERT_TRUE(w.host.Click(c.button));
+    ASSERT_TRUE(w.host.Click(c.button));
     EXPECT_EQ(w.share.opened, Names(2, c.expected));
     EXPECT_EQ(w.playedSince(before), Names(2, "ButtonClick"));
   }
 }
 
-TEST(ShareTest, TheGameOverScreenSharesTheBestScoreAsItStoodWhenTheScreenStarted) {
-  const struct {
-    std::optional<int> best;
-    const char* expected;
-  } cases[] = {
-      {{}, "Hurray!! My Best Score is 0\nDownlaod Game from here:-  https://example.test/get"},
-      {57, "Hurray!! My Best Score is 57\nDownlaod Game from here:-  https://example.test/get"},
+// ---------------------------------------------------------------- press feedback
+
+// A button shrinks to 0.95 while pressed and is back at 1 once released, however the press
+// ends: released on it, a tap too quick for the shrink to finish, or dragged off it.
+TEST(ButtonPopTest, APressedButtonShrinksAndEveryReleaseRestoresIt) {
+  using Host = platform::headless::HeadlessHost;
+  using Pop = game::ButtonPopController;
+  struct Case {
+    const char* name;
+    std::function<void(Host&)> press;
+    float scale;
+    int clicks;
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.expected);
-    ScreensWorld w;
-    w.engine.options()[game::options::StoreLink] = "https://example.test/get";
-    if (c.best) w.settings.SetInt(keys::HighScore, *c.best);
-    w.start();
-    ASSERT_TRUE(w.host.Click(paths::PlayButton));
-    ASSERT_TRUE(w.steerOutOfView());
-    ASSERT_EQ(w.run().currentScore, 0);
-    w.host.Step(1);  // the screen's first frame writes the text
-    w.settings.SetInt(keys::HighScore, 99);  // a later best does not change it
-    const std::size_t before = w.playCount();
-    ASSERT_TRUE(w.host.Click(paths::OverShare));
-    ASSERT_TRUE(w.host.Click(paths::OverShare));
-    EXPECT_EQ(w.share.opened, Names(2, c.expected));
-    EXPECT_EQ(w.playedSince(before), Names(2, "ButtonClick"));
+  const Case cases[] = {
+      {"held", [](Host& h) { h.Press("Canvas/Button"); }, Pop::kPressedScale, 0},
+      {"released on it",
+       [](Host& h) {
+         h.Press("Canvas/Button");
+         h.Step(10);
+         h.Release();
+       },
+       1.0f, 1},
+      {"a quick tap", [](Host& h) { h.Click("Canvas/Button"); }, 1.0f, 1},
+      {"dragged off", [](Host& h) { h.Drag(*h.ScreenCentre("Canvas/Button"), {1000, 100}, 4); }, 1.0f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    skystep_test::HeadlessWorld w;
+    int clicks = 0;
+    engine::GameObject& button = skystep_test::MakeButton(w.engine, skystep_test::MakeCanvas(w.engine, "Canvas"), "Button", &clicks);
+    button.AddComponent<Pop>();
+    w.host.Step(1);
+    c.press(w.host);
+    w.host.Step(10);  // longer than the 0.1 s the shrink and the growth take
+    EXPECT_FLOAT_EQ(button.transform().localScale.x, c.scale);
+    EXPECT_EQ(button.transform().localScale, engine::Vec3(button.transform().localScale.x));
+    EXPECT_EQ(clicks, c.clicks);
   }
 }

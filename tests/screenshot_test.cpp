@@ -2,6 +2,7 @@
 // colour where the nearest stair projects, the ball where it projects, and text in the
 // score label.
 #include "game_world.h"
+#include "gl_required.h"
 
 #include "scenes/palette.h"
 #include "sdl/sdl_host.h"
@@ -33,8 +34,9 @@ TEST_F(GameTest, TheRenderedRunShowsSkyStairBallAndScore) {
     }
   };
   Image img{kW, kH, {}};
-  if (!platform::sdl::RenderFramesOffscreen(engine, 45, kW, kH, pressPlay, img.rgba))
-    GTEST_SKIP() << "no offscreen GL context on this machine";
+  const auto rendered = platform::sdl::RenderFramesOffscreen(engine, 45, kW, kH, pressPlay, img.rgba);
+  if (rendered == platform::sdl::OffscreenResult::NoContext) SKYSTEP_SKIP_WITHOUT_GL("no offscreen GL context on this machine");
+  ASSERT_EQ(rendered, platform::sdl::OffscreenResult::Rendered);
   ASSERT_EQ(img.rgba.size(), static_cast<std::size_t>(kW * kH * 4));
   ASSERT_TRUE(engine.FindByPath(game::scenes::paths::Hud)->activeInHierarchy());
 

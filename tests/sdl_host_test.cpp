@@ -6,13 +6,15 @@
 #include "engine/engine.h"
 #include "engine/render.h"
 #include "sdl/sdl_host.h"
+#include "counting_settings.h"
+#include "gl_required.h"
 
-#include "sdl/font_atlas.h"
+#include "gl/font_atlas.h"
 #include "sdl/frame_pacer.h"
 #include "sdl/input_collector.h"
-#include "sdl/mixer.h"
-#include "sdl/text_layout.h"
-#include "sdl/ui_geometry.h"
+#include "audio/mixer.h"
+#include "gl/text_layout.h"
+#include "gl/ui_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,8 @@
 #include <vector>
 
 using namespace platform::sdl;
+using namespace platform::gl;
+using namespace platform::audio;
 using engine::Key;
 
 namespace {
@@ -233,15 +237,17 @@ class FontTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    const std::string path = FindDefaultFont();
-    if (!path.empty()) font_ = FontAtlas::Load(path, error).release();
+    path_ = FindDefaultFont();
+    if (!path_.empty()) font_ = FontAtlas::Load(path_, error).release();
+    if (!font_) loadError_ = error;
   }
   static void TearDownTestSuite() {
     delete font_;
     font_ = nullptr;
   }
   void SetUp() override {
-    if (!font_) GTEST_SKIP() << "DejaVu Sans Bold is not installed";
+    if (path_.empty()) GTEST_SKIP() << "DejaVu Sans Bold is not installed";
+    ASSERT_TRUE(font_) << "the installed font does not load: " << loadError_;
   }
   const FontAtlas& font() const { return *font_; }
 
@@ -257,6 +263,7 @@ class FontTest : public ::testing::Test {
 
  private:
   static inline FontAtlas* font_ = nullptr;
+  static inline std::string path_, loadError_;
 };
 
 TEST(TextLayoutTest, Utf8DecodesEveryLengthAndReplacesBrokenBytes) {
@@ -346,11 +353,6 @@ TEST_F(FontTest, CornerRadiiAreClampedToTheRectangleAndHiddenItemsAreSkipped) {
 
 // ---- the window loop ----
 
-struct FlushCountingSettings : engine::MemorySettings {
-  int flushes = 0;
-  void Flush() override { ++flushes; }
-};
-
 struct PauseLog : engine::AudioBackend {
   std::vector<bool> pauses;
   void Play(const void*, const engine::AudioClip&, bool) override {}
@@ -366,7 +368,7 @@ class WindowLoopTest : public ::testing::Test {
 };
 
 TEST_F(WindowLoopTest, GoingToTheBackgroundStopsFramesSavesAndPausesSoundUntilTheAppReturns) {
-  FlushCountingSettings settings;
+  skystep_test::CountingSettings settings;
   PauseLog audio;
   engine::Engine engine(engine::EngineServices{&settings, &audio});
   engine.CreateObject("Main Camera").AddComponent<engine::Camera>();
@@ -408,7 +410,8 @@ TEST_F(WindowLoopTest, GoingToTheBackgroundStopsFramesSavesAndPausesSoundUntilTh
     }
     if (frames == 12) e.Quit();
   });
-  if (rc != 0) GTEST_SKIP() << "no window on SDL's offscreen video driver";
+  if (rc == platform::sdl::kNoDisplay) SKYSTEP_SKIP_WITHOUT_GL("no window on SDL's offscreen video driver");
+  ASSERT_EQ(rc, 0) << "the window opened but the game's renderer did not build";
 
   EXPECT_EQ(frames, 12);  // the engine's quit request ends the loop
   EXPECT_EQ(framesWhileAway, 0);

@@ -8,10 +8,11 @@
 #include "engine/engine.h"
 #include "engine/render.h"
 #include "engine/render_list.h"
-#include "sdl/gl_renderer.h"
-#include "sdl/mesh_batches.h"
+#include "gl/gl_renderer.h"
+#include "gl/mesh_batches.h"
 #include "sdl/offscreen_context.h"
 #include "sdl/sdl_host.h"
+#include "gl_required.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@
 #include <vector>
 
 using namespace engine;
-using platform::sdl::GlRenderer;
+using platform::gl::GlRenderer;
 using platform::sdl::OffscreenContext;
 
 namespace {
@@ -135,19 +136,25 @@ class RendererTest : public ::testing::Test {
   static void SetUpTestSuite() {
     std::string error;
     context_ = OffscreenContext::Create(kW, kH, 1, error);  // single-sampled: exact pixels
-    if (context_) renderer_ = GlRenderer::Create({}, error);
-    if (!renderer_) skipReason_ = new std::string(error);
+    if (!context_) {
+      contextError_ = new std::string(error);
+      return;
+    }
+    renderer_ = GlRenderer::Create({}, error);
+    if (!renderer_) rendererError_ = new std::string(error);
   }
   static void TearDownTestSuite() {
     if (context_) context_->BindTarget();
     renderer_.reset();
     context_.reset();
-    delete skipReason_;
-    skipReason_ = nullptr;
+    delete contextError_;
+    delete rendererError_;
+    contextError_ = rendererError_ = nullptr;
   }
   void SetUp() override {
-    if (!renderer_) GTEST_SKIP() << "no offscreen GL ES 3.0 context: " << *skipReason_;
-    renderer_->style() = platform::sdl::RenderStyle{};
+    if (!context_) SKYSTEP_SKIP_WITHOUT_GL("no offscreen GL ES 3.0 context: " << *contextError_);
+    ASSERT_TRUE(renderer_) << "the renderer does not build: " << *rendererError_;
+    renderer_->style() = platform::gl::RenderStyle{};
     list.screenWidth = kW;
     list.screenHeight = kH;
   }
@@ -167,7 +174,8 @@ class RendererTest : public ::testing::Test {
  private:
   static inline std::unique_ptr<OffscreenContext> context_;
   static inline std::unique_ptr<GlRenderer> renderer_;
-  static inline std::string* skipReason_ = nullptr;
+  static inline std::string* contextError_ = nullptr;
+  static inline std::string* rendererError_ = nullptr;
 };
 
 TEST_F(RendererTest, ClearColourFillsTheCornersAndABoxShowsWhereItProjects) {
@@ -362,7 +370,7 @@ std::vector<RenderList::MeshItem> RunFrame() {
 
 TEST(MeshBatchesTest, ARunFrameIsAHandfulOfInstancedDrawsCoveringEveryVisibleItem) {
   const std::vector<RenderList::MeshItem> items = RunFrame();
-  platform::sdl::MeshBatches out;
+  platform::gl::MeshBatches out;
   BuildMeshBatches(items, CameraView().view, Vec3(0, 3, -6), out);
   EXPECT_LE(out.batches.size(), 6u);
   int covered = 0;
@@ -390,7 +398,7 @@ TEST(MeshBatchesTest, MirroringModelsAndTexturesSplitBatchesAndUnlitTravelsPerIn
       Mesh(Shape::Box, {2, 0, 5}, {-1, 1, 1}, {255, 0, 0, 255}),
       Mesh(Shape::Box, {3, 0, 5}, {1, 1, 1}, {255, 0, 0, 255}, false, "crate"),
   };
-  platform::sdl::MeshBatches out;
+  platform::gl::MeshBatches out;
   BuildMeshBatches(items, CameraView().view, Vec3(0), out);
   ASSERT_EQ(out.batches.size(), 3u);
   int mirrored = 0;
@@ -416,13 +424,14 @@ TEST(OffscreenEngineTest, RenderFramesOffscreenReadsTheEnginesSceneTopRowFirst) 
 
   std::vector<std::uint8_t> rgba;
   int hookCalls = 0;
-  const bool ok = platform::sdl::RenderFramesOffscreen(engine, 3, 90, 160,
+  const auto rendered = platform::sdl::RenderFramesOffscreen(engine, 3, 90, 160,
                                                        [&](Engine&, InputFrame& in) {
                                                          ++hookCalls;
                                                          EXPECT_EQ(in.screenWidth, 90);
                                                        },
                                                        rgba);
-  if (!ok) GTEST_SKIP() << "no offscreen GL ES 3.0 context";
+  if (rendered == platform::sdl::OffscreenResult::NoContext) SKYSTEP_SKIP_WITHOUT_GL("no offscreen GL ES 3.0 context");
+  ASSERT_EQ(rendered, platform::sdl::OffscreenResult::Rendered);
   ASSERT_EQ(rgba.size(), 90u * 160u * 4u);
   EXPECT_EQ(hookCalls, 3);
   Image img{90, 160, rgba};

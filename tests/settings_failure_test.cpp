@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <functional>
 #include <string>
 #include <utility>
@@ -88,6 +90,13 @@ TEST(StoredSettingsFullDisk, SavingResumesOnceThereIsRoomAgain) {
     s->SetInt("HighScore", 968);
     s->Flush();  // fails: the value stays queued
     disk.setFull(false);
+    // Tried again on its own, with no further write and no close, while the game runs on.
+    int stored = 0;
+    for (auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         stored != 968 && std::chrono::steady_clock::now() < giveUp;
+         std::this_thread::sleep_for(std::chrono::milliseconds(20)))
+      stored = StoredInt(dir.path(), "HighScore");
+    EXPECT_EQ(stored, 968) << "the failed write was never tried again";
     s->SetInt("Gems", 305);
   }  // closing writes what is still queued
   EXPECT_EQ(StoredInt(dir.path(), "HighScore"), 968);

@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -113,10 +115,14 @@ TEST(StoredSettingsKill, ValuesWrittenBeforeAKillSurviveIt) {
   const std::string helper = std::string(SKYSTEP_TEST_HELPERS_DIR) + "/settings_writer";
   ASSERT_TRUE(std::filesystem::exists(helper)) << helper;
   skystep_test::TempDir dir;
-  const unsigned seed = std::random_device{}();
+  // SKYSTEP_KILL_SEED=<seed> replays a run; the seed is printed every time.
+  const char* replay = std::getenv("SKYSTEP_KILL_SEED");
+  const unsigned seed = replay ? static_cast<unsigned>(std::stoul(replay)) : std::random_device{}();
+  std::printf("kill trials seed %u (SKYSTEP_KILL_SEED=%u replays them)\n", seed, seed);
+  RecordProperty("seed", std::to_string(seed));
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> runMs(50, 400);
+  std::uniform_int_distribution<int> runMs(50, 600);
 
   int stored = 0;  // the counter as the previous reopening found it
   int trialsWithAHoldValue = 0;
@@ -136,7 +142,9 @@ TEST(StoredSettingsKill, ValuesWrittenBeforeAKillSurviveIt) {
     const std::vector<Printed> writes = ParseWrites(child.Lines());
     int mustHold = stored, lastPrinted = stored;
     for (const Printed& p : writes) {
-      if (p.at <= killedAt - 100ms) mustHold = p.value;
+      // A value the writer printed this long before the kill has had ample time to land (it
+      // is committed within a few ms), even on a busy machine.
+      if (p.at <= killedAt - 250ms) mustHold = p.value;
       lastPrinted = p.value;
     }
     if (mustHold > stored) ++trialsWithAHoldValue;

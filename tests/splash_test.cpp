@@ -15,7 +15,13 @@ using skystep_test::ScreensWorld;
 
 namespace {
 
-float cameraZ(ScreensWorld& w) { return w.find(splash::Camera)->transform().position().z; }
+// Looked up afresh on every call, never held across a frame: should the main scene load too
+// early, a test reports it instead of reading a destroyed object.
+float cameraZ(ScreensWorld& w) {
+  engine::GameObject* camera = w.find(splash::Camera);
+  EXPECT_NE(camera, nullptr) << "the splash scene is gone";
+  return camera ? camera->transform().position().z : 0.0f;
+}
 
 template <class T>
 std::vector<T*> everyLive(const engine::Engine& e) {
@@ -54,11 +60,13 @@ TEST(SplashTest, TheCameraPullsBackForAHundredFrameTimesThenTheMainSceneLoadsThe
 TEST(SplashTest, TheArtSpinsHalfATurnASecondOnlyWhileTheCameraIsFiftyUnitsBackOrMore) {
   ScreensWorld w;
   w.host.Start(game::scenes::kSplashScene);
-  engine::Transform& art = w.find(splash::Art)->transform();
   int spinning = 0;
   for (int frame = 1; frame <= 100; ++frame) {
-    const float zBefore = cameraZ(w), angleBefore = art.localEulerAngles.z;
+    const float zBefore = cameraZ(w), angleBefore = w.find(splash::Art)->transform().localEulerAngles.z;
     w.host.Step(1);
+    engine::GameObject* artObject = w.find(splash::Art);
+    ASSERT_NE(artObject, nullptr) << "the splash scene is gone at frame " << frame;
+    const engine::Transform& art = artObject->transform();
     const float turned = art.localEulerAngles.z - angleBefore;
     if (zBefore <= -50.0f) {
       EXPECT_FLOAT_EQ(turned, 180.0f * skystep_test::kExactFrame) << "frame " << frame;
@@ -76,7 +84,6 @@ TEST(SplashTest, TheArtSpinsHalfATurnASecondOnlyWhileTheCameraIsFiftyUnitsBackOr
 TEST(SplashTest, TheArtFacesTheCameraAndShrinksAsItPullsBack) {
   ScreensWorld w;
   w.host.Start(game::scenes::kSplashScene);
-  const auto& camera = *w.find(splash::Camera)->GetComponent<engine::Camera>();
   const auto& logo = *w.find(splash::Logo)->GetComponent<engine::MeshRenderer>();
   EXPECT_EQ(logo.shape, engine::Shape::Quad);
   EXPECT_EQ(logo.effectiveMaterial().mainTexture, "Splash_Logo");
@@ -84,8 +91,14 @@ TEST(SplashTest, TheArtFacesTheCameraAndShrinksAsItPullsBack) {
   EXPECT_EQ(w.find(splash::Name)->GetComponent<engine::TextMesh>()->text, "SKYSTEP");
 
   // The logo's width on the 1080-pixel-wide portrait screen.
+  // Looked up on every call: the objects of the frame before may be gone.
   auto widthOnScreen = [&] {
-    const engine::Bounds b = logo.worldBounds();
+    engine::GameObject* cameraObject = w.find(splash::Camera);
+    engine::GameObject* logoObject = w.find(splash::Logo);
+    EXPECT_TRUE(cameraObject && logoObject) << "the splash scene is gone";
+    if (!cameraObject || !logoObject) return 0.0f;
+    const auto& camera = *cameraObject->GetComponent<engine::Camera>();
+    const engine::Bounds b = logoObject->GetComponent<engine::MeshRenderer>()->worldBounds();
     const Vec3 left = camera.WorldToScreenPoint(Vec3(b.min.x, b.center().y, b.center().z), 1080, 1920);
     const Vec3 right = camera.WorldToScreenPoint(Vec3(b.max.x, b.center().y, b.center().z), 1080, 1920);
     EXPECT_GT(left.z, 0.0f);  // in front of the camera
@@ -96,7 +109,9 @@ TEST(SplashTest, TheArtFacesTheCameraAndShrinksAsItPullsBack) {
   EXPECT_LT(near, 1080.0f);
   w.host.Step(100);
   ASSERT_EQ(cameraZ(w), -80.0f);
-  EXPECT_LT(widthOnScreen(), near / 5);
+  const float far = widthOnScreen();
+  EXPECT_GT(far, 0.0f);
+  EXPECT_LT(far, near / 5);
 }
 
 TEST(SplashTest, TheSurvivorsItCreatesAreTheOnesTheMainSceneUses) {

@@ -3,7 +3,6 @@
 #include "engine/ease.h"
 #include "engine/engine.h"
 #include "engine/tween.h"
-#include "shake_chain.h"
 
 #include <gtest/gtest.h>
 
@@ -177,34 +176,50 @@ TEST_F(EngineFixture, FadingShakeCalmsDownTowardTheEnd) {
   EXPECT_LT(late, 0.5f * early);
 }
 
-TEST(ShakeChain, TargetsTurnRoundFadeLinearlyAndReturnHome) {
-  engine::Random random(99);
-  engine::ShakeParams p;
-  p.duration = 0.5f;
-  p.strength = Vec3(2.0f, 0.5f, 0.0f);
-  p.vibrato = 20;  // 10 segments
-  p.randomness = 30.0f;
-  // A target divided by the strength: the unit direction times the amplitude.
-  auto unscaled = [&](const Vec3& t) { return Vec3(t.x / p.strength.x, t.y / p.strength.y, 0.0f); };
-  for (bool fade : {false, true}) {
-    SCOPED_TRACE(fade ? "fading" : "steady");
-    p.fadeOut = fade;
-    const auto targets = engine::ShakeTargets(random, p);
-    ASSERT_EQ(targets.size(), 10u);
-    EXPECT_EQ(targets.back(), Vec3(0.0f));
-    for (std::size_t k = 0; k + 1 < targets.size(); ++k) {
-      const Vec3 aim = unscaled(targets[k]);
-      const float amplitude = fade ? 1.0f - static_cast<float>(k) / 9.0f : 1.0f;
-      EXPECT_NEAR(glm::length(aim), amplitude, 1e-5f) << "target " << k;
+// Where a shaken object turns: it swings back and forth, vibrato swings a second, each turn
+// roughly opposite the one before (within the randomness), the turns of a fading shake
+// shrinking linearly to nothing, and even the shortest shake swings out and back.
+TEST_F(EngineFixture, AShakeSwingsBackAndForthAndAFadingOneShrinksLinearly) {
+  struct Case {
+    const char* name;
+    float duration;
+    bool fade;
+    int swings;  // vibrato x duration, at least two
+  };
+  const Case cases[] = {{"steady", 0.625f, false, 10}, {"fading", 0.625f, true, 10}, {"short", 1.0f / 16, false, 2}};
+  engine.tweens().Seed(99);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& obj = engine.CreateObject(c.name);
+    engine::ShakeParams p;
+    p.duration = c.duration;
+    p.strength = Vec3(2.0f, 0.5f, 0.0f);
+    p.vibrato = 16;  // a swing every 1/16 s: four frames of 1/64 s
+    p.randomness = 30.0f;
+    p.fadeOut = c.fade;
+    const auto id = engine.tweens().ShakePosition(obj, p);
+    // The offset on every frame, divided by the strength.
+    std::vector<Vec3> path{Vec3(0.0f)};
+    for (int f = 0; f < 1000 && engine.tweens().IsRunning(id); ++f) {
+      engine.Frame(1.0f / 64, engine::InputFrame{});
+      const Vec3 at = obj.transform().localPosition;
+      path.push_back(Vec3(at.x / p.strength.x, at.y / p.strength.y, 0.0f));
+    }
+    // The turning points: where the motion reverses, then the end, back at the start.
+    std::vector<Vec3> turns;
+    for (std::size_t k = 1; k + 1 < path.size(); ++k)
+      if (glm::dot(path[k] - path[k - 1], path[k + 1] - path[k]) < 0.0f) turns.push_back(path[k]);
+    ASSERT_EQ(static_cast<int>(turns.size()), c.swings - 1);
+    EXPECT_EQ(path.back(), Vec3(0.0f));
+    for (std::size_t k = 0; k < turns.size(); ++k) {
+      const float reach = c.fade ? 1.0f - static_cast<float>(k) / static_cast<float>(c.swings - 1) : 1.0f;
+      EXPECT_NEAR(glm::length(turns[k]), reach, 1e-4f) << "turn " << k;
       if (k == 0) continue;
-      // With 30 degrees of randomness each aim lies 150..210 degrees round from the one before.
-      const float cosTurn = glm::dot(glm::normalize(unscaled(targets[k - 1])), glm::normalize(aim));
-      EXPECT_LE(cosTurn, std::cos(glm::radians(150.0f)) + 1e-4f) << "target " << k;
+      // With 30 degrees of randomness each turn lies 150..210 degrees round from the one before.
+      const float cosTurn = glm::dot(glm::normalize(turns[k - 1]), glm::normalize(turns[k]));
+      EXPECT_LE(cosTurn, std::cos(glm::radians(150.0f)) + 1e-3f) << "turn " << k;
     }
   }
-  // At least two segments, however short the shake.
-  p.duration = 0.05f;
-  EXPECT_EQ(engine::ShakeTargets(random, p).size(), 2u);
 }
 
 // ---------------------------------------------------------------- moves, turns, scales

@@ -1,6 +1,8 @@
 // Colliders, bodies and the trigger contact pass. Contacts are evaluated once per frame by
 // sweeping every collider from where it was at the previous evaluation, so no frame rate or
-// time scale lets a small, fast trigger step over a thin box.
+// time scale lets a small, fast trigger step over a thin box: a frame of the longest length
+// the engine accepts sweeps as far as the colliders moved. Only Physics::Teleport, creation
+// and activation place a collider without a sweep.
 #include "engine/physics.h"
 
 #include "engine/engine.h"
@@ -16,12 +18,14 @@
 namespace engine {
 namespace {
 
-// A collider that moved further than this (world units) since the previous evaluation was
-// placed, not moved (a recycled stair jumps 30 units): it is tested where it is now.
-constexpr float kTeleportDistance = 3.0f;
-
 bool takesPart(const Collider& c) { return c.enabled() && c.gameObject().activeInHierarchy() && !c.gameObject().destroyed(); }
 bool takesPart(const Rigidbody& b) { return b.enabled() && b.gameObject().activeInHierarchy() && !b.gameObject().destroyed(); }
+
+bool isWithin(const GameObject& obj, const GameObject& root) {
+  for (const GameObject* o = &obj; o; o = o->parent())
+    if (o == &root) return true;
+  return false;
+}
 
 float maxAbsAxis(const Vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
 
@@ -147,6 +151,12 @@ void Physics::Forget(Collider* c) {
                   contacts_.end());
 }
 
+void Physics::Teleport(GameObject& obj, const Vec3& worldPosition) {
+  obj.transform().setPosition(worldPosition);
+  for (Collider* c : colliders_)
+    if (isWithin(c->gameObject(), obj)) c->evaluatedOnce_ = false;
+}
+
 std::vector<Collider*> Physics::OverlapSphere(const Vec3& centre, float radius) const {
   std::vector<Collider*> hits;
   for (Collider* c : colliders_)
@@ -176,6 +186,7 @@ struct Tracked {
   Collider* collider;
   OverlapShape shape;
   Vec3 motion;
+  bool placed;  // new, just activated or teleported: not swept
 };
 
 struct ContactEvent {
@@ -184,6 +195,9 @@ struct ContactEvent {
   bool begin;
   float when = 1.0f;  // 0..1 along the frame's motion: events are delivered in this order
 };
+
+// A contact of a placed collider ends where it was before any movement of the frame.
+constexpr float kLeftByPlacement = -1.0f;
 
 // When along the relative motion the moving shape enters and leaves the other (slab test
 // of the centre's path against the boxes' summed extents), as fractions 0..1 of the motion.
@@ -259,9 +273,8 @@ void Physics::EvaluateContacts() {
       continue;
     }
     OverlapShape shape = shapeOf(*c);
-    Vec3 motion = c->evaluatedOnce_ ? shape.centre - c->lastEvaluated_ : Vec3(0.0f);
-    if (glm::length(motion) > kTeleportDistance) motion = Vec3(0.0f);
-    live.push_back(Tracked{c, shape, motion});
+    const bool placed = !c->evaluatedOnce_;
+    live.push_back(Tracked{c, shape, placed ? Vec3(0.0f) : shape.centre - c->lastEvaluated_, placed});
   }
 
   // The previous frame's contacts, by unordered pair; those of colliders no longer taking
@@ -306,7 +319,8 @@ void Physics::EvaluateContacts() {
         current.push_back(pair);
         if (!was) events.push_back({pair.trigger, pair.other, true, entryAndExit(t.shape, o.shape, motion).first});
       } else if (was) {
-        events.push_back({pair.trigger, pair.other, false, entryAndExit(t.shape, o.shape, motion).second});
+        const float when = t.placed || o.placed ? kLeftByPlacement : entryAndExit(t.shape, o.shape, motion).second;
+        events.push_back({pair.trigger, pair.other, false, when});
       } else if (SweptOverlap(t.shape, o.shape, motion)) {
         // Passed through since the previous evaluation: in and out within one frame.
         const auto [enter, exit] = entryAndExit(t.shape, o.shape, motion);

@@ -46,13 +46,14 @@ engine::GameObject& SpawnBall(engine::Engine& e, const engine::ObjectTemplate& b
 }
 
 // Moves the lowest stair of the ring (firstIndex) one step above the highest (lastIndex):
-// deactivated first, which clears its contents, and activated there, which draws new ones
-// for the current score. The indices then name the new lowest and highest.
+// deactivated first, which clears its contents, placed there (a teleport: it does not sweep
+// through the ball on its way up the track), and activated, which draws new ones for the
+// current score. The indices then name the new lowest and highest.
 inline void RecycleLowestStair(const std::vector<engine::GameObject*>& ring, int& firstIndex, int& lastIndex) {
   const int size = static_cast<int>(ring.size());
   engine::GameObject* lowest = ring[firstIndex];
   lowest->SetActive(false);
-  lowest->transform().setPosition(StepAbove(*ring[lastIndex]));
+  lowest->engine().physics().Teleport(*lowest, StepAbove(*ring[lastIndex]));
   lowest->SetActive(true);
   lastIndex = firstIndex;
   if (++firstIndex >= size) {

@@ -7,7 +7,9 @@ namespace game::palette {
 
 using engine::Color32;
 
-inline constexpr Color32 Stair{49, 0, 156, 255};          // the first track colour (palette entry 0)
+// The track's resting colour, before any recolouring: unlike every colour the fourth coin
+// paints (kStairPalette), so the first recolouring shows.
+inline constexpr Color32 Stair{150, 128, 236, 255};
 inline constexpr Color32 Obstacle{255, 160, 178, 255};  // light coral: apart from every track colour
 inline constexpr Color32 Coin{255, 196, 36, 255};          // a coin as drawn
 inline constexpr Color32 CoinTouched{255, 255, 255, 255};  // while the ball touches it

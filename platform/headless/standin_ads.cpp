@@ -15,7 +15,8 @@ namespace platform::headless {
 namespace ads = engine::ads;
 
 struct StandinAds::Core {
-  explicit Core(StandinAdsOptions o) : options(o), rng(o.seed) {}
+  Core(StandinAdsOptions o, std::shared_ptr<JobQueue> events)
+      : options(o), rng(o.seed), worker(events ? std::move(events) : std::make_shared<TimedWorker>()) {}
 
   // True when the next load fails; thread-safe (a failure handler often loads again).
   bool drawFailure() {
@@ -32,7 +33,7 @@ struct StandinAds::Core {
   std::mt19937_64 rng;
   std::atomic<int> shown{0};
   engine::Engine* engine = nullptr;  // main thread only
-  TimedWorker worker;
+  std::shared_ptr<JobQueue> worker;
 };
 
 namespace {
@@ -82,7 +83,7 @@ class StandinInterstitial : public ads::Interstitial {
 
   void LoadAd(const ads::AdRequest&) override {
     const bool fails = core_->drawFailure();
-    core_->worker.Post(core_->seconds(core_->options.loadDelaySeconds), [slot = slot_, fails] {
+    core_->worker->Post(core_->seconds(core_->options.loadDelaySeconds), [slot = slot_, fails] {
       if (fails) {
         slot->raise(Event::FailedToLoad, {"no fill: the stand-in ad server had no ad for this request"});
         return;
@@ -110,7 +111,7 @@ class StandinInterstitial : public ads::Interstitial {
 
  private:
   void post(Event e) {
-    core_->worker.Post({}, [slot = slot_, e] { slot->raise(e, {}); });
+    core_->worker->Post({}, [slot = slot_, e] { slot->raise(e, {}); });
   }
 
   // Main thread. The close action outlives this interstitial (it lives in the overlay).
@@ -123,7 +124,7 @@ class StandinInterstitial : public ads::Interstitial {
     auto close = [shown, core = core_, slot = slot_, &engine] {
       if (std::exchange(shown->closed, true)) return;  // button and timer in one frame
       engine.Destroy(*shown->root);
-      core->worker.Post({}, [slot] { slot->raise(Event::Closed, {}); });
+      core->worker->Post({}, [slot] { slot->raise(Event::Closed, {}); });
     };
     shown->root = &BuildAdOverlay(engine, close);
     if (core_->options.autoCloseSeconds > 0.0)
@@ -136,7 +137,8 @@ class StandinInterstitial : public ads::Interstitial {
 
 }  // namespace
 
-StandinAds::StandinAds(StandinAdsOptions options) : core_(std::make_shared<Core>(options)) {}
+StandinAds::StandinAds(StandinAdsOptions options, std::shared_ptr<JobQueue> events)
+    : core_(std::make_shared<Core>(options, std::move(events))) {}
 
 StandinAds::~StandinAds() = default;
 
@@ -150,6 +152,6 @@ int StandinAds::shownCount() const { return core_->shown; }
 
 const StandinAdsOptions& StandinAds::options() const { return core_->options; }
 
-std::thread::id StandinAds::eventThreadId() const { return core_->worker.threadId(); }
+std::thread::id StandinAds::eventThreadId() const { return core_->worker->threadId(); }
 
 }  // namespace platform::headless

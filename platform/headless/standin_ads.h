@@ -1,13 +1,15 @@
 // The stand-in interstitial-ad SDK used off the phone (desktop window, headless runs,
 // tests). It behaves as a real SDK does where the game can tell: LoadAd returns at once
-// and a thread of the SDK's own raises loaded or failed-to-load after a delay; Show puts a
-// full-screen "Advertisement" panel over the game (object path kAdClosePath is its close
-// button) and the SDK's thread raises opening, then closed once the panel is dismissed.
+// and a thread of the SDK's own (or, without threads, the frame loop's FrameJobQueue) raises
+// loaded or failed-to-load after a delay; Show puts a full-screen "Advertisement" panel over
+// the game (object path kAdClosePath is its close button) and raises opening, then closed
+// once the panel is dismissed.
 // Leaving-application is never raised: the stand-in has nothing to leave for.
 #pragma once
 
 #include "engine/engine.h"
 #include "engine/services.h"
+#include "headless/job_queue.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +27,8 @@ struct StandinAdsOptions {
 
 class StandinAds : public engine::ads::Sdk {
  public:
-  explicit StandinAds(StandinAdsOptions options = {});
+  // events: where the events are raised from; null: a thread of the SDK's own (TimedWorker).
+  explicit StandinAds(StandinAdsOptions options = {}, std::shared_ptr<JobQueue> events = nullptr);
   ~StandinAds() override;
 
   // The engine whose screen ads are shown on (main thread, before the first Show). Without

@@ -3,26 +3,23 @@
 // from here, as a real SDK raises them from its own thread.
 #pragma once
 
-#include <chrono>
-#include <functional>
+#include "headless/job_queue.h"
+
 #include <memory>
-#include <thread>
 
 namespace platform::headless {
 
-class TimedWorker {
+class TimedWorker : public JobQueue {
  public:
-  using Clock = std::chrono::steady_clock;
-
   TimedWorker();
   TimedWorker(const TimedWorker&) = delete;
   TimedWorker& operator=(const TimedWorker&) = delete;
   // Stops the thread; jobs not yet due are dropped. Safe to run from a job itself.
-  ~TimedWorker();
+  ~TimedWorker() override;
 
   // Thread-safe.
-  void Post(Clock::duration delay, std::function<void()> job);
-  std::thread::id threadId() const { return id_; }
+  void Post(Clock::duration delay, std::function<void()> job) override;
+  std::thread::id threadId() const override { return id_; }
 
  private:
   struct Queue;

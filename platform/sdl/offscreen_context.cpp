@@ -1,6 +1,6 @@
 #include "sdl/offscreen_context.h"
 
-#include "sdl/gl_program.h"
+#include "gl/gl_program.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -10,6 +10,9 @@
 #include <cstring>
 
 namespace platform::sdl {
+
+using gl::GlFramebuffer;
+using gl::GlRenderbuffer;
 
 struct OffscreenContext::Egl {
   EGLDisplay display = EGL_NO_DISPLAY;

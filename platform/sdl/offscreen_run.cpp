@@ -1,7 +1,7 @@
 // Desktop only: the offscreen entry points of sdl_host.h (screenshot, read-back for tests,
 // render benchmark), on an EGL context with no window.
-#include "sdl/font_atlas.h"
-#include "sdl/gl_renderer.h"
+#include "gl/font_atlas.h"
+#include "gl/gl_renderer.h"
 #include "sdl/offscreen_context.h"
 #include "sdl/png_file.h"
 #include "sdl/sdl_host.h"
@@ -19,23 +19,27 @@ constexpr float kFixedStep = 1.0f / 60.0f;  // seconds per engine frame
 
 struct Offscreen {
   std::unique_ptr<OffscreenContext> context;
-  std::unique_ptr<GlRenderer> renderer;
+  std::unique_ptr<gl::GlRenderer> renderer;
 };
 
-bool openOffscreen(int w, int h, int samples, const std::string& fontPath, Offscreen& out) {
+OffscreenResult openOffscreen(int w, int h, int samples, const std::string& fontPath, Offscreen& out) {
   std::string error;
   if (w <= 0 || h <= 0) {
     std::fprintf(stderr, "offscreen: bad size %dx%d\n", w, h);
-    return false;
+    return OffscreenResult::Failed;
   }
-  std::future<LoadedFont> font = LoadFontInBackground(fontPath);  // bakes while EGL starts
+  std::future<gl::LoadedFont> font = gl::LoadFontInBackground(fontPath);  // bakes while EGL starts
   out.context = OffscreenContext::Create(w, h, samples, error);
-  if (out.context) out.renderer = GlRenderer::CreateWithFont(font.get(), error);
-  if (!out.renderer) {
-    std::fprintf(stderr, "offscreen: %s\n", error.c_str());
-    return false;
+  if (!out.context) {
+    std::fprintf(stderr, "offscreen: no GL context: %s\n", error.c_str());
+    return OffscreenResult::NoContext;
   }
-  return true;
+  out.renderer = gl::GlRenderer::CreateWithFont(font.get(), error);
+  if (!out.renderer) {
+    std::fprintf(stderr, "offscreen: renderer: %s\n", error.c_str());
+    return OffscreenResult::Failed;
+  }
+  return OffscreenResult::Rendered;
 }
 
 // One engine frame at the fixed step, then its render list.
@@ -48,16 +52,17 @@ void stepEngine(engine::Engine& engine, int w, int h, const FrameHook& hook, eng
   engine::BuildRenderList(engine, w, h, list);
 }
 
-bool renderFrames(engine::Engine& engine, int frames, int w, int h, int samples, const FrameHook& hook,
-                  const std::string& fontPath, std::vector<std::uint8_t>& rgbaOut) {
+OffscreenResult renderFrames(engine::Engine& engine, int frames, int w, int h, int samples, const FrameHook& hook,
+                             const std::string& fontPath, std::vector<std::uint8_t>& rgbaOut) {
   Offscreen off;
-  if (!openOffscreen(w, h, samples, fontPath, off)) return false;
+  if (const OffscreenResult opened = openOffscreen(w, h, samples, fontPath, off); opened != OffscreenResult::Rendered)
+    return opened;
   engine::RenderList list;
   for (int i = 0; i < std::max(frames, 1); ++i) stepEngine(engine, w, h, hook, list);
   off.context->BindTarget();
   off.renderer->Draw(list, engine.assets(), w, h);  // only the last frame is looked at
   off.context->ReadPixels(rgbaOut);
-  return true;
+  return OffscreenResult::Rendered;
 }
 
 double percentile(std::vector<double> values, double p) {
@@ -69,14 +74,18 @@ double percentile(std::vector<double> values, double p) {
 
 }  // namespace
 
-bool RenderFramesOffscreen(engine::Engine& engine, int frames, int w, int h, FrameHook hook,
-                           std::vector<std::uint8_t>& rgbaOut) {
+OffscreenResult RenderFramesOffscreen(engine::Engine& engine, int frames, int w, int h, FrameHook hook,
+                                      std::vector<std::uint8_t>& rgbaOut) {
   return renderFrames(engine, frames, w, h, kDefaultSamples, hook, {}, rgbaOut);
 }
 
 int RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& opts, FrameHook hook) {
   std::vector<std::uint8_t> rgba;
-  if (!renderFrames(engine, opts.frames, opts.width, opts.height, opts.samples, hook, opts.fontPath, rgba)) return 1;
+  switch (renderFrames(engine, opts.frames, opts.width, opts.height, opts.samples, hook, opts.fontPath, rgba)) {
+    case OffscreenResult::Rendered: break;
+    case OffscreenResult::NoContext: return kNoDisplay;
+    case OffscreenResult::Failed: return 1;
+  }
   for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the screen is opaque
   if (!WritePng(opts.path, opts.width, opts.height, rgba)) {
     std::fprintf(stderr, "screenshot: cannot write %s\n", opts.path.c_str());
@@ -89,7 +98,7 @@ int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook 
   using Clock = std::chrono::steady_clock;
   const Clock::time_point opening = Clock::now();
   Offscreen off;
-  if (!openOffscreen(w, h, samples, {}, off)) return 1;
+  if (openOffscreen(w, h, samples, {}, off) != OffscreenResult::Rendered) return 1;
   const auto msSince = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
   const double startupMs = msSince(opening);
   double firstFrameMs = 0.0;

@@ -28,7 +28,7 @@ SdlAudio::SdlAudio() {
     return;
   }
   channels_ = have.channels;
-  mixer_ = std::make_unique<Mixer>(have.freq, have.channels);
+  mixer_ = std::make_unique<audio::Mixer>(have.freq, have.channels);
   SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -42,7 +42,7 @@ void SdlAudio::Play(const void* source, const engine::AudioClip& clip, bool loop
   if (device_ == 0) return;
   // A copy of the samples: the engine may replace a clip by name while it still plays.
   auto samples = std::make_shared<const std::vector<float>>(clip.samples);
-  std::vector<Samples> released;
+  std::vector<audio::Samples> released;
   SDL_LockAudioDevice(device_);
   released = mixer_->Play(source, std::move(samples), clip.sampleRate, loop);
   SDL_UnlockAudioDevice(device_);

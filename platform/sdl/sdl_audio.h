@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/audio.h"
-#include "sdl/mixer.h"
+#include "audio/mixer.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +31,7 @@ class SdlAudio : public engine::AudioBackend {
 
   std::uint32_t device_ = 0;
   bool subsystemUp_ = false;  // SDL's audio subsystem is initialised (also without a device)
-  std::unique_ptr<Mixer> mixer_;
+  std::unique_ptr<audio::Mixer> mixer_;
   int channels_ = 2;
   std::string error_;
 };

@@ -36,8 +36,14 @@ struct WindowOptions {
 // writes the pointer fields here. Null: none.
 using FrameHook = std::function<void(engine::Engine&, engine::InputFrame&)>;
 
+// The exit status of a front end that found no display, or no GL context on it, at all: the
+// machine's lot, unlike 1, a failure of the game's own (a shader, program or renderer that
+// does not build, a file that cannot be written).
+inline constexpr int kNoDisplay = 2;
+
 // Opens the window and runs frames until the window closes or the engine asks to quit.
-// Returns 0 on a normal exit, non-zero when the window or GL context cannot be created.
+// Returns 0 on a normal exit, kNoDisplay when no window with a GL context can be opened, 1
+// when the renderer cannot be built.
 int RunWindow(engine::Engine& engine, const WindowOptions& opts, FrameHook hook);
 
 struct ScreenshotOptions {
@@ -48,14 +54,20 @@ struct ScreenshotOptions {
   int samples = kDefaultSamples;  // as WindowOptions::samples
 };
 
-// Offscreen, without a display (EGL, no X): returns 0 when the PNG was written.
+// Offscreen, without a display (EGL, no X): returns 0 when the PNG was written, kNoDisplay
+// when no offscreen GL context can be made, 1 on any other failure.
 int RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& opts, FrameHook hook);
 
+enum class OffscreenResult {
+  Rendered,
+  NoContext,  // no offscreen GL context can be made on this machine
+  Failed,     // there is a context, but the renderer (a shader, a program) or the size is bad
+};
+
 // Runs `frames` engine frames at 1/60 s offscreen and reads back the last one as RGBA8,
-// rows top to bottom (w * h * 4 bytes). False (with a line on stderr) when no offscreen GL
-// context can be made.
-bool RenderFramesOffscreen(engine::Engine& engine, int frames, int w, int h, FrameHook hook,
-                           std::vector<std::uint8_t>& rgbaOut);
+// rows top to bottom (w * h * 4 bytes). Anything but Rendered comes with a line on stderr.
+OffscreenResult RenderFramesOffscreen(engine::Engine& engine, int frames, int w, int h, FrameHook hook,
+                                      std::vector<std::uint8_t>& rgbaOut);
 
 // Renders `frames` engine frames offscreen as fast as it can (with `samples` multisampling,
 // as the window asks for) and prints one JSON line:

@@ -1,9 +1,9 @@
 // RunWindow: the SDL2 window, its OpenGL ES 3.0 context and the frame loop, with the phone
 // app's manners (portrait, back button, stop and save when sent to the background).
-#include "sdl/font_atlas.h"
+#include "gl/font_atlas.h"
 #include "sdl/frame_pacer.h"
-#include "sdl/gl_api.h"
-#include "sdl/gl_renderer.h"
+#include "gl/gl_api.h"
+#include "gl/gl_renderer.h"
 #include "sdl/input_collector.h"
 #include "sdl/sdl_host.h"
 
@@ -95,7 +95,7 @@ double refreshPeriod(SDL_Window* window) {
 // The frame loop and its background/foreground state.
 class Loop {
  public:
-  Loop(engine::Engine& engine, const WindowOptions& opts, FrameHook hook, GlWindow& window, GlRenderer& renderer)
+  Loop(engine::Engine& engine, const WindowOptions& opts, FrameHook hook, GlWindow& window, gl::GlRenderer& renderer)
       : engine_(engine), opts_(opts), hook_(std::move(hook)), window_(window), renderer_(renderer) {}
 
   void Run() {
@@ -215,7 +215,7 @@ class Loop {
   const WindowOptions& opts_;
   FrameHook hook_;
   GlWindow& window_;
-  GlRenderer& renderer_;
+  gl::GlRenderer& renderer_;
   InputCollector input_;
   FramePacer pacer_;
   double period_ = 1.0 / 60.0;  // the display's refresh, seconds
@@ -228,17 +228,17 @@ class Loop {
 }  // namespace
 
 int RunWindow(engine::Engine& engine, const WindowOptions& opts, FrameHook hook) {
-  std::future<LoadedFont> font = LoadFontInBackground(opts.fontPath);  // bakes while the window opens
+  std::future<gl::LoadedFont> font = gl::LoadFontInBackground(opts.fontPath);  // bakes while the window opens
   setHints();
   VideoSubsystem video;
   if (!video.ok) {
     std::fprintf(stderr, "window: SDL video: %s\n", SDL_GetError());
-    return 1;
+    return kNoDisplay;
   }
   GlWindow window;
-  if (!openWindow(opts, window)) return 1;
+  if (!openWindow(opts, window)) return kNoDisplay;
   std::string error;
-  std::unique_ptr<GlRenderer> renderer = GlRenderer::CreateWithFont(font.get(), error);
+  std::unique_ptr<gl::GlRenderer> renderer = gl::GlRenderer::CreateWithFont(font.get(), error);
   if (!renderer) {
     std::fprintf(stderr, "window: renderer: %s\n", error.c_str());
     return 1;

@@ -102,6 +102,12 @@ class Physics {
   // Every active collider whose bounds overlap the sphere.
   std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius) const;
 
+  // Places obj at a world position without moving it there: the next contact pass tests its
+  // colliders, and those of its descendants, where they are, not along the way from where
+  // they were. Contacts they were in go on, or end if they no longer touch. Any other change
+  // of position, however large, is a movement and is swept.
+  void Teleport(GameObject& obj, const Vec3& worldPosition);
+
   // Internal: driven by the engine's frame loop.
   void Step(float dt);          // one physics step: forces, gravity, integration
   void EvaluateContacts();      // trigger contact starts and ends since the last evaluation

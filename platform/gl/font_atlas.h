@@ -1,0 +1,80 @@
+// A signed-distance glyph atlas baked from a TrueType or OpenType font at start-up, read with
+// FreeType, which is made for font files from anywhere. One bake serves
+// every size: the UI's 30-120 px labels and the world-space "+N" labels sample the same
+// single-channel atlas, and the shader sharpens the edge to the pixel it lands on.
+#pragma once
+
+#include <cstdint>
+#include <future>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::gl {
+
+struct Glyph {
+  // Atlas texel rectangle of the glyph's distance field.
+  int x = 0, y = 0, w = 0, h = 0;
+  // Offset of that rectangle's top left from the pen on the baseline, and the advance, in
+  // em units (multiply by the font size in pixels); y grows downwards.
+  float offsetX = 0, offsetY = 0, advance = 0;
+};
+
+class FontAtlas {
+ public:
+  // Reads and bakes the font; null (and error filled) when the file is missing or unusable.
+  static std::unique_ptr<FontAtlas> Load(const std::string& path, std::string& error);
+  ~FontAtlas();
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }  // distance, rows top down
+  // Distance units: 0.5 of the 0..1 range is the glyph edge; one em spans this many of them.
+  float edge() const { return kEdge / 255.0f; }
+  float bakeSize() const { return static_cast<float>(kBakePixels); }  // pixels per em in the atlas
+
+  // The glyph for a code point; code points the font lacks map to '?'.
+  const Glyph& glyph(char32_t codepoint) const;
+  float kerning(char32_t left, char32_t right) const;  // em units
+  float ascent() const { return ascent_; }             // em units above the baseline
+  float descent() const { return descent_; }           // em units below it (positive)
+  float lineHeight() const { return lineHeight_; }     // em units, baseline to baseline
+  float capHeight() const { return capHeight_; }       // em units
+
+  static constexpr int kBakePixels = 48;  // em size of the baked glyphs
+  static constexpr int kPadding = 6;      // texels of distance field around each glyph
+  static constexpr int kEdge = 128;       // 0..255 value on the outline
+
+ private:
+  struct Impl;
+  FontAtlas();
+  bool bake(std::string& error);
+
+  std::unique_ptr<Impl> impl_;
+  int width_ = 0, height_ = 0;
+  std::vector<std::uint8_t> pixels_;
+  std::unordered_map<char32_t, Glyph> glyphs_;
+  Glyph missing_;
+  float ascent_ = 0.8f, descent_ = 0.2f, lineHeight_ = 1.2f, capHeight_ = 0.7f;
+};
+
+// The DejaVu Sans Bold the system fonts package installs; empty when it is not there.
+std::string FindDefaultFont();
+
+// A font read and baked, or why not.
+struct LoadedFont {
+  std::unique_ptr<FontAtlas> atlas;  // null on failure
+  std::string error;
+  std::string notice;  // one line for the player when the given font gave way to the default
+};
+
+// Reads and bakes the font; empty path: FindDefaultFont. A given font that cannot be used
+// (missing, not a font, damaged) gives the default font and a notice saying why.
+LoadedFont LoadFont(const std::string& fontPath);
+
+// LoadFont on a thread of its own, so the bake overlaps opening the window or the GL
+// context (the atlas needs no GL).
+std::future<LoadedFont> LoadFontInBackground(const std::string& fontPath);
+
+}  // namespace platform::gl

@@ -1,0 +1,102 @@
+#include "gl/gl_renderer.h"
+
+#include "gl/font_atlas.h"
+#include "gl/gl_shaders.h"
+#include "gl/mesh_pass.h"
+#include "gl/overlay_pass.h"
+#include "gl/texture_cache.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cstdio>
+
+namespace platform::gl {
+
+struct GlRenderer::Sky {
+  GlProgram program;
+  GlVertexArray vao;  // empty: the grid comes from gl_VertexID
+  SkyUniforms uniforms;
+  GLint inverse = -1, cells = -1;
+};
+
+GlRenderer::GlRenderer() = default;
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(const std::string& fontPath, std::string& error) {
+  return CreateWithFont(LoadFont(fontPath), error);
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::CreateWithFont(LoadedFont font, std::string& error) {
+  if (!font.notice.empty()) std::fprintf(stderr, "skystep: %s\n", font.notice.c_str());
+  if (!font.atlas) {
+    error = font.error;
+    return nullptr;
+  }
+  std::unique_ptr<GlRenderer> r(new GlRenderer());
+  if (!r->init(std::move(font.atlas), error)) return nullptr;
+  return r;
+}
+
+bool GlRenderer::init(std::unique_ptr<FontAtlas> font, std::string& error) {
+  font_ = std::move(font);
+  textures_ = std::make_unique<TextureCache>();
+  meshes_ = MeshPass::Create(error);
+  if (!meshes_) return false;
+  overlay_ = OverlayPass::Create(*font_, error);
+  if (!overlay_) return false;
+  sky_ = std::make_unique<Sky>();
+  sky_->program = LinkProgram(shaders::kSkyVertex, shaders::kSkyFragment, error);
+  if (!sky_->program) return false;
+  sky_->vao = MakeVertexArray();
+  sky_->uniforms.Locate(sky_->program.get());
+  sky_->inverse = glGetUniformLocation(sky_->program.get(), "u_invViewProj");
+  sky_->cells = glGetUniformLocation(sky_->program.get(), "u_cells");
+  return true;
+}
+
+void GlRenderer::Draw(const engine::RenderList& list, const engine::Assets& assets, int width, int height) {
+  stats_ = {};
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  if (list.views.empty()) {  // no camera: a plain backdrop under the UI
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (const auto& view : list.views) drawView(list, view, assets);
+  overlay_->DrawUi(list.ui, assets, *textures_, width, height, stats_);
+}
+
+void GlRenderer::drawView(const engine::RenderList& list, const engine::RenderList::View& view,
+                          const engine::Assets& assets) {
+  const ViewSetup setup = ViewSetup::From(view, style_);
+  if (setup.skyBox) {
+    glClear(GL_DEPTH_BUFFER_BIT);  // the sky paints every pixel the meshes leave
+  } else {
+    glClearColor(setup.background.r, setup.background.g, setup.background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  meshes_->Prepare(setup, list.meshes, stats_);
+  meshes_->DrawOpaque(setup, assets, *textures_, style_, stats_);
+  // The sky goes after the opaque meshes, on the far plane, so it is only shaded where it shows.
+  if (setup.skyBox) drawSky(setup);
+  meshes_->DrawTransparent(setup, assets, *textures_, style_, stats_);
+  overlay_->DrawWorldText(setup, list.texts, style_, stats_);
+}
+
+void GlRenderer::drawSky(const ViewSetup& view) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glUseProgram(sky_->program.get());
+  sky_->uniforms.Set(view, style_);
+  glUniformMatrix4fv(sky_->inverse, 1, GL_FALSE, glm::value_ptr(view.skyInverse));
+  glUniform2f(sky_->cells, static_cast<float>(shaders::kSkyColumns), static_cast<float>(shaders::kSkyRows));
+  glBindVertexArray(sky_->vao.get());
+  glDrawArrays(GL_TRIANGLES, 0, shaders::kSkyColumns * shaders::kSkyRows * 6);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  ++stats_.drawCalls;
+}
+
+}  // namespace platform::gl

@@ -1,0 +1,52 @@
+// Draws an engine::RenderList with OpenGL ES 3.0 into the bound framebuffer: per view the
+// sky (or the solid clear), the instanced meshes and the world-space labels; then the UI.
+// The same code serves the desktop window, the offscreen paths and Android.
+#pragma once
+
+#include "engine/assets.h"
+#include "engine/render_list.h"
+#include "gl/gl_view.h"
+#include "gl/render_style.h"
+
+#include <memory>
+#include <string>
+
+namespace platform::gl {
+
+class FontAtlas;
+struct LoadedFont;
+class MeshPass;
+class OverlayPass;
+class TextureCache;
+
+class GlRenderer {
+ public:
+  // Needs a current ES 3.0 context. fontPath empty: the system's DejaVu Sans Bold. Null,
+  // with error filled, when the font or a shader fails.
+  static std::unique_ptr<GlRenderer> Create(const std::string& fontPath, std::string& error);
+  // As above with the font already baked (LoadFontInBackground); takes its error if it failed.
+  static std::unique_ptr<GlRenderer> CreateWithFont(LoadedFont font, std::string& error);
+  ~GlRenderer();
+
+  // Draws one frame at width x height pixels (the size the list was built for).
+  void Draw(const engine::RenderList& list, const engine::Assets& assets, int width, int height);
+  const DrawStats& stats() const { return stats_; }  // of the last Draw
+  RenderStyle& style() { return style_; }
+
+ private:
+  GlRenderer();
+  bool init(std::unique_ptr<FontAtlas> font, std::string& error);
+  void drawView(const engine::RenderList& list, const engine::RenderList::View& view, const engine::Assets& assets);
+  void drawSky(const ViewSetup& view);
+
+  RenderStyle style_;
+  DrawStats stats_;
+  std::unique_ptr<FontAtlas> font_;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<MeshPass> meshes_;
+  std::unique_ptr<OverlayPass> overlay_;
+  struct Sky;
+  std::unique_ptr<Sky> sky_;
+};
+
+}  // namespace platform::gl

@@ -1,0 +1,288 @@
+#include "gl/gl_shaders.h"
+
+namespace platform::gl::shaders {
+
+// The sky and the fog share one colour function, so fogged stairs fade exactly into the
+// sky behind them.
+#define SKY_COLOR_GLSL \
+  "uniform int u_skyMode;  // 1: gradient sky box, 0: the solid background colour\n" \
+  "uniform vec3 u_background;\n" \
+  "uniform vec3 u_skyZenith;\n" \
+  "uniform vec3 u_skyHorizon;\n" \
+  "uniform vec3 u_skyBelow;\n" \
+  "vec3 skyColor(vec3 dir) {\n" \
+  "  if (u_skyMode == 0) return u_background;\n" \
+  "  float y = dir.y;\n" \
+  "  // a wide pale band at the horizon that deepens slowly towards the zenith\n" \
+  "  float up = 1.0 - exp(-max(y, 0.0) * 2.6);\n" \
+  "  vec3 above = mix(u_skyHorizon, u_skyZenith, up / (1.0 - exp(-2.6)));\n" \
+  "  vec3 below = mix(u_skyHorizon, u_skyBelow, smoothstep(0.0, 0.35, -y));\n" \
+  "  return y >= 0.0 ? above : below;\n" \
+  "}\n"
+
+// Fog is worked out per vertex (colour in rgb, amount in a): it changes slowly across a
+// face, and a software rasteriser pays for every per-pixel instruction.
+#define FOG_GLSL \
+  "uniform vec3 u_eye;\n" \
+  "uniform vec3 u_fog;  // start, end (world units from the eye), strength at the end\n" \
+  "vec4 fogAt(vec3 world) {\n" \
+  "  vec3 toPoint = world - u_eye;\n" \
+  "  float dist = length(toPoint);\n" \
+  "  return vec4(skyColor(toPoint / max(dist, 1e-4)), smoothstep(u_fog.x, u_fog.y, dist) * u_fog.z);\n" \
+  "}\n"
+
+// The sky is a grid of kSkyColumns x kSkyRows cells over the screen, coloured per vertex:
+// the gradient is smooth, and a software rasteriser shades a full screen of pixels slowly.
+const char* const kSkyVertex = SKY_COLOR_GLSL R"(
+uniform mat4 u_invViewProj;  // inverse of projection times the view's rotation
+uniform vec2 u_cells;        // columns, rows
+out vec3 v_sky;
+const vec2 kCorner[6] = vec2[6](vec2(0, 0), vec2(1, 0), vec2(1, 1), vec2(0, 0), vec2(1, 1), vec2(0, 1));
+void main() {
+  int cell = gl_VertexID / 6;
+  int columns = int(u_cells.x);
+  vec2 p = (vec2(float(cell % columns), float(cell / columns)) + kCorner[gl_VertexID % 6]) / u_cells * 2.0 - 1.0;
+  vec4 far = u_invViewProj * vec4(p, 1.0, 1.0);
+  v_sky = skyColor(normalize(far.xyz / far.w));
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn after the meshes, only where none are
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 v_sky;
+out vec4 o_color;
+void main() { o_color = vec4(v_sky, 1.0); }
+)";
+
+// Ambient and sun are worked out per vertex: exact on the flat faces of boxes and gems, and
+// smooth enough on the ball; only the highlight of shiny shapes is per pixel. The source
+// comes in three cuts, chosen by a #define in front of it (kMeshShinyDefine, ...), because
+// a software rasteriser pays for every interpolated value and every per-pixel instruction:
+// matte untextured meshes (the stairs, most of the screen) get their whole colour per
+// vertex, matte textured ones a scale and offset on the texel, and only the shiny ones
+// (ball, gems) carry normals and positions to the pixel for the highlight.
+const char* const kMeshVertex = SKY_COLOR_GLSL FOG_GLSL R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+layout(location = 6) in vec4 i_model3;
+layout(location = 7) in vec4 i_normal0;  // w: 1 for unlit
+layout(location = 8) in vec4 i_normal1;
+layout(location = 9) in vec4 i_normal2;
+layout(location = 10) in vec4 i_color;
+uniform mat4 u_viewProj;
+uniform vec3 u_toLight;
+uniform vec3 u_sunColor;
+uniform vec3 u_skyAmbient;
+uniform vec3 u_groundAmbient;
+uniform bool u_twoSided;  // quads: lit on whichever side faces the eye
+#if defined(MESH_SHINY)
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out vec3 v_light;
+out vec4 v_fog;
+flat out float v_unlit;
+#elif defined(MESH_TEXTURED)
+out vec2 v_uv;
+out vec3 v_scale;   // the texel's colour times this ...
+out vec3 v_offset;  // ... plus this (the fog) ...
+out float v_alpha;  // ... at this opacity
+#else
+out vec4 v_color;  // final, premultiplied
+#endif
+void main() {
+  vec4 world = mat4(i_model0, i_model1, i_model2, i_model3) * vec4(a_position, 1.0);
+  vec3 n = normalize(mat3(i_normal0.xyz, i_normal1.xyz, i_normal2.xyz) * a_normal);
+  if (u_twoSided && dot(n, u_eye - world.xyz) < 0.0) n = -n;
+  vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
+  vec3 light = i_normal0.w > 0.5 ? vec3(1.0) : ambient + u_sunColor * max(dot(n, u_toLight), 0.0);
+  vec4 fog = fogAt(world.xyz);
+#if defined(MESH_SHINY)
+  v_world = world.xyz;
+  v_normal = n;
+  v_uv = a_uv;
+  v_color = i_color;
+  v_unlit = i_normal0.w;
+  v_light = light;
+  v_fog = fog;
+#elif defined(MESH_TEXTURED)
+  v_uv = a_uv;
+  v_scale = i_color.rgb * light * (1.0 - fog.a);
+  v_offset = fog.rgb * fog.a;
+  v_alpha = i_color.a;
+#else
+  v_color = vec4(mix(i_color.rgb * light, fog.rgb, fog.a) * i_color.a, i_color.a);
+#endif
+  gl_Position = u_viewProj * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+out vec4 o_color;
+#if defined(MESH_SHINY)
+uniform sampler2D u_texture;
+uniform bool u_textured;
+uniform vec3 u_eye;
+uniform vec3 u_toLight;
+uniform vec3 u_sunColor;
+uniform float u_specular;
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_light;
+in vec4 v_fog;
+flat in float v_unlit;
+void main() {
+  vec4 base = v_color;
+  if (u_textured) base *= texture(u_texture, v_uv);
+  vec3 color = base.rgb * v_light;
+  if (v_unlit < 0.5) {
+    vec3 h = normalize(u_toLight + normalize(u_eye - v_world));
+    color += u_sunColor * (pow(max(dot(normalize(v_normal), h), 0.0), 40.0) * u_specular);
+  }
+  color = mix(color, v_fog.rgb, v_fog.a);
+  o_color = vec4(color * base.a, base.a);  // premultiplied
+}
+#elif defined(MESH_TEXTURED)
+uniform sampler2D u_texture;
+in vec2 v_uv;
+in vec3 v_scale;
+in vec3 v_offset;
+in float v_alpha;
+void main() {
+  vec4 texel = texture(u_texture, v_uv);
+  float alpha = v_alpha * texel.a;
+  o_color = vec4((texel.rgb * v_scale + v_offset) * alpha, alpha);  // premultiplied
+}
+#else
+in vec4 v_color;
+void main() { o_color = v_color; }
+#endif
+)";
+
+const char* const kMeshShinyDefine = "#define MESH_SHINY\n";
+const char* const kMeshTexturedDefine = "#define MESH_TEXTURED\n";
+const char* const kMeshFlatDefine = "";
+
+const char* const kWorldTextVertex = SKY_COLOR_GLSL FOG_GLSL R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec4 v_fog;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_fog = fogAt(a_position);
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+const char* const kWorldTextFragment = R"(
+uniform sampler2D u_atlas;
+uniform float u_edge;  // distance value on the glyph outline
+in vec4 v_fog;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+  float d = texture(u_atlas, v_uv).r;
+  float w = max(fwidth(d) * 0.6, 1e-3);
+  float fill = smoothstep(u_edge - w, u_edge + w, d);
+  // a thin darker rim keeps a pastel label readable against a pastel stair
+  float rim = smoothstep(u_edge - 0.16 - w, u_edge - 0.16 + w, d);
+  vec3 color = mix(v_color.rgb * 0.38, v_color.rgb, fill);
+  float alpha = rim * v_color.a;
+  if (alpha < 0.004) discard;
+  o_color = vec4(mix(color, v_fog.rgb, v_fog.a) * alpha, alpha);
+}
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 a_position;  // pixels, top-left origin
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec2 a_local;
+layout(location = 3) in vec4 a_rect;  // half width, half height, corner radius, mode
+layout(location = 4) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec2 v_local;
+flat out vec3 v_shape;
+flat out int v_mode;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_local = a_local;
+  v_shape = a_rect.xyz;
+  v_mode = int(a_rect.w + 0.5);
+  v_color = a_color;
+  gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+uniform sampler2D u_texture;
+uniform float u_edge;  // distance value on a glyph's outline
+in vec2 v_uv;
+in vec2 v_local;
+flat in vec3 v_shape;
+flat in int v_mode;
+in vec4 v_color;
+out vec4 o_color;
+// Coverage of the rounded rectangle at this pixel: signed distance, one pixel of ramp.
+float roundedCoverage() {
+  float r = v_shape.z;
+  vec2 q = abs(v_local) - (v_shape.xy - vec2(r));
+  float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+  return clamp(0.5 - dist, 0.0, 1.0);
+}
+// An equirectangular ball texture on the ball filling the inscribed circle, seen from -z as
+// the game camera sees the ball (u grows to the right), tipped towards the viewer so a
+// pole shows too, lit from the upper left with a soft highlight.
+vec4 ballPreview() {
+  float radius = min(v_shape.x, v_shape.y);
+  vec2 p = v_local / radius;  // y down
+  float r = length(p);
+  float cover = clamp((1.0 - r) * radius + 0.5, 0.0, 1.0);
+  vec3 n = vec3(p.x, -p.y, -sqrt(max(1.0 - r * r, 0.0)));
+  const float c = 0.94, s = 0.342;  // cos and sin of 20 degrees
+  vec3 q = vec3(n.x, c * n.y + s * n.z, c * n.z - s * n.y);
+  float u = fract(atan(q.z, q.x) / 6.2831853);
+  float v = acos(clamp(q.y, -1.0, 1.0)) / 3.1415927;
+  // Derivatives of u without the jump at the seam, so the seam column keeps its mip level.
+  float w = fract(u + 0.5);
+  float dux = abs(dFdx(u)) < abs(dFdx(w)) ? dFdx(u) : dFdx(w);
+  float duy = abs(dFdy(u)) < abs(dFdy(w)) ? dFdy(u) : dFdy(w);
+  vec4 texel = textureGrad(u_texture, vec2(u, v), vec2(dux, dFdx(v)), vec2(duy, dFdy(v)));
+  vec3 toLight = normalize(vec3(-0.45, 0.6, -0.65));
+  float diffuse = max(dot(n, toLight), 0.0);
+  float highlight = pow(max(dot(reflect(-toLight, n), vec3(0.0, 0.0, -1.0)), 0.0), 28.0);
+  vec3 lit = texel.rgb * (0.42 + 0.68 * diffuse) + vec3(0.38 * highlight);
+  return vec4(min(lit, vec3(1.0)), 1.0) * cover;
+}
+void main() {
+  vec4 tint = vec4(v_color.rgb * v_color.a, v_color.a);
+  if (v_mode == 4) {
+    o_color = ballPreview() * tint;
+  } else if (v_mode == 0) {
+    o_color = tint * roundedCoverage();
+  } else if (v_mode == 1) {
+    o_color = texture(u_texture, v_uv) * tint * roundedCoverage();  // texture is premultiplied
+  } else {
+    float d = texture(u_texture, v_uv).r;
+    float w = max(fwidth(d) * 0.6, 1e-3);
+    float edge = v_mode == 3 ? u_edge + 0.08 : u_edge;  // the regular weight is a thinner cut
+    o_color = tint * smoothstep(edge - w, edge + w, d);
+  }
+}
+)";
+
+}  // namespace platform::gl::shaders

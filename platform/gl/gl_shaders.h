@@ -1,0 +1,25 @@
+// GLSL ES 3.00 sources (without the #version line) for the renderer's programs.
+#pragma once
+
+namespace platform::gl::shaders {
+
+// Attribute locations shared by the C++ side and the sources.
+enum MeshAttribute { kPosition = 0, kNormal = 1, kUv = 2, kModel0 = 3, kNormal0 = 7, kColor = 10 };
+enum UiAttribute { kUiPosition = 0, kUiUv = 1, kUiLocal = 2, kUiRect = 3, kUiColor = 4 };
+enum WorldTextAttribute { kTextPosition = 0, kTextUv = 1, kTextColor = 2 };
+
+inline constexpr int kSkyColumns = 8, kSkyRows = 48;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+// Put in front of both mesh sources to pick the program's cut (see gl_shaders.cpp).
+extern const char* const kMeshShinyDefine;
+extern const char* const kMeshTexturedDefine;
+extern const char* const kMeshFlatDefine;
+extern const char* const kWorldTextVertex;
+extern const char* const kWorldTextFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace platform::gl::shaders

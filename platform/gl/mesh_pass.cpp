@@ -1,0 +1,181 @@
+#include "gl/mesh_pass.h"
+
+#include "gl/gl_shaders.h"
+#include "gl/mesh_shapes.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cstddef>
+
+namespace platform::gl {
+
+namespace {
+
+constexpr engine::Shape kShapes[] = {engine::Shape::Box, engine::Shape::Sphere, engine::Shape::Cylinder,
+                                     engine::Shape::Gem, engine::Shape::Quad};
+
+const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+// Shiny shapes: the ball and the gems; stairs and obstacles stay matte.
+bool shiny(engine::Shape s) { return s == engine::Shape::Sphere || s == engine::Shape::Gem; }
+
+}  // namespace
+
+std::unique_ptr<MeshPass> MeshPass::Create(std::string& error) {
+  std::unique_ptr<MeshPass> pass(new MeshPass());
+  if (!pass->linkPrograms(error)) return nullptr;
+  pass->instanceBuffer_ = MakeBuffer();
+  pass->buildShapes();
+  return pass;
+}
+
+bool MeshPass::linkPrograms(std::string& error) {
+  const char* defines[kCuts] = {shaders::kMeshFlatDefine, shaders::kMeshTexturedDefine, shaders::kMeshShinyDefine};
+  for (int c = 0; c < kCuts; ++c) {
+    Program& prog = programs_[static_cast<std::size_t>(c)];
+    prog.program = LinkProgram(std::string(defines[c]) + shaders::kMeshVertex,
+                               std::string(defines[c]) + shaders::kMeshFragment, error);
+    if (!prog.program) return false;
+    const GLuint p = prog.program.get();
+    prog.sky.Locate(p);
+    prog.viewProj = glGetUniformLocation(p, "u_viewProj");
+    prog.toLight = glGetUniformLocation(p, "u_toLight");
+    prog.sunColor = glGetUniformLocation(p, "u_sunColor");
+    prog.skyAmbient = glGetUniformLocation(p, "u_skyAmbient");
+    prog.groundAmbient = glGetUniformLocation(p, "u_groundAmbient");
+    prog.specular = glGetUniformLocation(p, "u_specular");
+    prog.texture = glGetUniformLocation(p, "u_texture");
+    prog.textured = glGetUniformLocation(p, "u_textured");
+    prog.twoSided = glGetUniformLocation(p, "u_twoSided");
+  }
+  return true;
+}
+
+void MeshPass::buildShapes() {
+  for (engine::Shape shape : kShapes) {
+    const MeshData data = MakeShape(shape);
+    ShapeMesh& m = shapes_[static_cast<std::size_t>(shape)];
+    m.vao = MakeVertexArray();
+    m.vertices = MakeBuffer();
+    m.indices = MakeBuffer();
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    glBindVertexArray(m.vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(shaders::kPosition);
+    glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(shaders::kNormal);
+    glVertexAttribPointer(shaders::kNormal, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(shaders::kUv);
+    glVertexAttribPointer(shaders::kUv, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, uv)));
+    for (GLuint a = shaders::kModel0; a <= shaders::kColor; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+  }
+  glBindVertexArray(0);
+}
+
+void MeshPass::uploadInstances() {
+  const std::size_t bytes = batches_.instances.size() * sizeof(MeshInstance);
+  if (bytes > instanceCapacity_) instanceCapacity_ = bytes * 2;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.get());
+  // Fresh storage every frame (orphaning), so the driver need not wait for last frame's draws.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batches_.instances.data());
+}
+
+void MeshPass::Prepare(const ViewSetup& view, const std::vector<engine::RenderList::MeshItem>& items,
+                       DrawStats& stats) {
+  BuildMeshBatches(items, view.view, view.eye, batches_);
+  if (!batches_.instances.empty()) uploadInstances();
+  stats.meshInstances += static_cast<int>(batches_.instances.size());
+  for (Program& p : programs_) p.ready = false;  // a new view: its uniforms are still to set
+  current_ = kCuts;
+}
+
+void MeshPass::DrawOpaque(const ViewSetup& view, const engine::Assets& assets, TextureCache& textures,
+                          const RenderStyle& style, DrawStats& stats) {
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  drawBatches(false, view, assets, textures, style, stats);
+}
+
+void MeshPass::DrawTransparent(const ViewSetup& view, const engine::Assets& assets, TextureCache& textures,
+                               const RenderStyle& style, DrawStats& stats) {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied
+  glDepthMask(GL_FALSE);
+  drawBatches(true, view, assets, textures, style, stats);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void MeshPass::drawBatches(bool transparent, const ViewSetup& view, const engine::Assets& assets,
+                           TextureCache& textures, const RenderStyle& style, DrawStats& stats) {
+  current_ = kCuts;  // the sky may have drawn in between: take the program up again
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glActiveTexture(GL_TEXTURE0);
+  for (const MeshBatch& batch : batches_.batches) {
+    if (batch.transparent != transparent) continue;
+    const GLuint texture = textures.Get(assets, batch.texture ? *batch.texture : std::string());
+    const bool textured = texture != textures.white();  // a white texel costs a sample for nothing
+    const bool isShiny = shiny(batch.shape);
+    Program& prog = use(isShiny ? kShiny : textured ? kTextured : kFlat, view, style);
+    const bool twoSided = batch.shape == engine::Shape::Quad;
+    twoSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
+    glUniform1i(prog.twoSided, twoSided ? 1 : 0);
+    glFrontFace(batch.clockwise ? GL_CW : GL_CCW);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (prog.textured >= 0) glUniform1i(prog.textured, textured ? 1 : 0);
+    if (prog.specular >= 0) glUniform1f(prog.specular, style.specular);
+    bindInstances(batch);
+    const ShapeMesh& mesh = shapes_[static_cast<std::size_t>(batch.shape)];
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, batch.count);
+    ++stats.drawCalls;
+  }
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
+}
+
+MeshPass::Program& MeshPass::use(Cut cut, const ViewSetup& view, const RenderStyle& style) {
+  Program& p = programs_[static_cast<std::size_t>(cut)];
+  if (cut == current_) return p;
+  current_ = cut;
+  glUseProgram(p.program.get());
+  if (p.ready) return p;
+  p.ready = true;
+  p.sky.Set(view, style);
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+  glUniform3fv(p.toLight, 1, glm::value_ptr(style.toLight));
+  const glm::vec3 sun = style.sunColor * style.sunStrength;
+  glUniform3fv(p.sunColor, 1, glm::value_ptr(sun));
+  glUniform3fv(p.skyAmbient, 1, glm::value_ptr(style.skyAmbient));
+  glUniform3fv(p.groundAmbient, 1, glm::value_ptr(style.groundAmbient));
+  if (p.texture >= 0) glUniform1i(p.texture, 0);
+  return p;
+}
+
+void MeshPass::bindInstances(const MeshBatch& batch) {
+  const ShapeMesh& mesh = shapes_[static_cast<std::size_t>(batch.shape)];
+  glBindVertexArray(mesh.vao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.get());
+  // ES 3.0 has no base instance, so the instance attributes point at the batch's range.
+  const std::size_t base = static_cast<std::size_t>(batch.first) * sizeof(MeshInstance);
+  const GLsizei stride = sizeof(MeshInstance);
+  for (int c = 0; c < 4; ++c)
+    glVertexAttribPointer(shaders::kModel0 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          byteOffset(base + offsetof(MeshInstance, model) + static_cast<std::size_t>(c) * 16));
+  for (int c = 0; c < 3; ++c)
+    glVertexAttribPointer(shaders::kNormal0 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          byteOffset(base + offsetof(MeshInstance, normalMatrix) + static_cast<std::size_t>(c) * 16));
+  glVertexAttribPointer(shaders::kColor, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(base + offsetof(MeshInstance, color)));
+}
+
+}  // namespace platform::gl

@@ -1,0 +1,62 @@
+// The lit, fogged, instanced meshes of one view: a vertex array per shape, one stream of
+// instances per frame, one instanced draw per batch, each with the cheapest of the three
+// mesh programs that draws it (flat, textured, shiny).
+#pragma once
+
+#include "engine/assets.h"
+#include "gl/gl_program.h"
+#include "gl/gl_view.h"
+#include "gl/mesh_batches.h"
+#include "gl/texture_cache.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace platform::gl {
+
+class MeshPass {
+ public:
+  static std::unique_ptr<MeshPass> Create(std::string& error);
+  // Groups and uploads the view's instances; then the opaque ones draw, then (after the
+  // sky has filled the gaps) the see-through ones.
+  void Prepare(const ViewSetup& view, const std::vector<engine::RenderList::MeshItem>& items, DrawStats& stats);
+  void DrawOpaque(const ViewSetup& view, const engine::Assets& assets, TextureCache& textures,
+                  const RenderStyle& style, DrawStats& stats);
+  void DrawTransparent(const ViewSetup& view, const engine::Assets& assets, TextureCache& textures,
+                       const RenderStyle& style, DrawStats& stats);
+
+ private:
+  struct ShapeMesh {
+    GlVertexArray vao;
+    GlBuffer vertices, indices;
+    GLsizei indexCount = 0;
+  };
+  // One cut of the mesh program and its uniform locations (-1 where a cut has none).
+  struct Program {
+    GlProgram program;
+    SkyUniforms sky;
+    GLint viewProj = -1, toLight = -1, sunColor = -1, skyAmbient = -1, groundAmbient = -1, specular = -1;
+    GLint texture = -1, textured = -1, twoSided = -1;
+    bool ready = false;  // this frame's view uniforms are set
+  };
+  enum Cut { kFlat, kTextured, kShiny, kCuts };
+
+  MeshPass() = default;
+  bool linkPrograms(std::string& error);
+  void buildShapes();
+  void uploadInstances();
+  Program& use(Cut cut, const ViewSetup& view, const RenderStyle& style);
+  void drawBatches(bool transparent, const ViewSetup& view, const engine::Assets& assets, TextureCache& textures,
+                   const RenderStyle& style, DrawStats& stats);
+  void bindInstances(const MeshBatch& batch);
+
+  std::array<Program, kCuts> programs_;
+  Cut current_ = kCuts;  // the program in use; kCuts: none yet
+  std::array<ShapeMesh, 5> shapes_;
+  GlBuffer instanceBuffer_;
+  std::size_t instanceCapacity_ = 0;  // bytes
+  MeshBatches batches_;
+};
+
+}  // namespace platform::gl

@@ -1,0 +1,168 @@
+#include "gl/overlay_pass.h"
+
+#include "gl/gl_shaders.h"
+#include "gl/mip_chain.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace platform::gl {
+
+namespace {
+
+const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+template <class T>
+void streamVertices(GLuint buffer, const std::vector<T>& data) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(), GL_STREAM_DRAW);
+}
+
+void premultipliedBlending() {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+}  // namespace
+
+std::unique_ptr<OverlayPass> OverlayPass::Create(const FontAtlas& font, std::string& error) {
+  std::unique_ptr<OverlayPass> pass(new OverlayPass(font));
+  if (!pass->init(error)) return nullptr;
+  return pass;
+}
+
+bool OverlayPass::init(std::string& error) {
+  uiProgram_ = LinkProgram(shaders::kUiVertex, shaders::kUiFragment, error);
+  if (!uiProgram_) return false;
+  textProgram_ = LinkProgram(shaders::kWorldTextVertex, shaders::kWorldTextFragment, error);
+  if (!textProgram_) return false;
+  uiScreen_ = glGetUniformLocation(uiProgram_.get(), "u_screen");
+  uiTexture_ = glGetUniformLocation(uiProgram_.get(), "u_texture");
+  uiEdge_ = glGetUniformLocation(uiProgram_.get(), "u_edge");
+  textSky_.Locate(textProgram_.get());
+  textViewProj_ = glGetUniformLocation(textProgram_.get(), "u_viewProj");
+  textAtlas_ = glGetUniformLocation(textProgram_.get(), "u_atlas");
+  textEdge_ = glGetUniformLocation(textProgram_.get(), "u_edge");
+  uploadAtlas();
+  quadIndices_ = MakeBuffer();
+
+  uiVao_ = MakeVertexArray();
+  uiVertices_ = MakeBuffer();
+  glBindVertexArray(uiVao_.get());
+  glBindBuffer(GL_ARRAY_BUFFER, uiVertices_.get());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_.get());
+  const GLsizei uiStride = sizeof(UiVertex);
+  glEnableVertexAttribArray(shaders::kUiPosition);
+  glVertexAttribPointer(shaders::kUiPosition, 2, GL_FLOAT, GL_FALSE, uiStride, byteOffset(offsetof(UiVertex, x)));
+  glEnableVertexAttribArray(shaders::kUiUv);
+  glVertexAttribPointer(shaders::kUiUv, 2, GL_FLOAT, GL_FALSE, uiStride, byteOffset(offsetof(UiVertex, u)));
+  glEnableVertexAttribArray(shaders::kUiLocal);
+  glVertexAttribPointer(shaders::kUiLocal, 2, GL_FLOAT, GL_FALSE, uiStride, byteOffset(offsetof(UiVertex, localX)));
+  glEnableVertexAttribArray(shaders::kUiRect);
+  glVertexAttribPointer(shaders::kUiRect, 4, GL_FLOAT, GL_FALSE, uiStride, byteOffset(offsetof(UiVertex, halfW)));
+  glEnableVertexAttribArray(shaders::kUiColor);
+  glVertexAttribPointer(shaders::kUiColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, uiStride, byteOffset(offsetof(UiVertex, color)));
+
+  textVao_ = MakeVertexArray();
+  textVertices_ = MakeBuffer();
+  glBindVertexArray(textVao_.get());
+  glBindBuffer(GL_ARRAY_BUFFER, textVertices_.get());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_.get());
+  const GLsizei textStride = sizeof(WorldTextVertex);
+  glEnableVertexAttribArray(shaders::kTextPosition);
+  glVertexAttribPointer(shaders::kTextPosition, 3, GL_FLOAT, GL_FALSE, textStride,
+                        byteOffset(offsetof(WorldTextVertex, position)));
+  glEnableVertexAttribArray(shaders::kTextUv);
+  glVertexAttribPointer(shaders::kTextUv, 2, GL_FLOAT, GL_FALSE, textStride, byteOffset(offsetof(WorldTextVertex, u)));
+  glEnableVertexAttribArray(shaders::kTextColor);
+  glVertexAttribPointer(shaders::kTextColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, textStride,
+                        byteOffset(offsetof(WorldTextVertex, color)));
+  glBindVertexArray(0);
+  ensureQuadIndices(1024);
+  return true;
+}
+
+void OverlayPass::uploadAtlas() {
+  atlas_ = MakeTexture();
+  glBindTexture(GL_TEXTURE_2D, atlas_.get());
+  UploadMipmapped(font_.pixels(), font_.width(), font_.height(), 1);  // far labels and small type stay smooth
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void OverlayPass::ensureQuadIndices(std::size_t quads) {
+  if (quads <= quadIndexCapacity_) return;
+  quadIndexCapacity_ = std::max(quads, quadIndexCapacity_ * 2);
+  std::vector<GLuint> indices;
+  indices.reserve(quadIndexCapacity_ * 6);
+  for (GLuint q = 0; q < quadIndexCapacity_; ++q)
+    for (GLuint k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
+  // The element buffer binding lives in each vertex array; bind through one of them.
+  glBindVertexArray(uiVao_.get());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+}
+
+void OverlayPass::DrawWorldText(const ViewSetup& view, const std::vector<engine::RenderList::TextItem>& texts,
+                                const RenderStyle& style, DrawStats& stats) {
+  BuildWorldText(texts, font_, view.view, text_, glyphs_);
+  if (text_.empty()) return;
+  const std::size_t quads = text_.size() / 4;
+  ensureQuadIndices(quads);
+  streamVertices(textVertices_.get(), text_);
+
+  glUseProgram(textProgram_.get());
+  textSky_.Set(view, style);
+  glUniformMatrix4fv(textViewProj_, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+  glUniform1i(textAtlas_, 0);
+  glUniform1f(textEdge_, font_.edge());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas_.get());
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);  // labels hide behind stairs but never punch holes in each other
+  premultipliedBlending();
+  glBindVertexArray(textVao_.get());
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  ++stats.drawCalls;
+  stats.labelQuads += static_cast<int>(quads);
+}
+
+void OverlayPass::DrawUi(const std::vector<engine::RenderList::UiItem>& items, const engine::Assets& assets,
+                         TextureCache& textures, int width, int height, DrawStats& stats) {
+  BuildUiGeometry(items, font_, ui_);
+  if (ui_.vertices.empty()) return;
+  const std::size_t quads = ui_.vertices.size() / 4;
+  ensureQuadIndices(quads);
+  streamVertices(uiVertices_.get(), ui_.vertices);
+
+  glUseProgram(uiProgram_.get());
+  glUniform2f(uiScreen_, static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(uiTexture_, 0);
+  glUniform1f(uiEdge_, font_.edge());
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_DEPTH_TEST);
+  premultipliedBlending();
+  glBindVertexArray(uiVao_.get());
+  for (const UiBatch& batch : ui_.batches) {
+    const GLuint texture = batch.texture == UiTexture::Atlas    ? atlas_.get()
+                           : batch.texture == UiTexture::Sprite ? textures.Get(assets, *batch.sprite)
+                                                                : textures.white();
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawElements(GL_TRIANGLES, batch.quadCount * 6, GL_UNSIGNED_INT,
+                   byteOffset(static_cast<std::size_t>(batch.firstQuad) * 6 * sizeof(GLuint)));
+    ++stats.drawCalls;
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  stats.uiQuads += static_cast<int>(quads);
+}
+
+}  // namespace platform::gl

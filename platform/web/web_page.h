@@ -1,0 +1,29 @@
+// The browser front end: a full-page canvas with a WebGL 2 context that runs the engine's
+// frames on the browser's animation frames, draws them with the shared OpenGL ES 3 renderer
+// and feeds it pointer (mouse and touch) and keyboard input, with the phone app's manners:
+// the back gesture or Escape is the back button, and a hidden tab stops and saves.
+#pragma once
+
+#include "engine/engine.h"
+#include "engine/input.h"
+
+#include <functional>
+#include <string>
+
+namespace platform::web {
+
+struct PageOptions {
+  std::string fontPath;  // in the page's file system (packaged with the wasm)
+  // Paused while the tab is hidden (the WebAudio the engine was given); optional.
+  engine::AudioBackend* audio = nullptr;
+  // Called before every engine frame with the input about to be pushed in (the stand-in ads
+  // raise their events here). Null: none.
+  std::function<void(engine::Engine&, engine::InputFrame&)> beforeFrame;
+};
+
+// Opens the canvas and starts the frame loop, then returns: the browser calls each frame.
+// The engine and everything in opts must live as long as the page. Returns false, with the
+// reason on the page and in the console, when WebGL 2 or the renderer cannot be had.
+bool StartPage(engine::Engine& engine, PageOptions opts);
+
+}  // namespace platform::web

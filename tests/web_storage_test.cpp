@@ -1,0 +1,74 @@
+// How the browser page keeps its settings in the browser's storage: every key and value the
+// game can store comes back byte for byte, and items that are not well-formed are refused
+// rather than read as some other value.
+#include "web/storage_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+using engine::Settings;
+using platform::web::DecodeItem;
+using platform::web::StorageName;
+using platform::web::StorageValue;
+
+namespace {
+
+Settings::Entry Int(std::string key, std::int32_t v) { return {std::move(key), Settings::Type::Int, v, {}}; }
+Settings::Entry Text(std::string key, std::string v) { return {std::move(key), Settings::Type::String, 0, std::move(v)}; }
+
+bool PrintableAscii(const std::string& s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) return false;
+  return true;
+}
+
+}  // namespace
+
+TEST(WebStorageTest, EveryEntryComesBackAsItWasStored) {
+  const Settings::Entry cases[] = {
+      Int("HighScore", 42),
+      Int("Gems", INT32_MIN),
+      Int("Common3", INT32_MAX),
+      Text("ChosenSkin", "Ball_07"),
+      Text("", ""),                                                  // empty key and text
+      Text("100%", "50% off"),                                       // the escape character itself
+      Text(std::string("tab\tnl\ncr\r\0nul", 14), "\xff\xfe\x01 "),  // control bytes, not UTF-8
+      Text("caf\xc3\xa9", "\xe2\x82\xac 5"),                         // UTF-8 text
+  };
+  for (const Settings::Entry& e : cases) {
+    SCOPED_TRACE(e.key);
+    const std::string name = StorageName(e.key), value = StorageValue(e);
+    EXPECT_TRUE(PrintableAscii(name) && PrintableAscii(value)) << name << " = " << value;
+    const auto back = DecodeItem(name, value);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->key, e.key);
+    EXPECT_EQ(back->type, e.type);
+    EXPECT_EQ(back->intValue, e.intValue);
+    EXPECT_EQ(back->stringValue, e.stringValue);
+  }
+}
+
+TEST(WebStorageTest, ItemsThatAreNotOursOrNotWellFormedAreRefused) {
+  const struct {
+    const char* name;
+    const char* value;
+  } cases[] = {
+      {"other/HighScore", "i1"},            // another page's item
+      {"skystep/HighScore", ""},            // no type
+      {"skystep/HighScore", "i"},           // no number
+      {"skystep/HighScore", "i12x"},        // trailing junk
+      {"skystep/HighScore", "i 12"},        // leading space
+      {"skystep/HighScore", "i2147483648"}, // past 32 bits
+      {"skystep/HighScore", "x12"},         // unknown type
+      {"skystep/Skin", "sBall%4"},          // cut escape
+      {"skystep/Skin", "sBall%zz"},         // not hex
+      {"skystep/Bad%G0", "s1"},             // broken key
+      {"skystep/Skin", "s\xc3\xa9"},        // raw non-ASCII: never written so
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " = " + c.value);
+    EXPECT_FALSE(DecodeItem(c.name, c.value).has_value());
+  }
+}
