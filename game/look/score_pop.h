@@ -1,5 +1,5 @@
 // The score bumps when it changes: a quick scale up and back, so a point reads at a glance.
-// It scales the label's drawing only (a UI label's scale is its own, with no children).
+// It grows the label's font only: the label's place, scale and text stay as they are.
 #pragma once
 
 #include <engine/engine.h>
@@ -22,6 +22,7 @@ class ScorePop : public engine::Component {
  private:
   std::string last_;
   float age_ = 1e9f;
+  float baseSize_ = 0.0f;  // the font size the scene gave the label
 };
 
 }  // namespace game

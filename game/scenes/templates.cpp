@@ -45,13 +45,13 @@ engine::ObjectTemplate StairTemplate() {
               const float x = kLaneX[i];
 
               auto& obstacle = laneObject(stair, "Obstacle" + lane, "Obstacle", {x, top + 0.3f, kLaneZ});
-              obstacle.AddComponent<engine::MeshRenderer>(engine::Shape::Box, palette::Obstacle).localSize = {0.8f, 0.6f, 0.6f};
+              obstacle.AddComponent<engine::MeshRenderer>(engine::Shape::BevelledBox, palette::Obstacle).localSize = {0.8f, 0.6f, 0.6f};
               obstacle.AddComponent<engine::BoxCollider>(engine::Vec3(0.8f, 0.6f, 0.6f));
               steps.obstacleCont.push_back(&obstacle);
 
               auto& coin = laneObject(stair, "Coin" + lane, "Coin", {x, top + 0.45f, kLaneZ});
               coin.transform().localEulerAngles = {90, 0, 0};  // the disc faces the camera
-              auto& disc = coin.AddComponent<engine::MeshRenderer>(engine::Shape::Cylinder, palette::Coin);
+              auto& disc = coin.AddComponent<engine::MeshRenderer>(engine::Shape::Coin, palette::Coin);
               disc.localSize = {0.6f, 0.1f, 0.6f};
               shine.coins.push_back(&disc);
               coin.AddComponent<engine::BoxCollider>(engine::Vec3(0.6f));

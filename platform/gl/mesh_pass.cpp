@@ -11,13 +11,14 @@ namespace platform::gl {
 
 namespace {
 
-constexpr engine::Shape kShapes[] = {engine::Shape::Box, engine::Shape::Sphere, engine::Shape::Cylinder,
-                                     engine::Shape::Gem, engine::Shape::Quad};
+constexpr engine::Shape kShapes[] = {engine::Shape::Box,  engine::Shape::Sphere,      engine::Shape::Cylinder,
+                                     engine::Shape::Gem,  engine::Shape::Quad,        engine::Shape::BevelledBox,
+                                     engine::Shape::Coin};
 
 const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
-// Shiny shapes: the ball and the gems; stairs and obstacles stay matte.
-bool shiny(engine::Shape s) { return s == engine::Shape::Sphere || s == engine::Shape::Gem; }
+// Shiny shapes: the ball, the gems and the coins' metal; stairs and obstacles stay matte.
+bool shiny(engine::Shape s) { return s == engine::Shape::Sphere || s == engine::Shape::Gem || s == engine::Shape::Coin; }
 
 }  // namespace
 

@@ -17,7 +17,9 @@ namespace engine {
 
 struct Texture;
 
-enum class Shape { Box, Sphere, Cylinder, Gem, Quad };
+// BevelledBox: a box with chamfered edges (obstacles); Coin: a disc along y with a raised
+// rim round a sunken face. Both fill the same unit cube as Box and Cylinder.
+enum class Shape { Box, Sphere, Cylinder, Gem, Quad, BevelledBox, Coin };
 
 // A per-renderer override of material properties; only "_Color" is understood.
 class ColorOverride {
