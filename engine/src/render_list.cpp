@@ -111,27 +111,16 @@ void addElement(const Ui& ui, GameObject& obj, std::vector<RenderList::UiItem>& 
     item.cornerRadius = image->cornerRadius * k * std::min(scale.x, scale.y);
   }
   if (drawsLabel) {
-    const Vec2 own = Vec2(label->textShift.x, -label->textShift.y) * k;
-    auto text = [&](Vec2 shift, Color32 color) {
-      shift += own;
-      RenderList::UiItem& item = out.emplace_back();
-      item.kind = RenderList::UiKind::Text;
-      item.rect = rect + Vec4(shift, 0.0f, 0.0f);
-      item.color = faded(color, look.alpha);
-      item.text = label->text();
-      item.fontSize = label->fontSize * k * scale.y;
-      item.align = label->align;
-      item.bold = label->bold;
-    };
-    if (label->outline.a > 0 && !label->text().empty()) {
-      // Eight copies shifted round a circle draw the ring under the letters.
-      const float w = label->outlineWidth * k * scale.y;
-      for (int i = 0; i < 8; ++i) {
-        const float a = static_cast<float>(i) * 0.785398f;  // 45 degrees
-        text(Vec2(std::cos(a), std::sin(a)) * w, label->outline);
-      }
-    }
-    text(Vec2(0.0f), label->color);
+    RenderList::UiItem& item = out.emplace_back();
+    item.kind = RenderList::UiKind::Text;
+    item.rect = rect + Vec4(Vec2(label->textShift.x, -label->textShift.y) * k, 0.0f, 0.0f);
+    item.color = faded(label->color, look.alpha);
+    item.text = label->text();
+    item.fontSize = label->fontSize * k * scale.y;
+    item.align = label->align;
+    item.bold = label->bold;
+    item.outline = faded(label->outline, look.alpha);
+    item.outlineWidth = label->outlineWidth * k * scale.y;
   }
 }
 

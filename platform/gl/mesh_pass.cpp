@@ -17,8 +17,9 @@ constexpr engine::Shape kShapes[] = {engine::Shape::Box,  engine::Shape::Sphere,
 
 const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
-// Shiny shapes: the ball, the gems and the coins' metal; stairs and obstacles stay matte.
-bool shiny(engine::Shape s) { return s == engine::Shape::Sphere || s == engine::Shape::Gem || s == engine::Shape::Coin; }
+// Shiny shapes: the ball and the gems; stairs, obstacles and coins stay matte (a shiny coin
+// costs a program switch that the software rasteriser feels).
+bool shiny(engine::Shape s) { return s == engine::Shape::Sphere || s == engine::Shape::Gem; }
 
 }  // namespace
 

@@ -48,6 +48,8 @@ struct RenderList {
     TextAlign align = TextAlign::Center;
     float cornerRadius = 0.0f;  // pixels
     bool bold = true;
+    Color32 outline{0, 0, 0, 0};  // text: a ring of ink round the letters (alpha 0: none)
+    float outlineWidth = 0.0f;    // pixels
   };
 
   int screenWidth = 0, screenHeight = 0;
