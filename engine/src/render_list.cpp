@@ -135,6 +135,14 @@ void BuildRenderList(Engine& engine, int screenWidth, int screenHeight, RenderLi
   addMeshes(engine, list.meshes);
   addTexts(engine, list.texts);
 
+  // A camera's veil lies over the 3D scene and under every UI element.
+  for (const Camera* c : engine.cameras())
+    if (c->isActiveAndEnabled() && c->veil.a > 0) {
+      RenderList::UiItem& veil = list.ui.emplace_back();
+      veil.rect = Vec4(0.0f, 0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+      veil.color = c->veil;
+    }
+
   Ui& ui = engine.ui();
   ui.Layout(screenWidth, screenHeight);
   for (GameObject* obj : ui.laidOutOrder()) addElement(ui, *obj, list.ui);

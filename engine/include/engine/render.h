@@ -135,6 +135,9 @@ class Camera : public Component {
   Color32 backgroundColor{200, 225, 245, 255};
   bool fog = true;  // distance fog towards the background (the splash turns it off)
   int depth = 0;
+  // Presentation only (a look cross-fading): a veil of this colour over everything the
+  // camera draws, under the UI. Alpha 0: none.
+  Color32 veil{0, 0, 0, 0};
 
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix(float aspect) const;
