@@ -121,4 +121,28 @@ TEST_F(LookRun, TheDayNightSwitchCrossFadesFromTheOldSky) {
   EXPECT_EQ(world.settings.GetString(game::keys::EnvironmentMode), "Morning");  // the rules' own write
 }
 
+// Play hides the menu at once (the rules); its picture rises and fades over the run for a
+// moment, then nothing of it is drawn.
+TEST_F(LookRun, TheMenuFadesAwayWhenPlayStarts) {
+  start();
+  EXPECT_TRUE(engine.uiAfterimage.empty());
+  play();
+  EXPECT_FALSE(engine.FindByPath(paths::StartScreen)->activeInHierarchy());
+  host.Step(1);
+  ASSERT_FALSE(engine.uiAfterimage.empty());
+  auto title = [&]() -> const engine::RenderList::UiItem* {
+    for (const auto& item : engine.uiAfterimage)
+      if (item.text == "SKYSTEP") return &item;
+    return nullptr;
+  };
+  ASSERT_NE(title(), nullptr);
+  const engine::RenderList::UiItem first = *title();
+  host.Step(6);
+  ASSERT_NE(title(), nullptr);
+  EXPECT_LT(title()->color.a, first.color.a);
+  EXPECT_LT(title()->rect.y, first.rect.y);  // rising
+  host.Step(20);
+  EXPECT_TRUE(engine.uiAfterimage.empty());
+}
+
 }  // namespace

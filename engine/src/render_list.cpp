@@ -86,8 +86,10 @@ void addTexts(Engine& engine, std::vector<RenderList::TextItem>& out) {
   }
 }
 
+}  // namespace
+
 // One element's image and label (the image first, so the label reads on top of it).
-void addElement(const Ui& ui, GameObject& obj, std::vector<RenderList::UiItem>& out) {
+void AppendUiElement(const Ui& ui, GameObject& obj, std::vector<RenderList::UiItem>& out) {
   const auto* image = obj.GetComponent<Image>();
   const auto* label = obj.GetComponent<Label>();
   const bool drawsImage = image && image->enabled();
@@ -124,8 +126,6 @@ void addElement(const Ui& ui, GameObject& obj, std::vector<RenderList::UiItem>& 
   }
 }
 
-}  // namespace
-
 void BuildRenderList(Engine& engine, int screenWidth, int screenHeight, RenderList& list) {
   list.clear();
   list.screenWidth = screenWidth;
@@ -145,7 +145,8 @@ void BuildRenderList(Engine& engine, int screenWidth, int screenHeight, RenderLi
 
   Ui& ui = engine.ui();
   ui.Layout(screenWidth, screenHeight);
-  for (GameObject* obj : ui.laidOutOrder()) addElement(ui, *obj, list.ui);
+  for (GameObject* obj : ui.laidOutOrder()) AppendUiElement(ui, *obj, list.ui);
+  list.ui.insert(list.ui.end(), engine.uiAfterimage.begin(), engine.uiAfterimage.end());
 }
 
 }  // namespace engine

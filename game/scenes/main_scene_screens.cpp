@@ -1,4 +1,5 @@
 // Attaches the screens' components to the main scene's UI.
+#include "look/menu_fade.h"
 #include "look/score_pop.h"
 #include "scenes/main_scene_ui.h"
 #include "screens/first_screen_controller.h"
@@ -32,6 +33,7 @@ void AttachMainSceneScreens(engine::Engine& e, const MainSceneUi& ui) {
   hud.scoreText = ui.hudScore;
   hud.gemsText = ui.hudGems;
   hud.scoreText->gameObject().AddComponent<ScorePop>();
+  ui.canvas->AddComponent<MenuFade>().menu = ui.startScreen;
   AttachGameOverScreen<Mode::Endless>(ui.over);
   AttachGameOverLook(e, ui.over);
 }

@@ -66,7 +66,13 @@ struct RenderList {
   }
 };
 
-// Fills list with every active renderer, text label, camera and UI element (reuses its storage).
+// Fills list with every active renderer, text label, camera and UI element (reuses its
+// storage), then the engine's UI afterimage on top.
 void BuildRenderList(Engine& engine, int screenWidth, int screenHeight, RenderList& list);
+
+// The items one UI element draws (its image, then its label) as BuildRenderList draws them,
+// whether or not it is active: presentation can redraw an element after it has gone (a menu
+// fading out) through the engine's UI afterimage.
+void AppendUiElement(const Ui& ui, GameObject& obj, std::vector<RenderList::UiItem>& out);
 
 }  // namespace engine
