@@ -1,43 +1,50 @@
 #include "launch.h"
 
+#include "session.h"
+#include "startup_benchmark.h"
+
 #include "autoplay/autoplay_bot.h"
 #include "autoplay/run_stats.h"
 #include "headless/control.h"
 #include "headless/headless_host.h"
 #include "headless/headless_run.h"
-#include "headless/null_audio.h"
-#include "headless/standin_ads.h"
+#include "headless/standin_services.h"
+#include "replay/run_recording.h"
+#include "replay/state_hash.h"
 #include "scenes/game.h"
 
 #include <engine/engine.h>
+#include <engine/recording.h>
 #include <engine/stored_settings.h>
 
 #ifdef SKYSTEP_HAS_SDL
+#include "sdl/display_probe.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_host.h"
 #include "sdl/sdl_share.h"
 #endif
 
+#include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <random>
 
 namespace app {
 namespace {
 
-bool HasDisplay() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wl = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (wl && *wl);
-}
+constexpr PixelSize kDefaultScreen{1080, 1920};  // the virtual portrait screen of headless runs
+constexpr float kDefaultFrameTime = 1.0f / 60.0f;
 
-void ToStandardError(engine::Log& log) {
-  log.setSink([](engine::LogLevel, const std::string& line) { std::cerr << line << '\n'; });
-}
-
-std::string DataDirectory(const LaunchOptions& o) {
-  return o.dataDir.empty() ? engine::DefaultDataDirectory() : o.dataDir;
-}
+// The launch options a recording keeps besides its seed, screen, frame time and scene:
+// the stand-in ads' behaviour, as the front end resolved it.
+namespace recorded {
+constexpr const char* AdLoadDelay = "ad-load-delay";
+constexpr const char* AdFailureRate = "ad-failure-rate";
+constexpr const char* AdAutoClose = "ad-auto-close";
+}  // namespace recorded
 
 int PrintSettings(const LaunchOptions& o) {
   engine::Log log;
@@ -47,99 +54,173 @@ int PrintSettings(const LaunchOptions& o) {
   return 0;
 }
 
-bool Offscreen(const LaunchOptions& o) { return !o.screenshot.empty() || o.benchmarkRender; }
-bool Windowed(const LaunchOptions& o) { return !o.headless && !o.control && !Offscreen(o); }
-
-// With no display to open a window on, the game plays itself headless for two minutes.
+// With no display to open a window on, the game plays itself headless for two minutes (a
+// recording plays itself back headless instead).
 void FallBackToHeadless(LaunchOptions& o) {
-  if (!Windowed(o) || HasDisplay()) return;
-  std::cerr << "skystep: no display; running headless with the autoplay bot\n";
-  o.headless = o.autoplay = true;
+  if (!Windowed(o)) return;
+#ifdef SKYSTEP_HAS_SDL
+  const platform::sdl::DisplayProbe display = platform::sdl::ProbeDisplay();
+  if (display.state == platform::sdl::DisplayState::Answers) return;
+  if (display.state == platform::sdl::DisplayState::Silent)
+    std::cerr << "skystep: the display \"" << display.name << "\" does not answer; running headless";
+  else
+    std::cerr << "skystep: no display; running headless";
+#else
+  std::cerr << "skystep: built without the window; running headless";
+#endif
+  std::cerr << (o.replay.empty() ? " with the autoplay bot\n" : "\n");
+  o.headless = true;
+  if (!o.replay.empty()) return;
+  o.autoplay = true;
   if (!o.seconds && !o.frames) o.seconds = 120.0;
 }
 
-platform::headless::StandinAdsOptions AdOptions(const LaunchOptions& o) {
-  const bool unattended = o.headless || !Windowed(o);
-  // Headless and control runs close a shown ad themselves unless the bot is there to.
-  const double autoClose = o.adAutoClose.value_or(unattended && !o.autoplay ? 3.0 : 0.0);
-  return {o.adLoadDelay.value_or(unattended ? 0.0 : 0.5), o.adFailureRate, o.seed.value_or(1), autoClose};
+std::uint64_t EntropySeed() {
+  std::random_device entropy;
+  return (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
 }
 
-// Everything one launch runs on: the store, the services and the engine, in the order
-// they must be destroyed in reverse.
-struct Session {
-  explicit Session(const LaunchOptions& o);
+std::string Number(double v) {
+  char buf[32];
+  const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;  // the shortest text that reads back to v
+  return std::string(buf, end);
+}
 
-  engine::Log bootLog;
-  std::unique_ptr<engine::Settings> settings;
-  platform::headless::NullAudio nullAudio;
-  engine::RecordingShareSheet recordedShare;
-  platform::headless::StandinAds ads;
-#ifdef SKYSTEP_HAS_SDL
-  std::unique_ptr<platform::sdl::SdlAudio> sdlAudio;
-  std::unique_ptr<platform::sdl::ClipboardShareSheet> sdlShare;
-#endif
-  std::unique_ptr<engine::Engine> engine;
-};
+// Takes the run's shape from a recording's header. False, with a line on standard error,
+// when the recording asks for an option this build does not have.
+bool FromRecording(const engine::RecordingHeader& h, const std::string& path, LaunchOptions& o) {
+  o.seed = h.seed;
+  o.size = PixelSize{h.screenWidth, h.screenHeight};
+  o.frameTime = h.frameTime;
+  o.scene = h.scene;
+  for (const auto& [name, value] : h.options) {
+    double v = 0.0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+    const bool number = ec == std::errc{} && end == value.data() + value.size();
+    if (number && name == recorded::AdLoadDelay) o.adLoadDelay = v;
+    else if (number && name == recorded::AdFailureRate) o.adFailureRate = v;
+    else if (number && name == recorded::AdAutoClose) o.adAutoClose = v;
+    else {
+      std::cerr << "skystep: " << path << " asks for the launch option \"" << name << ' ' << value
+                << "\", which this build does not have\n";
+      return false;
+    }
+  }
+  return true;
+}
 
-Session::Session(const LaunchOptions& o) : ads(AdOptions(o)) {
-  ToStandardError(bootLog);
-  settings = engine::OpenStoredSettings(DataDirectory(o), bootLog);
-  engine::EngineServices services{settings.get(), &nullAudio, &recordedShare, &ads};
-#ifdef SKYSTEP_HAS_SDL
-  if (Windowed(o)) {
-    sdlAudio = std::make_unique<platform::sdl::SdlAudio>();
-    sdlShare = std::make_unique<platform::sdl::ClipboardShareSheet>();
-    services.audio = sdlAudio.get();
-    services.share = sdlShare.get();
-  }
-#endif
-  engine = std::make_unique<engine::Engine>(services);
-  ToStandardError(engine->log());
-  engine->options()[game::options::StoreLink] = o.storeLink;
-  engine->options()[game::options::AdAppId] = o.adAppId;
-  engine->options()[game::options::AdUnitId] = o.adUnitId;
-  ads.Attach(*engine);
-#ifdef SKYSTEP_HAS_SDL
-  if (sdlShare) sdlShare->Attach(*engine);
-#endif
-  game::RegisterGame(*engine);
-  if (o.seed) {
-    engine->random().Seed(*o.seed);
-    engine->tweens().Seed(*o.seed);
-  }
+engine::RecordingHeader RecordingHeaderFor(const LaunchOptions& o, const engine::Settings& store) {
+  engine::RecordingHeader h;
+  h.seed = *o.seed;
+  const PixelSize size = o.size.value_or(kDefaultScreen);
+  h.screenWidth = size.width;
+  h.screenHeight = size.height;
+  h.frameTime = o.frameTime.value_or(kDefaultFrameTime);
+  h.scene = o.scene;
+  const auto ads = AdOptions(o);
+  h.options = {{recorded::AdLoadDelay, Number(ads.loadDelaySeconds)},
+               {recorded::AdFailureRate, Number(ads.failureRate)},
+               {recorded::AdAutoClose, Number(ads.autoCloseSeconds)}};
+  h.settings = store.Entries();
+  return h;
 }
 
 using Hook = std::function<void(engine::Engine&, engine::InputFrame&)>;
 
-int RunHeadless(const LaunchOptions& o, Session& s, game::autoplay::AutoplayBot& bot, const Hook& hook) {
+// What every front end does after each frame: the session's statistics and the recording.
+struct FrameWatch {
   game::autoplay::RunStats stats;
-  s.engine->onFrameEnd = [&] { stats.Observe(*s.engine); };
-  platform::headless::HeadlessOptions opts;
-  if (o.frames) opts.frames = static_cast<std::uint64_t>(*o.frames);
-  opts.seconds = o.seconds;
-  opts.seed = o.seed;
-  opts.startScene = o.scene;
-  if (o.autoplay && !o.levels.empty()) opts.stopWhen = [&] { return bot.levelsDone(); };
-  auto result = platform::headless::RunHeadless(*s.engine, opts, hook);
-  s.engine->onFrameEnd = nullptr;
+  std::unique_ptr<game::replay::RunRecorder> recorder;
+
+  void Observe(engine::Engine& e) {
+    stats.Observe(e);
+    if (recorder) recorder->Observe(e);
+  }
+  void Finish(const engine::Engine& e) {
+    if (!recorder) return;
+    recorder->Finish(e);
+    if (!recorder->ok()) std::cerr << "skystep: the recording could not be written to the end (disk full?)\n";
+  }
+};
+
+void PrintSummary(const LaunchOptions& o, Session& s, const FrameWatch& watch, const game::autoplay::AutoplayBot& bot,
+                  const platform::headless::HeadlessResult& result) {
   platform::headless::PrintResult(std::cout, result, [&](nlohmann::json& j) {
-    j["runs"] = stats.runs();
-    j["scores"] = stats.scores();
-    j["mean_score"] = stats.meanScore();
-    j["best_score"] = stats.bestScore();
+    const auto& stats = watch.stats;
+    j["seed"] = *o.seed;
+    j["state_hash"] = engine::HashText(game::replay::StateHash(*s.engine));
+    j["finished_runs"] = stats.runs();
+    j["finished_scores"] = stats.scores();
+    j["mean_finished_score"] = stats.meanScore();
+    j["score_in_play"] = stats.inProgressScore() ? nlohmann::json(*stats.inProgressScore()) : nlohmann::json();
+    j["stored_best_score"] = stats.bestScore();
     j["gems"] = stats.gems();
     j["landings"] = stats.landings();
-    j["plays"] = bot.plays();
-    j["ads_shown"] = s.ads.shownCount();
+    j["bot_plays"] = bot.plays();
+    j["ads_shown"] = s.standins.ads.shownCount();
     j["levels_won"] = stats.levelsWon();
     j["levels_failed"] = stats.levelsFailed();
   });
+}
+
+platform::headless::HostOptions HostOptionsFor(const LaunchOptions& o) {
+  const PixelSize size = o.size.value_or(kDefaultScreen);
+  return platform::headless::HostOptions{o.frameTime.value_or(kDefaultFrameTime), size.width, size.height};
+}
+
+int RunHeadless(const LaunchOptions& o, Session& s, FrameWatch& watch, game::autoplay::AutoplayBot& bot,
+                const Hook& hook) {
+  platform::headless::HeadlessOptions opts;
+  if (o.frames) opts.frames = static_cast<std::uint64_t>(*o.frames);
+  opts.seconds = o.seconds;
+  opts.startScene = o.scene;
+  opts.host = HostOptionsFor(o);
+  if (o.autoplay && !o.levels.empty()) opts.stopWhen = [&] { return bot.levelsDone(); };
+  auto result = platform::headless::RunHeadless(*s.engine, opts, hook);
+  watch.Finish(*s.engine);
+  PrintSummary(o, s, watch, bot, result);
   return 0;
 }
 
+// A recording played back headless: the summary and the state hash, or the place where the
+// playback left the recorded run (exit status 3).
+int PlayBackHeadless(const LaunchOptions& o, Session& s, FrameWatch& watch, game::autoplay::AutoplayBot& bot,
+                     game::replay::Playback& playback) {
+  const auto started = std::chrono::steady_clock::now();
+  s.engine->Start(o.scene, *o.frameTime);
+  platform::headless::HeadlessResult result;
+  result.frames = game::replay::PlayAll(*s.engine, playback);
+  result.quit = s.engine->quitRequested();
+  result.simSeconds = s.engine->time().time;
+  result.scene = s.engine->activeSceneIndex();
+  result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (playback.divergence()) {
+    std::cerr << "skystep: " << o.replay << ": " << *playback.divergence() << '\n';
+    return 3;
+  }
+  if (!playback.recording().complete)
+    std::cerr << "skystep: " << o.replay << " has no end line (the recorded run was cut short); played its "
+              << result.frames << " frames\n";
+  PrintSummary(o, s, watch, bot, result);
+  return 0;
+}
+
+int RunControl(const LaunchOptions& o, Session& s, FrameWatch& watch, const Hook& hook) {
+  platform::headless::HeadlessHost host(*s.engine, HostOptionsFor(o));
+  if (o.autoplay) host.setFrameHook(hook);  // the bot plays the frames that step runs
+  host.Start(o.scene);
+  platform::headless::ControlObserver observer;
+  if (watch.recorder) {
+    observer.seeded = [&watch](std::uint64_t seed) { watch.recorder->Seeded(seed); };
+    observer.loadAsked = [&watch](int scene) { watch.recorder->LoadAsked(scene); };
+  }
+  const int exitCode = platform::headless::RunControl(*s.engine, host, std::cin, std::cout, {}, std::move(observer));
+  watch.Finish(*s.engine);
+  return exitCode;
+}
+
 #ifdef SKYSTEP_HAS_SDL
-int RunOnScreen(LaunchOptions& o, Session& s, const Hook& hook) {
+int RunOnScreen(LaunchOptions& o, Session& s, FrameWatch& watch, const Hook& hook, game::replay::Playback* playback) {
   engine::Engine& eng = *s.engine;
   if (!o.screenshot.empty()) {
     platform::sdl::ScreenshotOptions opts;
@@ -147,20 +228,31 @@ int RunOnScreen(LaunchOptions& o, Session& s, const Hook& hook) {
     opts.frames = o.frames.value_or(120);
     if (o.size) opts.width = o.size->width, opts.height = o.size->height;
     opts.fontPath = o.font;
-    eng.Start(o.scene, 1.0f / 60.0f);
+    eng.Start(o.scene, kDefaultFrameTime);
     return platform::sdl::RenderScreenshot(eng, opts, hook);
   }
   if (o.benchmarkRender) {
     const PixelSize size = o.size.value_or(PixelSize{720, 1280});
-    eng.Start(o.scene == game::kLaunchScene ? game::scenes::kMainScene : o.scene, 1.0f / 60.0f);
+    eng.Start(o.scene == game::kLaunchScene ? game::scenes::kMainScene : o.scene, kDefaultFrameTime);
     return platform::sdl::BenchmarkRender(eng, o.frames.value_or(600), size.width, size.height, hook);
   }
   platform::sdl::WindowOptions opts;
   opts.fullscreen = o.fullscreen;
   opts.fontPath = o.font;
+  opts.fontCacheDir = DataDirectory(o);  // the glyph atlas is kept beside the store
   opts.audio = s.sdlAudio.get();
-  eng.Start(o.scene, 1.0f / 60.0f);
-  return platform::sdl::RunWindow(eng, opts, hook);
+  if (playback)  // the recorded play, frame by frame, at its own frame times (an honest attract mode)
+    opts.playback = [&eng, playback](engine::InputFrame& input, float& frameTime) {
+      return playback->Check(eng) && playback->Next(eng, input, frameTime);
+    };
+  eng.Start(o.scene, o.frameTime.value_or(kDefaultFrameTime));
+  const int exitCode = platform::sdl::RunWindow(eng, opts, hook);
+  watch.Finish(eng);
+  if (playback && playback->divergence()) {
+    std::cerr << "skystep: " << o.replay << ": " << *playback->divergence() << '\n';
+    return 3;
+  }
+  return exitCode;
 }
 #endif
 
@@ -179,33 +271,60 @@ LaunchDefaults GameLaunchDefaults() {
 
 int Launch(LaunchOptions o) {
   if (o.printSettings) return PrintSettings(o);
+  if (!o.benchmarkStartup.empty()) return RunStartupBenchmark(o);
+  std::optional<engine::Recording> recording;
+  if (!o.replay.empty()) {
+    std::string error;
+    recording = engine::ReadRecording(o.replay, error);
+    if (!recording) {
+      std::cerr << "skystep: " << error << '\n';
+      return 2;
+    }
+    if (!FromRecording(recording->header, o.replay, o)) return 2;
+  }
   FallBackToHeadless(o);
-  Session s(o);
   if (o.benchmarkRender) o.autoplay = true;  // the benchmark renders a run in play
+  if (!o.seed) o.seed = EntropySeed();
+  Session s(o, recording ? &*recording : nullptr);
+
+  FrameWatch watch;
+  if (!o.record.empty()) {
+    std::string error;
+    watch.recorder = game::replay::RunRecorder::Create(o.record, RecordingHeaderFor(o, *s.settings), error);
+    if (!watch.recorder) {
+      std::cerr << "skystep: " << error << '\n';
+      return 2;
+    }
+  }
+  s.engine->onFrameEnd = [&] { watch.Observe(*s.engine); };
+
   game::autoplay::BotOptions botOptions;
-  botOptions.seed = o.seed.value_or(1);
+  botOptions.seed = *o.seed;
   if (o.botMistakes) botOptions.mistakeRate = static_cast<float>(*o.botMistakes);
   botOptions.levels = o.levels;
   game::autoplay::AutoplayBot bot(botOptions);
   const Hook hook = [&](engine::Engine& e, engine::InputFrame& in) {
     if (o.autoplay) bot(e, in);
   };
+  std::optional<game::replay::Playback> playback;
+  if (recording) playback.emplace(std::move(*recording));
 
   int exitCode = 0;
   if (o.control) {
-    platform::headless::HeadlessHost host(*s.engine);
-    host.Start(o.scene);
-    exitCode = platform::headless::RunControl(*s.engine, host, std::cin, std::cout);
+    exitCode = RunControl(o, s, watch, hook);
+  } else if (o.headless && playback) {
+    exitCode = PlayBackHeadless(o, s, watch, bot, *playback);
   } else if (o.headless) {
-    exitCode = RunHeadless(o, s, bot, hook);
+    exitCode = RunHeadless(o, s, watch, bot, hook);
   } else {
 #ifdef SKYSTEP_HAS_SDL
-    exitCode = RunOnScreen(o, s, hook);
+    exitCode = RunOnScreen(o, s, watch, hook, playback ? &*playback : nullptr);
 #else
     std::cerr << "skystep: built without the SDL front end\n";
     exitCode = 2;
 #endif
   }
+  s.engine->onFrameEnd = nullptr;
   s.settings->Flush();
   return exitCode;
 }

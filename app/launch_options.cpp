@@ -92,11 +92,22 @@ void AddBot(CLI::App& cli, LaunchOptions& o, CLI::Option* autoplay) {
 
 void AddModes(CLI::App& cli, LaunchOptions& o) {
   cli.add_flag(flags::Headless, o.headless, "Run without a window; print one JSON summary line at the end");
-  AddBot(cli, o, cli.add_flag(flags::Autoplay, o.autoplay, "Let the bot play (headless, screenshot, or attract mode in the window)"));
+  AddBot(cli, o, cli.add_flag(flags::Autoplay, o.autoplay, "Let the bot play: headless, offscreen, as the window's attract mode, and in the frames that step runs under --control. It reads the stored progress but saves nothing unless --data-dir is named"));
   cli.add_flag(flags::Control, o.control, "Serve the JSON-lines automation protocol on stdin/stdout");
   cli.add_flag(flags::PrintSettings, o.printSettings, "Print the stored settings, one key<TAB>type<TAB>value line each");
   cli.add_option(flags::Screenshot, o.screenshot, "Render offscreen and write a PNG of the last frame");
   cli.add_flag(flags::BenchmarkRender, o.benchmarkRender, "Render the run offscreen and print fps and p99 frame time");
+  cli.add_option_function<std::string>(
+         flags::BenchmarkStartup,
+         [&o](const std::string& t) {
+           const std::string target = t.empty() ? "window" : t;
+           if (target != "window" && target != "offscreen" && target != "headless")
+             Refuse(flags::BenchmarkStartup, t, "window, offscreen or headless");
+           o.benchmarkStartup = target;
+         },
+         "Time fresh starts to the first presented frame, against a bare GL context (default: window)")
+      ->expected(0, 1)
+      ->type_name("TARGET");
   cli.add_flag(flags::Fullscreen, o.fullscreen, "Open the window full screen");
   cli.add_option(flags::DataDir, o.dataDir, "Directory of the stored settings (default: $XDG_DATA_HOME/skystep)");
   cli.add_option(flags::Font, o.font, "TrueType font for the UI (default: DejaVu Sans Bold)");
@@ -123,12 +134,19 @@ void AddRun(CLI::App& cli, LaunchOptions& o, const LaunchDefaults& d) {
            o.seed = WholeNumber<std::uint64_t>(t);
            if (!o.seed) Refuse(flags::Seed, t, "a whole number from 0 to 18446744073709551615");
          },
-         "Seed of the game's random source")
+         "Seed of the game's random source (default: drawn from the system's entropy and reported)")
       ->type_name("N");
   cli.add_option_function<std::string>(
          flags::Size, [&o](const std::string& t) { o.size = SizeOf(flags::Size, t); },
-         "Offscreen size WxH (default 1080x1920; benchmark 720x1280)")
+         "Virtual screen WxH of headless and control runs, or the offscreen size (default 1080x1920; benchmark 720x1280)")
       ->type_name("WxH");
+  cli.add_option_function<std::string>(
+         flags::Dt,
+         [&o](const std::string& t) {
+           o.frameTime = static_cast<float>(RealIn(flags::Dt, t, kMinFrameTime, kMaxFrameTime, "a frame time from 0.001 to 0.3333 seconds"));
+         },
+         "Fixed frame time of headless and control runs, seconds (default 1/60)")
+      ->type_name("S");
   cli.add_option_function<std::string>(
          flags::Scene,
          [&o, &d](const std::string& t) {
@@ -139,6 +157,20 @@ void AddRun(CLI::App& cli, LaunchOptions& o, const LaunchDefaults& d) {
          },
          "Scene to start in (default: the splash)")
       ->type_name("INDEX");
+}
+
+void AddRecording(CLI::App& cli, LaunchOptions& o) {
+  cli.add_option(flags::Record, o.record, "Record the run (seed, launch options, every frame's input) to FILE as it is played")
+      ->type_name("FILE");
+  CLI::Option* replay =
+      cli.add_option(flags::Replay, o.replay,
+                     "Play a recording back: headless, print the summary and the state hash; in the window, show it")
+          ->type_name("FILE");
+  // The recording fixes these; asking for others would be a different run.
+  for (const char* fixed : {flags::Control, flags::Autoplay, flags::Seed, flags::Frames, flags::Seconds, flags::Size,
+                            flags::Dt, flags::Scene, flags::Record, flags::AdLoadDelay, flags::AdFailureRate,
+                            flags::AdAutoClose, flags::Screenshot, flags::BenchmarkRender})
+    replay->excludes(fixed);
 }
 
 void AddAds(CLI::App& cli, LaunchOptions& o) {
@@ -173,6 +205,7 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, const LaunchDe
   AddModes(cli, o);
   AddRun(cli, o, defaults);
   AddAds(cli, o);
+  AddRecording(cli, o);
 
   ParseResult result;
   std::ostringstream out, err;

@@ -26,6 +26,7 @@ inline constexpr const char* Screenshot = "--screenshot";
 inline constexpr const char* Size = "--size";
 inline constexpr const char* Scene = "--scene";
 inline constexpr const char* BenchmarkRender = "--benchmark-render";
+inline constexpr const char* BenchmarkStartup = "--benchmark-startup";
 inline constexpr const char* Fullscreen = "--fullscreen";
 inline constexpr const char* Font = "--font";
 inline constexpr const char* StoreLink = "--store-link";
@@ -34,6 +35,9 @@ inline constexpr const char* AdUnitId = "--ad-unit-id";
 inline constexpr const char* AdLoadDelay = "--ad-load-delay";
 inline constexpr const char* AdFailureRate = "--ad-failure-rate";
 inline constexpr const char* AdAutoClose = "--ad-auto-close";
+inline constexpr const char* Dt = "--dt";
+inline constexpr const char* Record = "--record";
+inline constexpr const char* Replay = "--replay";
 inline constexpr const char* Level = "--level";
 inline constexpr const char* BotMistakes = "--bot-mistakes";
 }  // namespace flags
@@ -50,6 +54,8 @@ inline constexpr std::int64_t kMaxFrames = 2147483647;  // 2^31 - 1: every front
 inline constexpr double kFramesPerSecond = 60.0;         // --seconds converts at the fixed frame time
 inline constexpr int kMaxSide = 16384;                   // pixels; larger than any GL texture a renderer takes
 inline constexpr double kMaxAdSeconds = 3600.0;          // ad delays; an hour is far past any real SDK's
+inline constexpr double kMinFrameTime = 0.001;           // --dt, seconds: 1000 frames a second
+inline constexpr double kMaxFrameTime = 1.0 / 3.0;       // the engine's longest step; a longer frame is cut to it
 
 struct PixelSize {
   int width = 0, height = 0;  // pixels, each 1..kMaxSide
@@ -62,14 +68,18 @@ struct LaunchOptions {
   bool printSettings = false;
   std::string screenshot;  // PNG path; set: render offscreen and write the last frame
   bool benchmarkRender = false;
+  std::string benchmarkStartup;  // "window", "offscreen" or "headless"; empty: no start-up benchmark
 
   bool autoplay = false;
   bool fullscreen = false;
   std::optional<int> frames;      // 1..kMaxFrames
   std::optional<double> seconds;  // > 0, at most kMaxFrames frames at kFramesPerSecond
-  std::optional<std::uint64_t> seed;
+  std::optional<std::uint64_t> seed;  // empty: drawn from the system's entropy at launch
   std::string dataDir;                // empty: the platform's data directory
-  std::optional<PixelSize> size;      // offscreen size; empty: the front end's default
+  std::optional<PixelSize> size;      // virtual (headless, control) or offscreen screen; empty: the front end's default
+  std::optional<float> frameTime;     // headless and control: the fixed frame time, seconds; empty: 1/60
+  std::string record;                 // a recording of the run is written here
+  std::string replay;                 // a recording played back instead of a player
   int scene = 0;                      // a registered scene's build index
   std::string font;                   // empty: the default font
 

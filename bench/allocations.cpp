@@ -1,16 +1,29 @@
 // Heap allocations per frame of the endless mode with the autoplay bot playing. Every form
 // of the global operator new and delete is replaced by a counting version. Frames are sorted
-// by what happened in them:
-//  - quiet: the ring's top stair did not move and no sound was played (no landing, no pickup);
-//  - landing: the top stair rose (a landing recycled a stair);
-// and the counters report allocations per quiet frame and per landing.
+// by what happened in them, and the counters report allocations per frame of each kind:
+//  - restart: a new run began (the bot pressed play or restart, the scene was reloaded or the
+//    run's stair ring was built);
+//  - game_over: the game-over screen came up;
+//  - pickup: a coin or a diamond was collected;
+//  - landing: the ring's top stair rose (a landing recycled a stair);
+//  - quiet: in play (a ring built, no game-over screen), the top stair did not move and no
+//    sound was played;
+//  - screens: the rest of the time out of play (the game-over screen counting up, the menu);
+//  - other: anything else in play (a bounce that recycled nothing, a button sound).
 #include "endless_game.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <initializer_list>
 #include <new>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -79,34 +92,71 @@ void CheckCounterSeesAllocations() {
 
 constexpr int kWarmupFrames = 120;  // the bot presses play; the ring and pools fill up
 
+// What a frame did, from what the game shows before and after it. A frame with several of
+// these counts as the first that applies, in this order: a restart's new ring outweighs the
+// game over before it, a pickup the landing it came with.
+enum class FrameKind { Restart, GameOver, Pickup, Landing, Quiet, Screens, Other, Count };
+constexpr const char* kKindNames[] = {"restart", "game_over", "pickup", "landing", "quiet", "screens", "other"};
+
+struct Snapshot {
+  std::uint64_t loads = 0;  // scenes built: a restart reloads the run's scene
+  int botPresses = 0;       // plays and restarts the bot pressed
+  std::size_t stairs = 0;   // stairs in the ring: a run's start builds it
+  bool gameOverShown = false;
+  float topStair = 0.0f;
+  std::uint64_t sounds = 0;  // plays since launch
+  bool inPlay() const { return stairs > 0 && !gameOverShown; }
+
+  static Snapshot Of(bench::EndlessGame& game) {
+    auto* run = game::GameController::_instance;
+    return Snapshot{game.engine().sceneLoadCount(), game.bot().plays() + game.bot().restarts(),
+                    run ? run->stairContainer.size() : 0,
+                    run && run->gameOverScr && run->gameOverScr->activeInHierarchy(), bench::EndlessGame::TopStairZ(),
+                    game.engine().audio().playCount()};
+  }
+};
+
+// Whether one of the frame's plays (the newest `count` the audio keeps) was of these clips.
+bool playedAny(const std::deque<engine::PlayRecord>& plays, std::uint64_t count, std::initializer_list<std::string_view> names) {
+  const std::size_t from = plays.size() - std::min<std::size_t>(plays.size(), static_cast<std::size_t>(count));
+  for (std::size_t i = from; i < plays.size(); ++i)
+    for (std::string_view n : names)
+      if (plays[i].clip == n) return true;
+  return false;
+}
+
+FrameKind Classify(bench::EndlessGame& game, const Snapshot& before, const Snapshot& after) {
+  const auto& plays = game.engine().audio().plays();
+  if (after.loads != before.loads || after.botPresses != before.botPresses || (after.stairs && !before.stairs))
+    return FrameKind::Restart;
+  if (after.gameOverShown && !before.gameOverShown) return FrameKind::GameOver;
+  if (playedAny(plays, after.sounds - before.sounds, {"CoinCollect", "DiamondCollect"})) return FrameKind::Pickup;
+  if (after.topStair > before.topStair) return FrameKind::Landing;
+  if (!before.inPlay() || !after.inPlay()) return FrameKind::Screens;
+  if (after.topStair == before.topStair && after.sounds == before.sounds) return FrameKind::Quiet;
+  return FrameKind::Other;  // another sound (a bounce without a recycle, a button), or the ring moved down
+}
+
 void BM_AllocationsPerFrame(benchmark::State& state) {
   CheckCounterSeesAllocations();
   bench::EndlessGame game;
   for (int i = 0; i < kWarmupFrames; ++i) game.Step();
-  long quietFrames = 0, quietAllocs = 0, landings = 0, landingAllocs = 0, otherFrames = 0, otherAllocs = 0;
+  constexpr auto kKinds = static_cast<std::size_t>(FrameKind::Count);
+  std::array<long, kKinds> frames{}, allocs{};
   for (auto _ : state) {
-    const float topBefore = bench::EndlessGame::TopStairZ();
-    const std::uint64_t playsBefore = game.engine().audio().playCount();
-    const long before = allocations;
+    const Snapshot before = Snapshot::Of(game);
+    const long start = allocations;
     game.Step();
-    const long made = allocations - before;
-    const float topAfter = bench::EndlessGame::TopStairZ();
-    const bool sound = game.engine().audio().playCount() != playsBefore;
-    if (topAfter == topBefore && !sound) {
-      ++quietFrames, quietAllocs += made;
-    } else if (topAfter > topBefore) {
-      ++landings, landingAllocs += made;
-    } else {  // a pickup or button sound, or a restart's new ring
-      ++otherFrames, otherAllocs += made;
-    }
+    const long made = allocations - start;
+    const auto kind = static_cast<std::size_t>(Classify(game, before, Snapshot::Of(game)));
+    ++frames[kind];
+    allocs[kind] += made;
   }
-  auto per = [](long allocs, long frames) { return frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0; };
-  state.counters["allocs_per_quiet_frame"] = per(quietAllocs, quietFrames);
-  state.counters["allocs_per_landing"] = per(landingAllocs, landings);
-  state.counters["allocs_per_other_frame"] = per(otherAllocs, otherFrames);
-  state.counters["quiet_frames"] = static_cast<double>(quietFrames);
-  state.counters["landings"] = static_cast<double>(landings);
-  state.counters["other_frames"] = static_cast<double>(otherFrames);
+  for (std::size_t k = 0; k < kKinds; ++k) {
+    const std::string name = kKindNames[k];
+    state.counters["allocs_per_" + name] = frames[k] ? static_cast<double>(allocs[k]) / static_cast<double>(frames[k]) : 0.0;
+    state.counters[name + "_frames"] = static_cast<double>(frames[k]);
+  }
 }
 // 36,000 frames: ten minutes of play at 60 frames per second.
 BENCHMARK(BM_AllocationsPerFrame)->Iterations(36000)->Unit(benchmark::kMillisecond);

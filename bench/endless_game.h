@@ -6,8 +6,7 @@
 #include "autoplay/autoplay_bot.h"
 #include "gameplay/game_controller.h"
 #include "headless/headless_host.h"
-#include "headless/null_audio.h"
-#include "headless/standin_ads.h"
+#include "headless/standin_services.h"
 #include "scenes/game.h"
 
 #include <engine/engine.h>
@@ -23,8 +22,8 @@ inline constexpr int kEndlessScene = 1;
 class EndlessGame {
  public:
   explicit EndlessGame(std::uint64_t seed = 1)
-      : engine_(engine::EngineServices{&settings_, &audio_, &share_, &ads_}), bot_(botOptions(seed)) {
-    ads_.Attach(engine_);
+      : engine_(standins_.services()), bot_(botOptions(seed)) {
+    standins_.Attach(engine_);
     game::RegisterGame(engine_);
     engine_.random().Seed(seed);
     engine_.tweens().Seed(seed);
@@ -56,10 +55,7 @@ class EndlessGame {
     return o;
   }
 
-  engine::MemorySettings settings_;
-  platform::headless::NullAudio audio_;
-  engine::RecordingShareSheet share_;
-  platform::headless::StandinAds ads_;
+  platform::headless::StandinServices standins_;
   engine::Engine engine_;
   game::autoplay::AutoplayBot bot_;
   std::unique_ptr<platform::headless::HeadlessHost> host_;

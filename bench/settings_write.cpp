@@ -2,7 +2,7 @@
 // directory: SetInt / SetString timed call by call (counters p50_us, p99_us, p999_us, max_us),
 // back to back and spaced out like a game's writes (with the same pattern on MemorySettings as
 // the machine's floor: a lone ~1 us call sampled now and then shows interrupts and cache misses);
-// the first write after a Flush, which wakes the sleeping writer thread; and Flush itself, which
+// the first write after a Flush, when the writer idles (it is never woken by a write); and Flush itself, which
 // waits for the commit.
 #include "engine/log.h"
 #include "engine/stored_settings.h"
@@ -98,7 +98,7 @@ void BM_MemorySetIntSpaced(benchmark::State& state) {
   TimeWrites(state, store, SetInt, kSpacing);
 }
 
-// Going to the background flushes and lets the writer sleep; the next write wakes it.
+// Going to the background flushes and the writer idles; the next write must cost no more.
 void BM_SetIntAfterFlush(benchmark::State& state) {
   BenchDir dir;
   engine::Log log;

@@ -260,6 +260,60 @@ TEST_F(StandinAdsAutoCloseTest, AConfiguredAdClosesItselfOnAFrameAfterItsTime) {
   EXPECT_EQ(log.events(), (std::vector<std::string>{"loaded", "opening", "closed"}));
 }
 
+// ---------------------------------------------------------------- the game clock
+
+namespace {
+
+StandinAdsOptions OnTheGameClock(double loadDelaySeconds, double autoCloseSeconds = 0.0) {
+  StandinAdsOptions o;
+  o.clock = platform::headless::AdClock::Game;
+  o.loadDelaySeconds = loadDelaySeconds;
+  o.autoCloseSeconds = autoCloseSeconds;
+  return o;
+}
+
+}  // namespace
+
+TEST(StandinAdsGameClockTest, EachAnswerArrivesFromTheSdkThreadAtTheFrameItsGameTimeFixes) {
+  EventLog log;
+  HeadlessWorld world(OnTheGameClock(0.04, 0.11));  // frames of 1/60 s: due in the 3rd frame
+  auto ad = world.ads.CreateInterstitial("unit");
+  log.listen(*ad);
+  ad->LoadAd({});
+  world.host.Step(2);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));  // far past the delay in real time
+  EXPECT_EQ(log.size(), 0u) << "an answer came by the real clock";
+  world.host.Step(1);
+  EXPECT_EQ(log.events(), std::vector<std::string>{"loaded"});  // the frame waited for it
+
+  ad->Show();
+  EXPECT_EQ(log.size(), 1u);  // opening comes with the next frame
+  world.host.Step(1);
+  EXPECT_EQ(log.events(), (std::vector<std::string>{"loaded", "opening"}));
+  // Closes itself 0.11 s of game time after the show (in the 10th frame), then the closed
+  // event with the frame after.
+  world.host.Step(5);
+  EXPECT_NE(world.engine.FindByPath("AdOverlay"), nullptr);
+  world.host.Step(2);
+  EXPECT_EQ(log.events(), (std::vector<std::string>{"loaded", "opening", "closed"}));
+  for (const auto& e : log.entries()) EXPECT_EQ(e.thread, world.ads.eventThreadId());
+}
+
+TEST(StandinAdsGameClockTest, AnswersAskedForByAHandlerWaitForALaterFrame) {
+  EventLog log;
+  StandinAdsOptions o = OnTheGameClock(0.0);
+  o.failureRate = 1.0;
+  HeadlessWorld world(o);
+  auto ad = world.ads.CreateInterstitial("unit");
+  log.listen(*ad);
+  ad->OnAdFailedToLoad([&ad](void*, const ads::EventArgs&) { ad->LoadAd({}); });  // as the manager does
+  ad->LoadAd({});
+  for (std::size_t frames = 1; frames <= 5; ++frames) {
+    world.host.Step(1);
+    EXPECT_EQ(log.size(), frames);  // one failure a frame, not a loop inside one
+  }
+}
+
 // ---------------------------------------------------------------- without threads
 
 TEST(FrameJobQueueTest, RunsDueJobsInOrderOnlyWhenAskedAndNeverForever) {

@@ -64,6 +64,28 @@ float CrossingsPerSecond(const AudioClip& clip) {
   return float(crossings) / clip.length();
 }
 
+// Assets made apart and merged read as if added in turn: a later texture under a taken name
+// replaces the earlier one as a new version; clips and materials arrive by name.
+TEST(AssetsMerge, MergedAssetsReadAsIfAddedInTurn) {
+  engine::Assets all, part;
+  all.AddTexture({"Icon", 1, 1, {1, 2, 3, 4}});
+  part.AddTexture({"Icon", 1, 1, {9, 9, 9, 9}});
+  part.AddTexture({"Logo", 2, 1, std::vector<std::uint8_t>(8, 7)});
+  part.AddClip({"Click", 44100, {0.5f}});
+  part.AddMaterial("Ball", engine::Material{{1, 2, 3, 4}, "Logo", false});
+  all.Merge(std::move(part));
+  ASSERT_NE(all.FindTexture("Icon"), nullptr);
+  EXPECT_EQ(all.FindTexture("Icon")->rgba, (std::vector<std::uint8_t>{9, 9, 9, 9}));
+  EXPECT_EQ(all.FindTexture("Icon")->version, 2u);
+  ASSERT_NE(all.FindTexture("Logo"), nullptr);
+  EXPECT_EQ(all.FindTexture("Logo")->width, 2);
+  ASSERT_NE(all.FindClip("Click"), nullptr);
+  EXPECT_EQ(all.FindClip("Click")->samples, std::vector<float>{0.5f});
+  ASSERT_NE(all.FindMaterial("Ball"), nullptr);
+  EXPECT_EQ(all.FindMaterial("Ball")->mainTexture, "Logo");
+  EXPECT_TRUE(part.textures().empty());
+}
+
 TEST_F(GeneratedAssets, SoundsAreCleanClipsOfTheirLengths) {
   struct Case {
     const char* name;

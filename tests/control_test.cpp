@@ -65,7 +65,7 @@ void BuildMenu(Engine& e) {
 
   GameObject& ball = e.CreateObject("Ball");
   ball.setTag("Player");
-  ball.transform().localPosition = Vec3(1, 2, 3);
+  ball.transform().setLocalPosition(Vec3(1, 2, 3));
   ball.AddComponent<TextMesh>("7");
   ball.AddComponent<InputProbe>();
   GameObject& shadow = e.CreateObject("Shadow", &ball);

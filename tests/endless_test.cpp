@@ -427,7 +427,7 @@ TEST_F(GameTest, TheCameraFollowsTheCarrierOnlyOncePlayStarts) {
 TEST_F(GameTest, TheBurstPushesDynamicDebrisButNotKinematicBodies) {
   start();
   engine::GameObject& kinematic = engine.CreateObject("Kinematic");
-  kinematic.transform().localPosition = {1, 0, 0};
+  kinematic.transform().setLocalPosition({1, 0, 0});
   kinematic.AddComponent<engine::BoxCollider>();
   kinematic.AddComponent<engine::Rigidbody>().isKinematic = true;
   engine::GameObject& burst = engine.Instantiate(game::scenes::SmokeTemplate<game::Mode::Endless>(), engine::Vec3(0, 0, 0));
@@ -436,7 +436,7 @@ TEST_F(GameTest, TheBurstPushesDynamicDebrisButNotKinematicBodies) {
   ASSERT_FALSE(debris.empty());
   host.Step(3);
   for (auto* body : debris) {
-    const engine::Vec3 out = body->transform().localPosition;
+    const engine::Vec3 out = body->transform().localPosition();
     EXPECT_GT(glm::length(body->velocity), 0.5f);
     EXPECT_GT(glm::dot(body->velocity, glm::normalize(out + engine::Vec3(0, 3, 0))), 0.0f);
   }

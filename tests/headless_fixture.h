@@ -1,5 +1,6 @@
-// The headless world the tests run the engine in: memory settings, the silent audio
-// backend, the stand-in ad SDK (attached to the engine) and a headless host with a fixed
+// The headless world the tests run the engine in: the stand-in services (memory settings,
+// the silent audio backend, the recording share sheet, the stand-in ad SDK attached to the
+// engine) and a headless host with a fixed
 // frame time on the 1080 x 1920 portrait screen. Plus small UI builders and a bounded wait
 // for events that arrive from another thread.
 #pragma once
@@ -7,8 +8,7 @@
 #include "counting_settings.h"
 #include "engine/engine.h"
 #include "headless/headless_host.h"
-#include "headless/null_audio.h"
-#include "headless/standin_ads.h"
+#include "headless/standin_services.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +19,16 @@
 
 namespace skystep_test {
 
-struct HeadlessWorld {
+struct HeadlessWorld : platform::headless::StandinServices {
   explicit HeadlessWorld(platform::headless::StandinAdsOptions adOptions = FastAds(),
                          platform::headless::HostOptions hostOptions = {})
-      : ads(adOptions), engine(engine::EngineServices{&settings, &audio, &share, &ads}), host(engine, hostOptions) {
-    ads.Attach(engine);
+      : StandinServices(adOptions), engine(withCountingStore()), host(engine, hostOptions) {
+    Attach(engine);
+  }
+  engine::EngineServices withCountingStore() {
+    engine::EngineServices s = services();
+    s.settings = &settings;
+    return s;
   }
   // Loads that answer at once (still from the SDK's thread) and never fail.
   static platform::headless::StandinAdsOptions FastAds() {
@@ -32,10 +37,8 @@ struct HeadlessWorld {
     return o;
   }
 
-  CountingSettings settings;  // the store, counting writes
-  platform::headless::NullAudio audio;
-  engine::RecordingShareSheet share;
-  platform::headless::StandinAds ads;
+  // The store, counting writes: it stands in for the stand-ins' own plain memory settings.
+  CountingSettings settings;
   engine::Engine engine;
   platform::headless::HeadlessHost host;
 };
@@ -60,7 +63,7 @@ inline engine::GameObject& MakeButton(engine::Engine& e, engine::GameObject& par
                                       int* clicks, engine::Vec2 size = {300, 120}, engine::Vec2 offset = {0, 0}) {
   engine::GameObject& b = e.CreateObject(name, &parent);
   b.AddComponent<engine::RectTransform>(size);
-  b.transform().localPosition = engine::Vec3(offset, 0.0f);
+  b.transform().setLocalPosition(engine::Vec3(offset, 0.0f));
   b.AddComponent<engine::Image>();
   auto& button = b.AddComponent<engine::Button>();
   if (clicks) button.AddListener([clicks] { ++*clicks; });

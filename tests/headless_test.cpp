@@ -349,7 +349,7 @@ TEST(RunHeadlessTest, TheBinaryStoresTheBestScoreAndDiamondsForTheNextLaunch) {
   const std::string session = "--headless --autoplay --frames 3000 --seed 3 --data-dir " + dir.path().string();
   const nlohmann::json first = LastJsonLine(RunBinary(session));
   ASSERT_TRUE(first.is_object());
-  const int best = first["best_score"], gems = first["gems"];
+  const int best = first["stored_best_score"], gems = first["gems"];
   ASSERT_GT(best, 0);
   ASSERT_GT(gems, 250) << "the session collected no diamond";
 
@@ -359,6 +359,6 @@ TEST(RunHeadlessTest, TheBinaryStoresTheBestScoreAndDiamondsForTheNextLaunch) {
 
   const nlohmann::json second = LastJsonLine(RunBinary(session));
   ASSERT_TRUE(second.is_object());
-  EXPECT_EQ(second["best_score"], best);
+  EXPECT_EQ(second["stored_best_score"], best);
   EXPECT_EQ(second["gems"], gems + (gems - 250));
 }

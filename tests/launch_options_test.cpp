@@ -4,6 +4,7 @@
 #include "launch_options.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
 
@@ -77,6 +78,7 @@ TEST(LaunchOptionsTest, ValuesOutOfRangeAreRefusedWithTheOptionNamed) {
       {{"--ad-load-delay", "1e9"}, app::flags::AdLoadDelay},
       {{"--ad-auto-close", "-3"}, app::flags::AdAutoClose},
       {{"--ad-auto-close", "nan"}, app::flags::AdAutoClose},
+      {{"--benchmark-startup", "gpu"}, app::flags::BenchmarkStartup},
       {{"--autoplay", "--level", "Common:0"}, app::flags::Level},
       {{"--autoplay", "--level", "Common:11"}, app::flags::Level},
       {{"--autoplay", "--level", "Endless:1"}, app::flags::Level},
@@ -86,6 +88,16 @@ TEST(LaunchOptionsTest, ValuesOutOfRangeAreRefusedWithTheOptionNamed) {
       {{"--autoplay", "--bot-mistakes", "-0.1"}, app::flags::BotMistakes},
       {{"--autoplay", "--bot-mistakes", "nan"}, app::flags::BotMistakes},
       {{"--bot-mistakes", "0"}, app::flags::BotMistakes},
+      {{"--dt", "0"}, app::flags::Dt},
+      {{"--dt", "0.5"}, app::flags::Dt},  // past the engine's longest step
+      {{"--dt", "nan"}, app::flags::Dt},
+      {{"--dt", "1/60"}, app::flags::Dt},
+      // A recording fixes the run's shape: asking for another is refused.
+      {{"--replay", "run.rec", "--seed", "3"}, app::flags::Seed},
+      {{"--replay", "run.rec", "--control"}, app::flags::Control},
+      {{"--replay", "run.rec", "--autoplay"}, app::flags::Autoplay},
+      {{"--replay", "run.rec", "--dt", "0.02"}, app::flags::Dt},
+      {{"--replay", "run.rec", "--screenshot", "a.png"}, app::flags::Screenshot},
       {{"--no-such-option"}, "--no-such-option"},
   };
   for (const Refused& c : cases) {
@@ -116,6 +128,15 @@ TEST(LaunchOptionsTest, ValuesInRangeArriveAsGiven) {
   EXPECT_EQ(o.adLoadDelay, 0.0);
   EXPECT_EQ(o.adAutoClose, 3600.0);
 
+  for (const char* target : {"window", "offscreen", "headless"}) {
+    const app::ParseResult b = Parse({"--benchmark-startup", target});
+    ASSERT_TRUE(b.options) << b.error;
+    EXPECT_EQ(b.options->benchmarkStartup, target);
+  }
+  const app::ParseResult bare = Parse({"--benchmark-startup"});
+  ASSERT_TRUE(bare.options) << bare.error;
+  EXPECT_EQ(bare.options->benchmarkStartup, "window");
+
   const app::ParseResult s = Parse({"--seconds", "0.5", "--seed", "0"});
   ASSERT_TRUE(s.options) << s.error;
   EXPECT_EQ(s.options->seconds, 0.5);
@@ -125,6 +146,12 @@ TEST(LaunchOptionsTest, ValuesInRangeArriveAsGiven) {
   EXPECT_FALSE(s.options->adAutoClose) << "unset, the front end picks the auto-close";
   EXPECT_TRUE(s.options->levels.empty()) << "unset, the bot plays the endless mode";
   EXPECT_FALSE(s.options->botMistakes);
+
+  const app::ParseResult shaped = Parse({"--control", "--dt", "0.05", "--size", "720x1280", "--record", "a.rec"});
+  ASSERT_TRUE(shaped.options) << shaped.error;
+  EXPECT_EQ(shaped.options->frameTime, 0.05f);
+  EXPECT_EQ(shaped.options->record, "a.rec");
+  EXPECT_FALSE(s.options->frameTime) << "unset, 1/60 s";
 
   const app::ParseResult bot = Parse({"--autoplay", "--level", "PerfectBounce:3", "--bot-mistakes", "0"});
   ASSERT_TRUE(bot.options) << bot.error;
@@ -180,6 +207,27 @@ TEST(LaunchOptionsTest, TheBinaryExitsNonZeroWithoutRunning) {
     EXPECT_NE(WEXITSTATUS(status), 0) << args;
     EXPECT_EQ(out.find("\"frames\""), std::string::npos) << args << " ran: " << out;
   }
+}
+
+// The start-up benchmark starts the binary again as measured children; headless needs no GL.
+// Its last line is the JSON summary, the game's share the difference of the two starts.
+TEST(LaunchOptionsTest, TheStartupBenchmarkEndsWithItsJsonSummary) {
+  const std::string command = std::string(SKYSTEP_BINARY) + " --benchmark-startup headless 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char chunk[4096];
+  while (std::size_t n = fread(chunk, 1, sizeof chunk, p)) out.append(chunk, n);
+  ASSERT_EQ(pclose(p), 0) << out;
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  const auto j = nlohmann::json::parse(out.substr(out.rfind('\n') + 1), nullptr, false);
+  ASSERT_FALSE(j.is_discarded()) << out;
+  EXPECT_EQ(j["target"], "headless");
+  EXPECT_DOUBLE_EQ(j["game_share_ms"].get<double>(), j["first_frame_ms"].get<double>() - j["bare_first_frame_ms"].get<double>());
+  for (const char* phase : {"process_start", "store_open", "assets", "first_frame"})
+    EXPECT_GT(j["phases_ms"].value(phase, -1.0), 0.0) << phase;
+  EXPECT_FALSE(j["bare_phases_ms"].contains("assets")) << "a bare start generates nothing";
+  EXPECT_GT(j["peak_rss_mib"].get<double>(), 0.0);
 }
 
 }  // namespace

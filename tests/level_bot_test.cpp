@@ -138,5 +138,5 @@ TEST(LevelBotTest, TheHeadlessSummaryCountsTheLevelsAndEndsWhenTheyAreWon) {
   EXPECT_EQ(j["levels_won"], nlohmann::json({{"UpsideDown2", 1}}));
   EXPECT_EQ(j["levels_failed"], nlohmann::json::object());
   EXPECT_LT(j["frames"].get<int>(), 600 * 60);
-  EXPECT_EQ(j["plays"], 1);
+  EXPECT_EQ(j["bot_plays"], 1);
 }

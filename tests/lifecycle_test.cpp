@@ -70,7 +70,7 @@ TEST_F(LifecycleTest, InstantiatedActiveObjectRunsCreateEnableThenStartOnTheNext
 }
 
 TEST_F(LifecycleTest, TemplatePlacementIsReplacedByThePositionWithNoRotation) {
-  ObjectTemplate tpl{"A", [](GameObject& root) { root.transform().localEulerAngles = Vec3(0, 90, 0); }};
+  ObjectTemplate tpl{"A", [](GameObject& root) { root.transform().setLocalEulerAngles(Vec3(0, 90, 0)); }};
   GameObject& placed = eng.Instantiate(tpl, Vec3(1, 2, 3));
   EXPECT_EQ(placed.transform().position(), Vec3(1, 2, 3));
   EXPECT_EQ(placed.transform().eulerAngles(), Vec3(0.0f));

@@ -33,7 +33,9 @@ class Mover : public Component {
  public:
   explicit Mover(float speed) : speed(speed) {}
   float speed;
-  void onUpdate() override { transform().localPosition.z += speed * engine().time().deltaTime; }
+  void onUpdate() override {
+    transform().setLocalPosition(transform().localPosition() + Vec3(0.0f, 0.0f, speed * engine().time().deltaTime));
+  }
 };
 
 class PhysicsTest : public ::testing::Test {
@@ -42,7 +44,7 @@ class PhysicsTest : public ::testing::Test {
 
   GameObject& object(const std::string& name, Vec3 at) {
     GameObject& o = eng.CreateObject(name);
-    o.transform().localPosition = at;
+    o.transform().setLocalPosition(at);
     return o;
   }
   // A small trigger ball with a contact log.
@@ -152,7 +154,7 @@ TEST_P(MovedThroughTheBall, MovesSweepHoweverFarAndTeleportsDoNot) {
   if (GetParam().teleported)
     eng.physics().Teleport(holder, to);  // a stair recycled to the top
   else
-    holder.transform().localPosition = to;
+    holder.transform().setLocalPosition(to);
   frame();
   EXPECT_EQ(b.log, GetParam().expected);
 }
@@ -178,7 +180,7 @@ TEST_F(PhysicsTest, AColliderPlacedWhileInactiveIsNotSweptFromItsOldPlace) {
   frame();
   b.gameObject().SetActive(false);
   frame();
-  b.transform().localPosition.z = 1.0f;  // the far side of the box, within a teleport
+  b.transform().setLocalPosition({0.0f, 0.0f, 1.0f});  // the far side of the box, within a teleport
   b.gameObject().SetActive(true);
   frame();
   EXPECT_TRUE(b.log.empty());
@@ -205,7 +207,7 @@ TEST_P(ContactsAcrossActivation, LeavingEndsSilentlyAndComingBackInsideBeginsAga
 
   GetParam().toggle(b.gameObject(), s.gameObject(), true);
   frame();
-  b.transform().localPosition.z = 1.0f;
+  b.transform().setLocalPosition({0.0f, 0.0f, 1.0f});
   frame();
   EXPECT_EQ(b.log, (Log{"begin:Stair", "begin:Stair", "end:Stair"}));
   EXPECT_EQ(s.log, (Log{"begin:Ball", "begin:Ball", "end:Ball"}));
@@ -241,7 +243,7 @@ TEST_P(CollectedOnContact, ADeactivatedObjectHearsNothingMoreAndNoEnd) {
   auto collect = [&coin](ContactLog&) { coin.gameObject().SetActive(false); };
   (GetParam().ballCollects ? b : coin).onBegin = collect;
   frame();
-  b.transform().localPosition.z = 0.5f;
+  b.transform().setLocalPosition({0.0f, 0.0f, 0.5f});
   frame();
   frame();
   EXPECT_EQ(b.log, GetParam().ballHears);
@@ -265,7 +267,7 @@ TEST_F(PhysicsTest, PairsWithoutATriggerOrWithinOneObjectRaiseNothing) {
 
 TEST_F(PhysicsTest, ColliderBoundsFollowTheObjectsScale) {
   GameObject& parent = object("Parent", {1.0f, 0.0f, 0.0f});
-  parent.transform().localScale = Vec3(2.0f, 1.0f, -3.0f);
+  parent.transform().setLocalScale(Vec3(2.0f, 1.0f, -3.0f));
   GameObject& child = eng.CreateObject("Child", &parent);
   auto& box = child.AddComponent<BoxCollider>(Vec3(1.0f, 2.0f, 1.0f));
   box.center = Vec3(0.5f, 0.0f, 0.0f);

@@ -155,7 +155,8 @@ TEST(MenuTest, TheHandSlidesToItsMarkerInHalfASecondThenTheMarkersTradePlaces) {
   engine::GameObject& hand = *w.find(paths::Hand);
   engine::GameObject& start = *w.find(paths::HandStart);
   engine::GameObject& end = *w.find(paths::HandEnd);
-  end.transform().localPosition.z = 7.0f;  // a marker off the canvas plane: the trade flattens it
+  const engine::Vec3 onCanvas = end.transform().localPosition();
+  end.transform().setLocalPosition({onCanvas.x, onCanvas.y, 7.0f});  // a marker off the canvas plane: the trade flattens it
   const auto& menu = *w.find(paths::StartScreen)->GetComponent<game::FirstScreenController>();
   EXPECT_EQ(menu.left, start.transform().position());  // the hand set off from the start marker
   EXPECT_EQ(hand.transform().position().y, start.transform().position().y);
@@ -233,10 +234,10 @@ TEST(GameOverTest, AfterOneSecondTheSoundPlaysAndRestartAppearsThenRebuildsTheSc
   EXPECT_EQ(w.playedSince(before), Names{"GameOver"});
 
   w.host.Step(3 * 64);  // the shake, the buttons' growth and the camera's levelling are over
-  EXPECT_EQ(w.find(paths::Restart)->transform().localScale, engine::Vec3(1.0f));
+  EXPECT_EQ(w.find(paths::Restart)->transform().localScale(), engine::Vec3(1.0f));
   for (const char* grown : {paths::OverShare, paths::OverSoundOn, paths::OverSoundOff})
-    EXPECT_EQ(w.find(grown)->transform().localScale, engine::Vec3(1.0f)) << grown;
-  EXPECT_EQ(w.find(paths::Camera)->transform().localEulerAngles, engine::Vec3(0.0f));
+    EXPECT_EQ(w.find(grown)->transform().localScale(), engine::Vec3(1.0f)) << grown;
+  EXPECT_EQ(w.find(paths::Camera)->transform().localEulerAngles(), engine::Vec3(0.0f));
 
   engine::GameObject* oldMenu = w.find(paths::StartScreen);
   const std::size_t beforeRestart = w.playCount();
@@ -348,8 +349,8 @@ TEST(ButtonPopTest, APressedButtonShrinksAndEveryReleaseRestoresIt) {
     w.host.Step(1);
     c.press(w.host);
     w.host.Step(10);  // longer than the 0.1 s the shrink and the growth take
-    EXPECT_FLOAT_EQ(button.transform().localScale.x, c.scale);
-    EXPECT_EQ(button.transform().localScale, engine::Vec3(button.transform().localScale.x));
+    EXPECT_FLOAT_EQ(button.transform().localScale().x, c.scale);
+    EXPECT_EQ(button.transform().localScale(), engine::Vec3(button.transform().localScale().x));
     EXPECT_EQ(clicks, c.clicks);
   }
 }

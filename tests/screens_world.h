@@ -8,7 +8,7 @@
 #include "gameplay/game_controller.h"
 #include "gameplay/staire_movement.h"
 #include "headless/headless_host.h"
-#include "headless/null_audio.h"
+#include "headless/standin_services.h"
 #include "scenes/game.h"
 #include "scenes/main_scene.h"
 
@@ -23,12 +23,13 @@ namespace skystep_test {
 
 inline constexpr float kExactFrame = 1.0f / 64.0f;
 
-class ScreensWorld {
+class ScreensWorld : public platform::headless::StandinServices {
  public:
+  // ads: the SDK the engine gets (none by default; the stand-in's own is not given).
   // stored: settings of earlier launches, in place before the game registers.
   explicit ScreensWorld(engine::ads::Sdk* ads = nullptr, float frameTime = kExactFrame,
                         const std::function<void(engine::Settings&)>& stored = {})
-      : engine(engine::EngineServices{&settings, &audio, &share, ads}),
+      : engine(withAds(services(false), ads)),
         host(engine, platform::headless::HostOptions{frameTime}) {
     game::AdManager::CounterForShowngAds = 0;  // a process-wide count: every world starts afresh
     if (stored) stored(settings);
@@ -84,13 +85,14 @@ class ScreensWorld {
   // The frame in which the game-over screen last appeared (0: not yet).
   std::uint64_t gameOverFrame = 0;
 
-  engine::MemorySettings settings;
-  platform::headless::NullAudio audio;
-  engine::RecordingShareSheet share;
   engine::Engine engine;
   platform::headless::HeadlessHost host;
 
  private:
+  static engine::EngineServices withAds(engine::EngineServices s, engine::ads::Sdk* ads) {
+    s.ads = ads;
+    return s;
+  }
   void observeFrame() {
     const bool over = active(game::scenes::paths::GameOver);
     if (over && !gameOverShown_) gameOverFrame = engine.time().frameCount;

@@ -15,11 +15,15 @@
 #include "audio/mixer.h"
 #include "gl/text_layout.h"
 #include "gl/ui_geometry.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -265,6 +269,48 @@ class FontTest : public ::testing::Test {
   static inline FontAtlas* font_ = nullptr;
   static inline std::string path_, loadError_;
 };
+
+// The glyph atlas cache: a second load reads the bake from the file (so a change in the file
+// shows), and a file that is cut short or made for another font is ignored and rewritten.
+TEST_F(FontTest, TheBakeIsCachedAndADamagedCacheIsBakedAgain) {
+  skystep_test::TempDir dir;
+  std::string error;
+  const std::string path = FindDefaultFont();
+  auto first = FontAtlas::Load(path, error, dir.path().string());
+  ASSERT_TRUE(first) << error;
+  EXPECT_EQ(first->pixels(), font().pixels()) << "a cached load bakes what a plain one does";
+  const std::filesystem::path file = dir.path() / "glyph-atlas.bin";
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const auto size = std::filesystem::file_size(file);
+
+  {  // the last pixel of the file, marked: a load that reads the cache shows the mark
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(-1, std::ios::end);
+    f.put(static_cast<char>(font().pixels().back() ^ 0xFF));
+  }
+  auto cached = FontAtlas::Load(path, error, dir.path().string());
+  ASSERT_TRUE(cached) << error;
+  EXPECT_EQ(cached->pixels().back(), static_cast<std::uint8_t>(font().pixels().back() ^ 0xFF));
+  EXPECT_EQ(cached->glyph(U'A').x, font().glyph(U'A').x);
+  EXPECT_EQ(cached->glyph(U'A').advance, font().glyph(U'A').advance);
+  EXPECT_EQ(cached->lineHeight(), font().lineHeight());
+  EXPECT_EQ(cached->kerning(U'A', U'V'), font().kerning(U'A', U'V')) << "kerning still comes from the font";
+
+  for (const auto& damage : {std::function<void()>([&] { std::filesystem::resize_file(file, size / 2); }),
+                             std::function<void()>([&] {  // the key: the cache of another font
+                               std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+                               f.seekg(8);
+                               const char key = static_cast<char>(f.get());
+                               f.seekp(8);
+                               f.put(static_cast<char>(key ^ 0x5a));
+                             })}) {
+    damage();
+    auto rebaked = FontAtlas::Load(path, error, dir.path().string());
+    ASSERT_TRUE(rebaked) << error;
+    EXPECT_EQ(rebaked->pixels(), font().pixels());
+    EXPECT_EQ(std::filesystem::file_size(file), size) << "the cache is written again";
+  }
+}
 
 TEST(TextLayoutTest, Utf8DecodesEveryLengthAndReplacesBrokenBytes) {
   const struct {

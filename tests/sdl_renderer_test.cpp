@@ -419,7 +419,7 @@ TEST(OffscreenEngineTest, RenderFramesOffscreenReadsTheEnginesSceneTopRowFirst) 
   camera.clearFlags = ClearMode::SolidColor;
   camera.backgroundColor = {20, 30, 40, 255};
   GameObject& box = engine.CreateObject("Box");
-  box.transform().localPosition = Vec3(0, 1.2f, 5);
+  box.transform().setLocalPosition(Vec3(0, 1.2f, 5));
   box.AddComponent<MeshRenderer>(Shape::Box, Color32{240, 200, 20, 255}).material().unlit = true;
 
   std::vector<std::uint8_t> rgba;

@@ -20,12 +20,12 @@ class BallLog : public engine::Component {
 TEST_F(HeadlessTest, AClickTweensATriggerThroughABoxAndOutOfView) {
   engine::GameObject& cam = engine.CreateObject("Camera");
   cam.AddComponent<engine::Camera>();
-  cam.transform().localPosition = {0, 0, -10};  // looks along +z at the origin
+  cam.transform().setLocalPosition({0, 0, -10});  // looks along +z at the origin
 
   engine::GameObject& box = engine.CreateObject("Box");
   box.AddComponent<engine::BoxCollider>(engine::Vec3(0.2f, 2, 2));
   engine::GameObject& ball = engine.CreateObject("Ball");
-  ball.transform().localPosition = {-3, 0, 0};
+  ball.transform().setLocalPosition({-3, 0, 0});
   ball.AddComponent<engine::MeshRenderer>(engine::Shape::Sphere);
   ball.AddComponent<engine::SphereCollider>(0.25f, true);
   auto& log = ball.AddComponent<BallLog>();

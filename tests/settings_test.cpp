@@ -188,7 +188,7 @@ TEST(StoredSettings, WriteAfterAFlushReachesTheFileWithoutAnother) {
   RecordedLog log;
   auto store = engine::OpenStoredSettings(dir.path(), log.log);
   store->SetInt("Gems", 1);
-  store->Flush();  // the writer thread sleeps now; the next write must wake it
+  store->Flush();  // the writer idles now; it must still find the next write by itself
   store->SetInt("Gems", 2);
   int seen = 0;
   for (auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -198,6 +198,30 @@ TEST(StoredSettings, WriteAfterAFlushReachesTheFileWithoutAnother) {
     seen = engine::OpenStoredSettings(dir.path(), readerLog)->GetInt("Gems");
   }
   EXPECT_EQ(seen, 2);
+  EXPECT_TRUE(log.lines.empty());
+}
+
+// Written batches hand their nodes back for later writes of other keys: what a reused node
+// held before (another key, a long string) must not leak into the value it carries next.
+TEST(StoredSettings, WritesAfterEarlierBatchesCarryOnlyTheirOwnValues) {
+  TempDir dir;
+  RecordedLog log;
+  auto store = engine::OpenStoredSettings(dir.path(), log.log);
+  const std::string longName(40, 'x');
+  store->SetString("BallTextureName", longName);
+  store->SetInt("Gems", 5);
+  store->Flush();
+  store->SetInt("HighScore", 12);           // a node that held a long string
+  store->SetString("Sound", "Off");         // and one that held an int
+  store->SetString("EnvironmentMode", "");  // an empty string is a value too
+  store.reset();  // closed, which writes what is pending
+  auto reopened = engine::OpenStoredSettings(dir.path(), log.log);
+  EXPECT_EQ(reopened->GetString("BallTextureName"), longName);
+  EXPECT_EQ(reopened->GetInt("Gems"), 5);
+  EXPECT_EQ(reopened->GetInt("HighScore"), 12);
+  EXPECT_EQ(reopened->GetString("Sound"), "Off");
+  EXPECT_TRUE(reopened->HasKey("EnvironmentMode"));
+  EXPECT_EQ(reopened->GetString("EnvironmentMode"), "");
   EXPECT_TRUE(log.lines.empty());
 }
 

@@ -73,7 +73,7 @@ TEST(SkinShopTest, ABuyPaysTwoHundredOfTheStoredBalanceOrShakesTheDiamond) {
     if (c.gems) w.settings.SetInt(keys::Gems, *c.gems);
     openShop(w);
     engine::GameObject& diamond = *w.find(shop::DiamondIcon);
-    const engine::Vec3 rest = diamond.transform().localPosition;
+    const engine::Vec3 rest = diamond.transform().localPosition();
 
     const std::size_t before = w.playCount();
     ASSERT_TRUE(w.host.Click(LockedFacePath(kBeach)));
@@ -97,12 +97,12 @@ TEST(SkinShopTest, ABuyPaysTwoHundredOfTheStoredBalanceOrShakesTheDiamond) {
     float widest = 0.0f;
     for (int frame = 0; frame < 24; ++frame) {
       w.host.Step(1);
-      const engine::Vec3 at = diamond.transform().localPosition;
+      const engine::Vec3 at = diamond.transform().localPosition();
       widest = std::max(widest, std::abs(at.x - rest.x));
       EXPECT_EQ(at.y, rest.y);
     }
     EXPECT_EQ(widest > 10.0f, !c.buys);
-    EXPECT_EQ(diamond.transform().localPosition, rest);
+    EXPECT_EQ(diamond.transform().localPosition(), rest);
   }
 }
 

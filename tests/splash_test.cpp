@@ -62,20 +62,20 @@ TEST(SplashTest, TheArtSpinsHalfATurnASecondOnlyWhileTheCameraIsFiftyUnitsBackOr
   w.host.Start(game::scenes::kSplashScene);
   int spinning = 0;
   for (int frame = 1; frame <= 100; ++frame) {
-    const float zBefore = cameraZ(w), angleBefore = w.find(splash::Art)->transform().localEulerAngles.z;
+    const float zBefore = cameraZ(w), angleBefore = w.find(splash::Art)->transform().localEulerAngles().z;
     w.host.Step(1);
     engine::GameObject* artObject = w.find(splash::Art);
     ASSERT_NE(artObject, nullptr) << "the splash scene is gone at frame " << frame;
     const engine::Transform& art = artObject->transform();
-    const float turned = art.localEulerAngles.z - angleBefore;
+    const float turned = art.localEulerAngles().z - angleBefore;
     if (zBefore <= -50.0f) {
       EXPECT_FLOAT_EQ(turned, 180.0f * skystep_test::kExactFrame) << "frame " << frame;
       ++spinning;
     } else {
       EXPECT_EQ(turned, 0.0f) << "frame " << frame;
     }
-    EXPECT_EQ(art.localEulerAngles.x, 0.0f);  // about its own z only
-    EXPECT_EQ(art.localEulerAngles.y, 0.0f);
+    EXPECT_EQ(art.localEulerAngles().x, 0.0f);  // about its own z only
+    EXPECT_EQ(art.localEulerAngles().y, 0.0f);
   }
   EXPECT_GT(spinning, 0);
   EXPECT_LT(spinning, 100);  // not from the start

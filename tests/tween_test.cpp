@@ -135,7 +135,11 @@ TEST_F(EngineFixture, ShakeStaysWithinItsStrengthAndEndsExactlyAtItsOrigin) {
     SCOPED_TRACE(c.name);
     auto& obj = engine.CreateObject(c.name);
     const Vec3 origin = c.scale ? Vec3(1.5f, 0.8f, 1.2f) : Vec3(3.25f, -1.5f, 7.0f);
-    (c.scale ? obj.transform().localScale : obj.transform().localPosition) = origin;
+    if (c.scale) {
+      obj.transform().setLocalScale(origin);
+    } else {
+      obj.transform().setLocalPosition(origin);
+    }
     engine::ShakeParams p;
     p.duration = 0.6f;
     p.strength = c.strength;
@@ -145,13 +149,13 @@ TEST_F(EngineFixture, ShakeStaysWithinItsStrengthAndEndsExactlyAtItsOrigin) {
     float widest = 0.0f;
     for (int f = 0; f < 600 && engine.tweens().IsRunning(id); ++f) {
       Frame();
-      const Vec3 now = c.scale ? obj.transform().localScale : obj.transform().localPosition;
+      const Vec3 now = c.scale ? obj.transform().localScale() : obj.transform().localPosition();
       const float rel = RelativeOffset(now - origin, c.strength);
       ASSERT_LE(rel, 1.0f + 1e-4f) << "frame " << f;
       widest = std::max(widest, rel);
     }
     EXPECT_FALSE(engine.tweens().IsRunning(id));
-    EXPECT_EQ(c.scale ? obj.transform().localScale : obj.transform().localPosition, origin);
+    EXPECT_EQ(c.scale ? obj.transform().localScale() : obj.transform().localPosition(), origin);
     EXPECT_GT(widest, 0.3f) << "the shake hardly moved";
   }
 }
@@ -167,7 +171,7 @@ TEST_F(EngineFixture, FadingShakeCalmsDownTowardTheEnd) {
   std::vector<float> offsets;
   while (engine.tweens().IsRunning(id)) {
     Frame();
-    offsets.push_back(glm::length(obj.transform().localPosition));
+    offsets.push_back(glm::length(obj.transform().localPosition()));
   }
   const auto third = offsets.size() / 3;
   const float early = *std::max_element(offsets.begin(), offsets.begin() + third);
@@ -202,7 +206,7 @@ TEST_F(EngineFixture, AShakeSwingsBackAndForthAndAFadingOneShrinksLinearly) {
     std::vector<Vec3> path{Vec3(0.0f)};
     for (int f = 0; f < 1000 && engine.tweens().IsRunning(id); ++f) {
       engine.Frame(1.0f / 64, engine::InputFrame{});
-      const Vec3 at = obj.transform().localPosition;
+      const Vec3 at = obj.transform().localPosition();
       path.push_back(Vec3(at.x / p.strength.x, at.y / p.strength.y, 0.0f));
     }
     // The turning points: where the motion reverses, then the end, back at the start.
@@ -226,14 +230,14 @@ TEST_F(EngineFixture, AShakeSwingsBackAndForthAndAFadingOneShrinksLinearly) {
 
 TEST_F(EngineFixture, RotationTakesTheShortWayRoundOnEachAxis) {
   auto& obj = engine.CreateObject("turner");
-  obj.transform().localEulerAngles = Vec3(350.0f, 10.0f, 0.0f);
+  obj.transform().setLocalEulerAngles(Vec3(350.0f, 10.0f, 0.0f));
   // x turns +20 through 0, y turns -20 through 0; neither goes near 180.
   const auto id = engine.tweens().RotateTo(obj, Vec3(10.0f, 350.0f, 0.0f), 0.5f, Ease::Linear);
   int frames = 0;
   while (engine.tweens().IsRunning(id)) {
     Frame();
     ++frames;
-    const Vec3 a = obj.transform().localEulerAngles;
+    const Vec3 a = obj.transform().localEulerAngles();
     ASSERT_LE(std::abs(engine::wrapDegrees(a.x)), 10.0f + 1e-3f) << "frame " << frames;
     ASSERT_LE(std::abs(engine::wrapDegrees(a.y)), 10.0f + 1e-3f) << "frame " << frames;
     if (frames == 15) {  // half way
@@ -241,7 +245,7 @@ TEST_F(EngineFixture, RotationTakesTheShortWayRoundOnEachAxis) {
       EXPECT_NEAR(engine::wrapDegrees(a.y), 0.0f, 1e-3f);
     }
   }
-  EXPECT_EQ(obj.transform().localEulerAngles, Vec3(10.0f, 350.0f, 0.0f));
+  EXPECT_EQ(obj.transform().localEulerAngles(), Vec3(10.0f, 350.0f, 0.0f));
 }
 
 TEST_F(EngineFixture, IdenticalMoveIsIgnoredAndADifferentOneTakesOverFromWhereItIs) {
@@ -292,13 +296,13 @@ TEST_F(EngineFixture, LaterScaleTweenWinsSoAReleaseEndsAtItsTarget) {
   // Both run for a few frames; the release, written last, is what shows: from its first
   // frame (where it picks up the press's value) it only grows.
   Frame();
-  float previous = button.transform().localScale.x;
+  float previous = button.transform().localScale().x;
   while (engine.tweens().IsRunning(release)) {
     Frame();
-    ASSERT_GE(button.transform().localScale.x, previous);
-    previous = button.transform().localScale.x;
+    ASSERT_GE(button.transform().localScale().x, previous);
+    previous = button.transform().localScale().x;
   }
-  EXPECT_EQ(button.transform().localScale, Vec3(1.0f));
+  EXPECT_EQ(button.transform().localScale(), Vec3(1.0f));
   EXPECT_EQ(engine.tweens().count(), 0u);
 }
 
@@ -316,7 +320,7 @@ TEST_F(EngineFixture, TweensRunOnScaledTime) {
   EXPECT_EQ(normal, 30);
   EXPECT_EQ(fast, 15);
   EXPECT_TRUE(engine.tweens().IsRunning(paused));
-  EXPECT_EQ(obj.transform().localScale, Vec3(1.0f));
+  EXPECT_EQ(obj.transform().localScale(), Vec3(1.0f));
 }
 
 TEST_F(EngineFixture, CompletionRunsOnceAtTheTargetAndChainedTweensStartNextFrame) {
@@ -391,7 +395,7 @@ TEST_F(EngineFixture, InactiveObjectKeepsTweening) {
   FramesUntilDone(id);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(hidden.transform().position().z, 2.0f);
-  EXPECT_EQ(hidden.transform().localScale, Vec3(0.5f));
+  EXPECT_EQ(hidden.transform().localScale(), Vec3(0.5f));
 }
 
 }  // namespace

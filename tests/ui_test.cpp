@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -36,7 +38,7 @@ class UiRig {
                          Vec2 offset = {0, 0}) {
     GameObject& e = engine.CreateObject(name, &parent);
     e.AddComponent<RectTransform>(size, anchor);
-    e.transform().localPosition = Vec3(offset, 0.0f);
+    e.transform().setLocalPosition(Vec3(offset, 0.0f));
     return e;
   }
   // A button with an image, counting its clicks into *clicks.
@@ -316,11 +318,62 @@ TEST(UiLayout, AnchoredElementsHugTheirEdgeOnEveryScreen) {
     GameObject& corner = rig.AddElement("Corner", rig.canvas, {100, 100}, {1.0f, 0.0f}, {-50, 50});
     // Pivot at its top edge: placed at the anchor, it hangs from the top of the screen.
     GameObject& hanging = rig.AddElement("Hanging", rig.canvas, {400, 100}, {0.5f, 1.0f});
-    hanging.GetComponent<RectTransform>()->pivot = {0.5f, 1.0f};
+    hanging.GetComponent<RectTransform>()->setPivot({0.5f, 1.0f});
     ExpectRect(rig.Rect(topBar), c.topBar);
     ExpectRect(rig.Rect(corner), c.corner);
     ExpectRect(rig.Rect(hanging), c.topPivoted);
   }
+}
+
+// Layout is skipped while nothing it depends on changed; each of these changes, made after
+// a layout, must be seen by the next one.
+TEST(UiLayout, EveryChangeAfterALayoutIsLaidOutAgain) {
+  struct Case {
+    const char* name;
+    std::function<void(UiRig&, GameObject& badge, GameObject& panel)> change;
+    Vec4 badge;  // the badge's screen rect after the change
+  } cases[] = {
+      {"Nothing", [](UiRig&, GameObject&, GameObject&) {}, {790, 710, 100, 100}},
+      {"Size", [](UiRig&, GameObject& b, GameObject&) { b.GetComponent<RectTransform>()->setSize({50, 50}); },
+       {815, 735, 50, 50}},
+      {"Anchor", [](UiRig&, GameObject& b, GameObject&) { b.GetComponent<RectTransform>()->setAnchor({0.0f, 0.0f}); },
+       {190, 1110, 100, 100}},
+      {"Stretch", [](UiRig&, GameObject& b, GameObject&) { b.GetComponent<RectTransform>()->setStretch(true); },
+       {240, 760, 600, 400}},
+      {"ParentSize", [](UiRig&, GameObject&, GameObject& p) { p.GetComponent<RectTransform>()->setSize({200, 200}); },
+       {590, 810, 100, 100}},
+      {"Reparented", [](UiRig& r, GameObject& b, GameObject&) { b.SetParent(&r.canvas); }, {1030, -50, 100, 100}},
+      {"ScreenSize", [](UiRig& r, GameObject&, GameObject&) { r.w = 540, r.h = 960; }, {395, 355, 50, 50}},
+      {"ReferenceResolution",
+       [](UiRig& r, GameObject&, GameObject&) { r.canvas.GetComponent<Canvas>()->referenceResolution = {540, 960}; },
+       {1040, 460, 200, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiRig rig;
+    GameObject& panel = rig.AddElement("Panel", rig.canvas, {600, 400});
+    GameObject& badge = rig.AddElement("Badge", panel, {100, 100}, {1.0f, 1.0f});
+    ExpectRect(rig.Rect(badge), {790, 710, 100, 100});
+    c.change(rig, badge, panel);
+    ExpectRect(rig.Rect(badge), c.badge);
+  }
+}
+
+TEST(UiLayout, TheDrawOrderFollowsActivationAndNewElements) {
+  UiRig rig;
+  GameObject& a = rig.AddElement("A", rig.canvas, {10, 10});
+  rig.Rect(a);
+  ASSERT_EQ(rig.engine.ui().laidOutOrder(), (std::vector<GameObject*>{&rig.canvas, &a}));
+  GameObject& b = rig.AddElement("B", rig.canvas, {10, 10});
+  rig.Rect(a);
+  EXPECT_EQ(rig.engine.ui().laidOutOrder(), (std::vector<GameObject*>{&rig.canvas, &a, &b}));
+  a.SetActive(false);
+  rig.Rect(a);
+  EXPECT_EQ(rig.engine.ui().laidOutOrder(), (std::vector<GameObject*>{&rig.canvas, &b}));
+  GameObject& top = rig.AddCanvas(1);
+  rig.canvas.GetComponent<Canvas>()->sortOrder = 2;  // now drawn above the new canvas
+  rig.Rect(a);
+  EXPECT_EQ(rig.engine.ui().laidOutOrder(), (std::vector<GameObject*>{&top, &rig.canvas, &b}));
 }
 
 TEST(UiLayout, ChildrenAnchorInTheirParentsRect) {
@@ -335,7 +388,7 @@ TEST(UiLayout, ChildrenAnchorInTheirParentsRect) {
 
   // Pivoted at its bottom-left corner, the panel now spans canvas x 540..1140, y 960..1360,
   // and its children follow its rectangle, not its origin.
-  panel.GetComponent<RectTransform>()->pivot = {0.0f, 0.0f};
+  panel.GetComponent<RectTransform>()->setPivot({0.0f, 0.0f});
   ExpectRect(rig.Rect(fill), {540, 560, 600, 400});
   ExpectRect(rig.Rect(badge), {1090, 510, 100, 100});
 }
@@ -357,10 +410,10 @@ TEST(UiHitTest, HitRectFollowsTheCanvasScaleAndTheElementScale) {
     SCOPED_TRACE(c.name);
     UiRig rig(c.w, c.h);
     GameObject& group = rig.AddElement("Group", rig.canvas, {1080, 1920});
-    group.transform().localScale = Vec3(c.parentScale);
+    group.transform().setLocalScale(Vec3(c.parentScale));
     int clicks = 0;
     GameObject& button = rig.AddButton("Play", group, {400, 200}, {0, 0}, &clicks);
-    button.transform().localScale = Vec3(c.buttonScale);
+    button.transform().setLocalScale(Vec3(c.buttonScale));
     ExpectRect(rig.Rect(button), c.rect);
     rig.Tap(c.outside);
     EXPECT_EQ(clicks, 0);
@@ -380,7 +433,7 @@ TEST(UiRenderList, EmitsElementsInDrawOrderWithScreenRects) {
   GameObject& coin = rig.AddElement("Coin", panel, {200, 200});
   coin.AddComponent<Image>(Color32{255, 200, 0, 255}, "coin").cornerRadius = 20;
   GameObject& count = rig.AddElement("Count", coin, {200, 100});
-  count.transform().localScale = Vec3(2.0f);
+  count.transform().setLocalScale(Vec3(2.0f));
   auto& label = count.AddComponent<Label>("x3", 48.0f, Color32{10, 20, 30, 255});
   label.align = TextAlign::Left;
   GameObject& hidden = rig.AddElement("Hidden", panel, {200, 200});
@@ -429,11 +482,11 @@ TEST(UiRenderList, EmitsCamerasByDepthAndOnlyShownRenderersAndTexts) {
   mainCam.depth = -1;
   mainCam.clearFlags = ClearMode::SolidColor;
   mainCam.farPlane = 90.0f;
-  mainCam.transform().localPosition = Vec3(0, 5, -10);
+  mainCam.transform().setLocalPosition(Vec3(0, 5, -10));
   engine.CreateObject("Off").AddComponent<Camera>().setEnabled(false);
 
   GameObject& stair = engine.CreateObject("Stair");
-  stair.transform().localPosition = Vec3(1, 2, 3);
+  stair.transform().setLocalPosition(Vec3(1, 2, 3));
   auto& shown = stair.AddComponent<MeshRenderer>(Shape::Box, Color32{9, 9, 9, 255});
   shown.material().mainTexture = "stone";
   ColorOverride tint;

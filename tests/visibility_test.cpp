@@ -25,12 +25,12 @@ constexpr float kAspect = static_cast<float>(kW) / kH;
 class VisibilityTest : public ::testing::Test {
  protected:
   VisibilityTest() {
-    camObject.transform().localPosition = Vec3(0.0f, 1.0f, -10.0f);
+    camObject.transform().setLocalPosition(Vec3(0.0f, 1.0f, -10.0f));
   }
   void frame() { eng.Frame(1.0f / 60.0f, InputFrame{}); }
   GameObject& cube(const std::string& name, Vec3 at) {
     GameObject& o = eng.CreateObject(name);
-    o.transform().localPosition = at;
+    o.transform().setLocalPosition(at);
     o.AddComponent<MeshRenderer>(Shape::Box);
     o.AddComponent<InvisibleCounter>();
     return o;
@@ -60,7 +60,7 @@ TEST_F(VisibilityTest, ScreenPointsHaveATopLeftOriginAndViewDepth) {
 }
 
 TEST_F(VisibilityTest, ATurnedCameraLooksAlongItsOwnZ) {
-  camObject.transform().localEulerAngles = Vec3(0.0f, 90.0f, 0.0f);  // now looks along +x
+  camObject.transform().setLocalEulerAngles(Vec3(0.0f, 90.0f, 0.0f));  // now looks along +x
   const Vec3 ahead = cam.WorldToScreenPoint(Vec3(5.0f, 1.0f, -10.0f), kW, kH);
   EXPECT_NEAR(ahead.x, kW / 2.0f, 1e-2f);
   EXPECT_NEAR(ahead.y, kH / 2.0f, 1e-2f);
@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Boxes, Frustum,
 
 TEST_F(VisibilityTest, RendererBoundsEncloseTheTurnedShape) {
   GameObject& o = cube("Stair", Vec3(1.0f, 0.0f, 0.0f));
-  o.transform().localScale = Vec3(2.0f, 1.0f, 1.0f);
-  o.transform().localEulerAngles = Vec3(0.0f, 45.0f, 0.0f);
+  o.transform().setLocalScale(Vec3(2.0f, 1.0f, 1.0f));
+  o.transform().setLocalEulerAngles(Vec3(0.0f, 45.0f, 0.0f));
   const Bounds b = o.GetComponent<MeshRenderer>()->worldBounds();
   const float half = (1.0f + 0.5f) * std::sqrt(0.5f);  // both half sides projected on x and z
   EXPECT_NEAR(b.min.x, 1.0f - half, 1e-5f);
@@ -139,7 +139,7 @@ TEST_P(BecameInvisible, RaisedOnceWhenAVisibleRendererStopsBeingSeen) {
 INSTANTIATE_TEST_SUITE_P(
     Ways, BecameInvisible,
     ::testing::Values(
-        LosingSight{"MovedOutOfTheFrustum", [](GameObject& c, GameObject&) { c.transform().localPosition.x = 100.0f; }},
+        LosingSight{"MovedOutOfTheFrustum", [](GameObject& c, GameObject&) { c.transform().setLocalPosition(Vec3(100.0f, 1.0f, 0.0f)); }},
         LosingSight{"Deactivated", [](GameObject& c, GameObject&) { c.SetActive(false); }},
         LosingSight{"RendererDisabled", [](GameObject& c, GameObject&) { c.GetComponent<MeshRenderer>()->setEnabled(false); }},
         LosingSight{"CameraDeactivated", [](GameObject&, GameObject& cam) { cam.SetActive(false); }}),
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(VisibilityTest, ARendererNeverSeenRaisesNothing) {
   GameObject& o = cube("Behind", Vec3(0.0f, 1.0f, -30.0f));
   frame();
-  o.transform().localPosition.x = 50.0f;
+  o.transform().setLocalPosition(Vec3(50.0f, 1.0f, -30.0f));
   frame();
   o.SetActive(false);
   frame();
@@ -159,12 +159,51 @@ TEST_F(VisibilityTest, SeenAgainAfterLeavingRaisesAgainOnTheNextExit) {
   GameObject& o = cube("Stair", Vec3(0.0f, 1.0f, 0.0f));
   auto& counter = *o.GetComponent<InvisibleCounter>();
   for (int round = 0; round < 2; ++round) {
-    o.transform().localPosition.x = 0.0f;
+    o.transform().setLocalPosition(Vec3(0.0f, 1.0f, 0.0f));
     frame();
-    o.transform().localPosition.x = 100.0f;
+    o.transform().setLocalPosition(Vec3(100.0f, 1.0f, 0.0f));
     frame();
   }
   EXPECT_EQ(counter.count, 2);
+}
+
+// Only objects with a listener are tested; the list of them follows renderers and listeners
+// added in either order, listeners inherited from a base class, and ones destroyed.
+class InheritedCounter : public InvisibleCounter {};
+
+TEST_F(VisibilityTest, ListenersAreFoundWhicheverComesFirst) {
+  GameObject& silent = eng.CreateObject("Silent");
+  silent.AddComponent<MeshRenderer>(Shape::Box);
+  GameObject& late = eng.CreateObject("LateListener");
+  late.AddComponent<MeshRenderer>(Shape::Box);
+  GameObject& first = eng.CreateObject("ListenerFirst");
+  auto& inherited = first.AddComponent<InheritedCounter>();
+  GameObject& child = eng.CreateObject("ChildListener", &silent);  // not the renderer's object
+  auto& childCounter = child.AddComponent<InvisibleCounter>();
+  frame();
+  auto& lateCounter = late.AddComponent<InvisibleCounter>();
+  first.AddComponent<MeshRenderer>(Shape::Box);
+  frame();
+  EXPECT_FALSE(silent.GetComponent<MeshRenderer>()->isVisible());  // no listener: not tested
+  EXPECT_TRUE(late.GetComponent<MeshRenderer>()->isVisible());
+  EXPECT_TRUE(first.GetComponent<MeshRenderer>()->isVisible());
+
+  for (GameObject* o : {&silent, &late, &first}) o->transform().setLocalPosition(Vec3(100.0f, 0.0f, 0.0f));
+  frame();
+  EXPECT_EQ(lateCounter.count, 1);
+  EXPECT_EQ(inherited.count, 1);
+  EXPECT_EQ(childCounter.count, 0);
+}
+
+TEST_F(VisibilityTest, ADestroyedListenerIsNoLongerTested) {
+  GameObject& o = cube("Coin", Vec3(0.0f, 1.0f, 0.0f));
+  GameObject& other = cube("Stair", Vec3(0.0f, 1.0f, 0.0f));
+  frame();
+  eng.Destroy(o);
+  frame();  // destroyed at the end of this frame
+  other.transform().setLocalPosition(Vec3(100.0f, 0.0f, 0.0f));
+  frame();  // the pass walks the rebuilt list: the freed renderer is not in it
+  EXPECT_EQ(other.GetComponent<InvisibleCounter>()->count, 1);
 }
 
 TEST_F(VisibilityTest, DestroyedRenderersLeaveTheEngine) {

@@ -32,6 +32,13 @@ std::shared_ptr<Material> Assets::AddMaterial(const std::string& name, Material 
   return slot;
 }
 
+void Assets::Merge(Assets&& other) {
+  for (auto& [name, texture] : other.textures_) AddTexture(std::move(*texture));
+  for (auto& [name, clip] : other.clips_) AddClip(std::move(*clip));
+  for (auto& [name, material] : other.materials_) materials_[name] = std::move(material);
+  other = Assets();
+}
+
 std::shared_ptr<Material> Assets::FindMaterial(const std::string& name) const {
   auto it = materials_.find(name);
   return it == materials_.end() ? nullptr : it->second;

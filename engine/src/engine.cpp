@@ -64,6 +64,7 @@ void Engine::Start(int buildIndex, float nominalFrameTime) {
 
 void Engine::buildScene(int index) {
   activeScene_ = index;
+  ++sceneLoads_;
   ++building_;
   scenes_[index].build(*this);
   --building_;
@@ -91,6 +92,7 @@ void Engine::loadPendingScene() {
 
 GameObject& Engine::CreateObject(const std::string& name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, name));
+  HierarchyChanged();
   GameObject& obj = *objects_.back();
   if (parent) obj.SetParent(parent);
   if (building_ > 0) {
@@ -108,11 +110,12 @@ GameObject& Engine::Instantiate(const ObjectTemplate& tpl) { return instantiate(
 GameObject& Engine::instantiate(const ObjectTemplate& tpl, const Vec3* position) {
   ++building_;
   objects_.push_back(std::make_unique<GameObject>(*this, tpl.name));
+  HierarchyChanged();
   GameObject& root = *objects_.back();
   if (tpl.build) tpl.build(root);
   if (position) {  // at a position with no rotation; otherwise the template's own placement
-    root.transform().localPosition = *position;
-    root.transform().localEulerAngles = Vec3(0.0f);
+    root.transform().setLocalPosition(*position);
+    root.transform().setLocalEulerAngles(Vec3(0.0f));
   }
   --building_;
   if (building_ > 0) {
@@ -155,6 +158,8 @@ GameObject* Engine::FindByPath(std::string_view path) const {
 
 void Engine::ComponentAdded(Component& c) {
   c.createdFrame_ = time_.frameCount + (inFrame_ ? 1 : 0);
+  if (c.hearsInvisible_) watchedStale_ = true;
+  ui_.Invalidate();
   if (c.frameCallbacks_) {
     components_.push_back(&c);
     unstarted_.push_back(&c);
@@ -172,6 +177,8 @@ void Engine::ComponentAdded(Component& c) {
 }
 
 void Engine::ComponentRemoved(Component& c) {
+  if (c.hearsInvisible_) watchedStale_ = true;
+  ui_.Invalidate();
   if (!c.frameCallbacks_) return;  // never in the frame list
   auto it = std::find(components_.begin(), components_.end(), &c);
   if (it != components_.end()) *it = nullptr;
@@ -216,6 +223,7 @@ void Engine::activateBuilt(std::span<GameObject* const> roots) {
     if (parentActive) collectActivating(*root, activating);
   }
   for (auto* o : activating) o->activeInHierarchy_ = true;
+  if (!activating.empty()) ui_.Invalidate();
   // Creation handlers of the whole batch first, so every singleton is published before any
   // enable handler runs; then the enable handlers.
   for (auto* o : activating) {
@@ -251,6 +259,7 @@ void Engine::ObjectDeactivated(GameObject& obj) {
   leaving.push_back(&obj);
   for (auto* ch : obj.children_) collectActive(*ch, leaving);
   for (auto* o : leaving) o->activeInHierarchy_ = false;
+  ui_.Invalidate();
   for (auto* o : leaving) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
@@ -267,6 +276,7 @@ void Engine::ObjectDeactivated(GameObject& obj) {
 
 void Engine::destroyNow(GameObject& obj) {
   if (obj.destroyed_) return;
+  HierarchyChanged();
   if (obj.activeInHierarchy_) ObjectDeactivated(obj);
   std::vector<GameObject*> subtree;
   std::vector<GameObject*> stack{&obj};
@@ -374,6 +384,8 @@ void Engine::Frame(float realDeltaTime, const InputFrame& input) {
   time_.deltaTime = dt * time_.timeScale;
   time_.unscaledTime += dt;
   time_.time += time_.deltaTime;
+  // The ad SDK's answers that fall due on the game's clock arrive before anything runs.
+  if (services_.ads) services_.ads->BeginFrame(time_.unscaledTime);
 
   // 3. Physics steps on a fixed 0.02 s of scaled time, bounded per frame.
   runFixedSteps(frame);

@@ -1,6 +1,21 @@
 #include "engine/input.h"
 
+#include <array>
+
 namespace engine {
+
+namespace {
+constexpr std::array<std::string_view, static_cast<int>(Key::Count)> kKeyNames{
+    "Escape", "Space", "Left", "Right", "Up", "Down", "A", "D", "W", "S"};
+}  // namespace
+
+std::string_view KeyName(Key key) { return kKeyNames.at(static_cast<std::size_t>(key)); }
+
+Key KeyFromName(std::string_view name) {
+  for (std::size_t k = 0; k < kKeyNames.size(); ++k)
+    if (kKeyNames[k] == name) return static_cast<Key>(k);
+  return Key::Count;
+}
 
 void Input::BeginFrame(const InputFrame& frame) {
   prev_ = cur_;

@@ -10,6 +10,16 @@ GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), nam
 
 GameObject::~GameObject() = default;
 
+void GameObject::setName(std::string name) {
+  name_ = std::move(name);
+  engine_->HierarchyChanged();
+}
+
+void GameObject::setTag(std::string tag) {
+  tag_ = std::move(tag);
+  engine_->HierarchyChanged();
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || destroyed_) return;
   activeSelf_ = active;
@@ -27,6 +37,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
   }
   parent_ = parent;
   transform_.parentChanged();
+  engine_->HierarchyChanged();
   if (parent_) parent_->children_.push_back(this);
   if (keepWorldPosition) transform_.setPosition(world);
 }

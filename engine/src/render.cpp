@@ -25,7 +25,7 @@ void eraseValue(std::vector<T*>& v, T* value) {
 // ---------------------------------------------------------------- mesh renderers
 
 Material& MeshRenderer::material() {
-  if (!own_) own_ = std::make_unique<Material>(sharedMaterial ? *sharedMaterial : Material{});
+  if (!own_) own_.emplace(sharedMaterial ? *sharedMaterial : Material{});
   return *own_;
 }
 
@@ -49,8 +49,14 @@ Bounds MeshRenderer::worldBounds() const {
   return b;
 }
 
-void MeshRenderer::attached() { engine().renderers_.push_back(this); }
-void MeshRenderer::detached() { eraseValue(engine().renderers_, this); }
+void MeshRenderer::attached() {
+  engine().renderers_.push_back(this);
+  engine().watchedStale_ = true;
+}
+void MeshRenderer::detached() {
+  eraseValue(engine().renderers_, this);
+  engine().watchedStale_ = true;
+}
 
 // ---------------------------------------------------------------- 3D text
 

@@ -5,7 +5,14 @@
 namespace engine {
 
 SettingsWriteQueue::SettingsWriteQueue(SettingsDatabase db, Log& log, bool failing)
-    : db_(std::move(db)), log_(log), failing_(failing), thread_([this] { run(); }) {}
+    : db_(std::move(db)), log_(log), failing_(failing), spare_(reserved(kSpareNodes)), thread_([this] { run(); }) {}
+
+// Reserved up front, so the writer's hand-back under valuesLock_ never allocates.
+std::vector<SettingsBatch::node_type> SettingsWriteQueue::reserved(std::size_t n) {
+  std::vector<SettingsBatch::node_type> nodes;
+  nodes.reserve(n);
+  return nodes;
+}
 
 SettingsWriteQueue::~SettingsWriteQueue() {
   {
@@ -18,21 +25,23 @@ SettingsWriteQueue::~SettingsWriteQueue() {
 
 template <class Assign>
 void SettingsWriteQueue::put(const std::string& key, Assign assign) {
-  bool wake;
-  {
-    std::lock_guard lock(valuesLock_);
-    assign(pending_[key]);  // a key already pending is overwritten: only its latest value is written
-    ++putCount_;
-    wake = asleep_;
-    asleep_ = false;  // one wake-up is enough
+  std::lock_guard lock(valuesLock_);
+  ++putCount_;
+  if (auto it = pending_.find(key); it != pending_.end()) {
+    assign(it->second);  // a key already pending is overwritten: only its latest value is written
+    return;
   }
-  if (wake) {
-    {
-      std::lock_guard lock(control_);
-      woken_ = true;
-    }
-    wake_.notify_one();
+  if (spare_.empty()) {
+    assign(pending_[key]);
+    return;
   }
+  // A node the writer is done with: its strings keep their capacity, so a key or value
+  // that fits allocates nothing, and no node made here is ever freed by the writer.
+  SettingsBatch::node_type node = std::move(spare_.back());
+  spare_.pop_back();
+  node.key() = key;
+  assign(node.mapped());
+  pending_.insert(std::move(node));
 }
 
 void SettingsWriteQueue::PutInt(const std::string& key, std::int32_t value) {
@@ -53,34 +62,25 @@ void SettingsWriteQueue::PutString(const std::string& key, const std::string& va
 
 void SettingsWriteQueue::Flush() {
   std::unique_lock lock(control_);
-  sleepWanted_ = true;
+  idleWanted_ = true;
   std::uint64_t target;
   {
     std::lock_guard values(valuesLock_);
     target = putCount_;
   }
   if (doneCount_ >= target) return;
-  // The writer is awake: values were put since it last slept, and every put wakes a sleeper.
   flushWanted_ = true;
   wake_.notify_one();
   done_.wait(lock, [&] { return doneCount_ >= target; });
 }
 
 void SettingsWriteQueue::waitForValues(std::unique_lock<std::mutex>& lock, Clock::time_point lastValues) {
-  if (sleepWanted_) {
-    {
-      std::lock_guard values(valuesLock_);
-      if (!pending_.empty()) return;  // a value came meanwhile: write it first
-      asleep_ = true;
-    }
-    // control_ stays held until wait() releases it, so a waking put cannot set woken_ too early.
-    wake_.wait(lock, [&] { return stop_ || woken_; });
-    woken_ = false;
-    sleepWanted_ = false;
+  if (idleWanted_) {
+    wake_.wait_for(lock, kIdlePoll, [&] { return stop_ || flushWanted_; });
     return;
   }
   const auto period = Clock::now() - lastValues < kBusySpell ? kPoll : kQuietPoll;
-  wake_.wait_for(lock, period, [&] { return stop_ || flushWanted_ || sleepWanted_; });
+  wake_.wait_for(lock, period, [&] { return stop_ || flushWanted_ || idleWanted_; });
 }
 
 void SettingsWriteQueue::run() {
@@ -104,13 +104,17 @@ void SettingsWriteQueue::run() {
       continue;
     }
     lastValues = Clock::now();
+    {
+      std::lock_guard lock(control_);
+      idleWanted_ = false;  // values are coming: the busy pace
+    }
 
     const bool ok = write(batch);
     if (!ok) {
       std::lock_guard values(valuesLock_);
       pending_.merge(batch);  // keeps the failed values unless a newer one came meanwhile
     }
-    batch.clear();  // frees the nodes here, outside the lock the frame thread takes
+    recycle(batch);
 
     std::unique_lock lock(control_);
     doneCount_ = taken;
@@ -120,6 +124,19 @@ void SettingsWriteQueue::run() {
       wake_.wait_for(lock, kRetryDelay, [&] { return stop_; });
     }
   }
+}
+
+void SettingsWriteQueue::recycle(SettingsBatch& batch) {
+  std::vector<SettingsBatch::node_type>& nodes = recycling_;
+  while (!batch.empty()) nodes.push_back(batch.extract(batch.begin()));
+  {
+    std::lock_guard values(valuesLock_);
+    while (!nodes.empty() && spare_.size() < kSpareNodes) {
+      spare_.push_back(std::move(nodes.back()));  // within the reserved capacity
+      nodes.pop_back();
+    }
+  }
+  nodes.clear();  // any past the bound are freed here, outside the lock
 }
 
 bool SettingsWriteQueue::write(const SettingsBatch& batch) {

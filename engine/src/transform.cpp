@@ -5,7 +5,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
-#include <cstring>
 
 namespace engine {
 namespace {
@@ -30,86 +29,73 @@ Vec3 eulerFromMatrix(const glm::mat3& m) {
 }  // namespace
 
 Mat4 Transform::localMatrix() const {
-  Mat4 m = glm::translate(Mat4(1.0f), localPosition + anchorOffset);
-  if (localEulerAngles != Vec3(0.0f)) m *= glm::mat4_cast(quatFromEuler(localEulerAngles));
-  if (localScale != Vec3(1.0f)) m = glm::scale(m, localScale);
+  Mat4 m = glm::translate(Mat4(1.0f), localPosition_ + anchorOffset_);
+  if (localEulerAngles_ != Vec3(0.0f)) m *= glm::mat4_cast(quatFromEuler(localEulerAngles_));
+  if (localScale_ != Vec3(1.0f)) m = glm::scale(m, localScale_);
   return m;
 }
 
-namespace {
-// Bitwise, so -0 and 0 (which may build different matrices) differ and NaN equals itself.
-bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
-}  // namespace
+void Transform::markDirty() {
+  if (cache_.dirty) return;  // its descendants are dirty already
+  cache_.dirty = true;
+  for (GameObject* child : owner_->children()) child->transform().markDirty();
+}
 
-const Transform::WorldCache& Transform::refreshed() const {
-  const GameObject* parentObject = owner_->parent();
-  const Transform* parent = parentObject ? &parentObject->transform() : nullptr;
-  // The parent first: its stamp tells whether anything above this transform changed.
-  const std::uint64_t parentStamp = parent ? parent->refreshed().stamp : 0;
+const Transform::WorldCache& Transform::recompute() const {
+  const GameObject* parent = owner_->parent();
   WorldCache& c = cache_;
-  if (c.valid && c.parent == parent && c.parentStamp == parentStamp && sameBits(c.position, localPosition) &&
-      sameBits(c.euler, localEulerAngles) && sameBits(c.scale, localScale) && sameBits(c.anchor, anchorOffset))
-    return c;
-  c.world = parent ? parent->cache_.world * localMatrix() : localMatrix();
-  c.position = localPosition;
-  c.euler = localEulerAngles;
-  c.scale = localScale;
-  c.anchor = anchorOffset;
-  c.parent = parent;
-  c.parentStamp = parentStamp;
-  c.valid = true;
+  c.world = parent ? parent->transform().refreshed().world * localMatrix() : localMatrix();
+  c.dirty = false;
   ++c.stamp;
   return c;
 }
-
-std::uint64_t Transform::worldStamp() const { return refreshed().stamp; }
 
 Mat4 Transform::localToWorld() const { return refreshed().world; }
 
 Vec3 Transform::position() const {
   const GameObject* parent = owner_->parent();
-  if (!parent) return localPosition + anchorOffset;
-  return Vec3(parent->transform().refreshed().world * Vec4(localPosition + anchorOffset, 1.0f));
+  if (!parent) return localPosition_ + anchorOffset_;
+  return Vec3(parent->transform().refreshed().world * Vec4(localPosition_ + anchorOffset_, 1.0f));
 }
 
 void Transform::setPosition(const Vec3& world) {
   const GameObject* parent = owner_->parent();
   if (!parent) {
-    localPosition = world - anchorOffset;
+    setLocalPosition(world - anchorOffset_);
     return;
   }
-  localPosition = Vec3(glm::inverse(parent->transform().refreshed().world) * Vec4(world, 1.0f)) - anchorOffset;
+  setLocalPosition(Vec3(glm::inverse(parent->transform().refreshed().world) * Vec4(world, 1.0f)) - anchorOffset_);
 }
 
 Quat Transform::rotation() const {
-  Quat q = quatFromEuler(localEulerAngles);
-  for (const GameObject* p = owner_->parent(); p; p = p->parent()) q = quatFromEuler(p->transform().localEulerAngles) * q;
+  Quat q = quatFromEuler(localEulerAngles_);
+  for (const GameObject* p = owner_->parent(); p; p = p->parent()) q = quatFromEuler(p->transform().localEulerAngles_) * q;
   return q;
 }
 
 Vec3 Transform::eulerAngles() const {
-  if (!owner_->parent()) return localEulerAngles;
+  if (!owner_->parent()) return localEulerAngles_;
   return eulerFromMatrix(glm::mat3_cast(rotation()));
 }
 
 void Transform::setEulerAngles(const Vec3& worldDegrees) {
   const GameObject* parent = owner_->parent();
   if (!parent) {
-    localEulerAngles = worldDegrees;
+    setLocalEulerAngles(worldDegrees);
     return;
   }
   const Quat local = glm::inverse(parent->transform().rotation()) * quatFromEuler(worldDegrees);
-  localEulerAngles = eulerFromMatrix(glm::mat3_cast(local));
+  setLocalEulerAngles(eulerFromMatrix(glm::mat3_cast(local)));
 }
 
 Vec3 Transform::lossyScale() const {
-  Vec3 s = localScale;
-  for (const GameObject* p = owner_->parent(); p; p = p->parent()) s *= p->transform().localScale;
+  Vec3 s = localScale_;
+  for (const GameObject* p = owner_->parent(); p; p = p->parent()) s *= p->transform().localScale_;
   return s;
 }
 
 void Transform::Translate(const Vec3& delta) { setPosition(position() + rotation() * delta); }
 
-void Transform::Rotate(const Vec3& degrees) { localEulerAngles += degrees; }
+void Transform::Rotate(const Vec3& degrees) { setLocalEulerAngles(localEulerAngles_ + degrees); }
 
 }  // namespace engine

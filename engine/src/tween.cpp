@@ -41,10 +41,10 @@ Vec3 read(const Tweens::Tween& t) {
   switch (t.kind) {
     case Kind::MoveZ:
     case Kind::Move: return tr.position();
-    case Kind::Rotate: return tr.localEulerAngles;
+    case Kind::Rotate: return tr.localEulerAngles();
     case Kind::Scale:
-    case Kind::ShakeScale: return tr.localScale;
-    case Kind::ShakePosition: return tr.localPosition;
+    case Kind::ShakeScale: return tr.localScale();
+    case Kind::ShakePosition: return tr.localPosition();
   }
   return Vec3(0.0f);
 }
@@ -60,10 +60,10 @@ void write(Tweens::Tween& t, const Vec3& value) {
       return;
     }
     case Kind::Move: tr.setPosition(value); return;
-    case Kind::Rotate: tr.localEulerAngles = value; return;
+    case Kind::Rotate: tr.setLocalEulerAngles(value); return;
     case Kind::Scale:
-    case Kind::ShakeScale: tr.localScale = value; return;
-    case Kind::ShakePosition: tr.localPosition = value; return;
+    case Kind::ShakeScale: tr.setLocalScale(value); return;
+    case Kind::ShakePosition: tr.setLocalPosition(value); return;
   }
 }
 

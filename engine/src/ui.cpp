@@ -72,6 +72,9 @@ void forEachEnabled(GameObject& obj, Fn fn) {
 }  // namespace
 
 void Canvas::attached() { engine().ui().Register(this); }
+void RectTransform::relayout() {
+  if (hasObject()) engine().ui().Invalidate();
+}
 void Canvas::detached() { engine().ui().Unregister(this); }
 
 void Button::Click() {
@@ -83,16 +86,30 @@ void Button::Click() {
 
 void Ui::Register(Canvas* c) {
   if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+  stale_ = true;
 }
 
-void Ui::Unregister(Canvas* c) { std::erase(canvases_, c); }
+void Ui::Unregister(Canvas* c) {
+  std::erase(canvases_, c);
+  stale_ = true;
+}
 
 void Ui::ObjectGone(GameObject& obj) {
+  stale_ = true;
   if (pressed_ == &obj) pressed_ = nullptr;
+}
+
+bool Ui::current(int screenW, int screenH) const {
+  if (stale_ || screenW != screenW_ || screenH != screenH_) return false;
+  for (const Canvas* c : canvases_)
+    if (!(c->laidOut_ == Canvas::LaidOut{c->referenceResolution, c->sortOrder, c->enabled()})) return false;
+  return true;
 }
 
 void Ui::Layout(int screenW, int screenH) {
   if (screenW <= 0 || screenH <= 0) return;  // a minimised window keeps the last layout
+  if (current(screenW, screenH)) return;
+  stale_ = false;
   screenW_ = screenW;
   screenH_ = screenH;
   const float w = static_cast<float>(screenW), h = static_cast<float>(screenH);
@@ -106,8 +123,9 @@ void Ui::Layout(int screenW, int screenH) {
       c->size_ = {w / c->scale_, ref.y};
     }
     Transform& t = c->gameObject().transform();
-    t.localPosition = Vec3(c->size_ * 0.5f, 0.0f);
-    t.anchorOffset = Vec3(0.0f);
+    c->laidOut_ = Canvas::LaidOut{ref, c->sortOrder, c->enabled()};
+    t.setLocalPosition(Vec3(c->size_ * 0.5f, 0.0f));
+    t.setAnchorOffset(Vec3(0.0f));
     // Inactive elements are laid out too, so one activated later this frame is already placed.
     for (GameObject* child : c->gameObject().children()) layoutNode(*child, c->size_, Vec2(0.5f));
   }
@@ -123,12 +141,12 @@ void Ui::layoutNode(GameObject& obj, Vec2 parentSize, Vec2 parentPivot) {
   }
   // A stretched element, or a plain object without a rect, fills its parent: its origin is
   // the parent's point at its own pivot.
-  const bool fills = !rect || rect->stretch;
-  const Vec2 pivot = rect ? rect->pivot : Vec2(0.5f);
-  const Vec2 anchor = fills ? pivot : rect->anchor;
-  const Vec2 size = fills ? parentSize : rect->size;
+  const bool fills = !rect || rect->stretch_;
+  const Vec2 pivot = rect ? rect->pivot_ : Vec2(0.5f);
+  const Vec2 anchor = fills ? pivot : rect->anchor_;
+  const Vec2 size = fills ? parentSize : rect->size_;
   if (rect) rect->effective_ = size;
-  obj.transform().anchorOffset = Vec3((anchor - parentPivot) * parentSize, 0.0f);
+  obj.transform().setAnchorOffset(Vec3((anchor - parentPivot) * parentSize, 0.0f));
   // A child's origin sits at its parent's pivot; this object is no canvas, so that is its own.
   for (GameObject* child : obj.children()) layoutNode(*child, size, pivot);
 }
@@ -141,7 +159,7 @@ Vec4 Ui::ScreenRect(const GameObject& obj) const {
     size = own->size_;
   } else if (const auto* rect = builtIn<const RectTransform>(obj, Component::Kind::RectTransform)) {
     size = rect->effective_;
-    pivot = rect->pivot;
+    pivot = rect->pivot_;
   }
   const Transform& t = obj.transform();
   const Vec3 centre(t.localToWorld() * Vec4((Vec2(0.5f) - pivot) * size, 0.0f, 1.0f));

@@ -67,17 +67,39 @@ class Frusta {
 
 }  // namespace
 
+namespace {
+bool hasListener(const GameObject& obj) {
+  for (const auto& c : obj.components())
+    if (c->hearsInvisible()) return true;
+  return false;
+}
+}  // namespace
+
+// Only objects that listen use the answer, so only their renderers are tested: a scene of a
+// few hundred renderers usually has one listener (the ball).
+void Visibility::Refresh(Engine& engine) {
+  if (!engine.watchedStale_) return;
+  engine.watchedStale_ = false;
+  engine.watchedRenderers_.clear();
+  for (MeshRenderer* r : engine.renderers_)
+    if (hasListener(r->gameObject())) engine.watchedRenderers_.push_back(r);
+}
+
 void Visibility::Run(Engine& engine) {
+  Refresh(engine);
+  if (engine.watchedRenderers_.empty()) return;
   const int w = engine.input().ScreenWidth(), h = engine.input().ScreenHeight();
   const float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
   Frusta frusta;
   for (const Camera* c : engine.cameras_)
     if (c->enabled() && c->gameObject().activeInHierarchy()) frusta.Add(*c, aspect);
 
-  // Index loop: a handler may create objects with renderers (appended, tested next frame).
-  const std::size_t n = engine.renderers_.size();
-  for (std::size_t i = 0; i < n && i < engine.renderers_.size(); ++i) {
-    MeshRenderer* r = engine.renderers_[i];
+  // Handlers may create renderers or listeners: the list is only rebuilt before the next
+  // pass, which tests them.
+  const std::vector<MeshRenderer*>& watched = engine.watchedRenderers_;
+  const std::size_t n = watched.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    MeshRenderer* r = watched[i];
     const bool seen = r->enabled() && r->gameObject().activeInHierarchy() && !frusta.empty() &&
                       frusta.AnySees(r->worldBounds());
     const bool lost = r->visible_ && !seen;

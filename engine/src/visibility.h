@@ -1,5 +1,6 @@
-// The visibility pass: after each frame's updates, tests every renderer against every
-// camera and raises "became invisible" when one stops being seen by all of them.
+// The visibility pass: after each frame's updates, tests the renderers of objects that
+// listen for it against every camera and raises "became invisible" when one stops being
+// seen by all of them.
 #pragma once
 
 namespace engine {
@@ -9,6 +10,10 @@ class Engine;
 class Visibility {
  public:
   static void Run(Engine& engine);
+
+ private:
+  // Rebuilds the engine's list of watched renderers when renderers or listeners changed.
+  static void Refresh(Engine& engine);
 };
 
 }  // namespace engine

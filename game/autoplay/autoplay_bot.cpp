@@ -13,7 +13,6 @@
 namespace game::autoplay {
 namespace {
 
-constexpr const char* kAdClose = "AdOverlay/Panel/AdClose";
 // Height of the ball above the next stair's base below which the bot keeps its finger still.
 constexpr float kSafeHeight = 1.7f;
 // Drag distance in pixels that moves the ball one world unit.
@@ -21,36 +20,36 @@ float pixelsPerUnit(const engine::InputFrame& in) {
   return static_cast<float>(in.screenWidth) / steering::kUnitsPerScreenWidth;
 }
 
-bool activeAt(engine::Engine& e, const char* path) {
-  engine::GameObject* o = e.FindByPath(path);
+}  // namespace
+
+bool AutoplayBot::activeAt(engine::Engine& e, std::string_view path) {
+  engine::GameObject* o = lookups_.Find(e, path);
   return o && o->activeInHierarchy();
 }
 
 // The stair the ball lands on next: the nearest one whose landing line lies ahead.
-const engine::GameObject* nextStair(engine::Engine& e, const engine::GameObject& ball) {
+const engine::GameObject* AutoplayBot::nextStair(engine::Engine& e, const engine::GameObject& ball) {
   const float ballZ = ball.transform().position().z;
   const engine::GameObject* best = nullptr;
   float bestZ = std::numeric_limits<float>::max();
-  for (auto& o : e.objects()) {
-    if (o->parent() || !o->activeInHierarchy() || !(o->CompareTag("Stair") || o->CompareTag("WinnerStair"))) continue;
+  for (const engine::GameObject* o : lookups_.Stairs(e)) {
+    if (!o->activeInHierarchy()) continue;
     const float z = o->transform().position().z;
     if (z - 0.5f > ballZ + 0.05f && z < bestZ) {
       bestZ = z;
-      best = o.get();
+      best = o;
     }
   }
   return best;
 }
 
-// The ball in play: the active root object of that name.
-engine::GameObject* findBall(engine::Engine& e) {
+// The ball in play: the last active root object of that name.
+engine::GameObject* AutoplayBot::findBall(engine::Engine& e) {
   engine::GameObject* ball = nullptr;
-  for (auto& o : e.objects())
-    if (!o->parent() && o->name() == "Ball" && o->activeInHierarchy()) ball = o.get();
+  for (engine::GameObject* o : lookups_.Balls(e))
+    if (o->activeInHierarchy()) ball = o;
   return ball;
 }
-
-}  // namespace
 
 void AutoplayBot::releasePointer(engine::InputFrame& in) {
   in.pointerHeld = false;
@@ -58,7 +57,7 @@ void AutoplayBot::releasePointer(engine::InputFrame& in) {
 }
 
 bool AutoplayBot::tapObject(engine::Engine& e, engine::InputFrame& in, const std::string& path) {
-  engine::GameObject* obj = e.FindByPath(path);
+  engine::GameObject* obj = lookups_.Find(e, path);
   if (!obj || !obj->activeInHierarchy()) return false;
   const engine::Vec4 r = e.ui().ScreenRect(*obj);
   tapAt_ = engine::Vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
@@ -87,8 +86,9 @@ void AutoplayBot::operator()(engine::Engine& e, engine::InputFrame& in) {
   }
   if (now < waitUntil_) return;
 
-  if (activeAt(e, kAdClose)) {  // an interstitial covers the game: close it
-    if (tapObject(e, in, kAdClose)) ++adsClosed_;
+  const char* adClose = e.ads() ? e.ads()->closeButtonPath() : nullptr;
+  if (adClose && activeAt(e, adClose)) {  // an interstitial covers the game: close it
+    if (tapObject(e, in, adClose)) ++adsClosed_;
     return;
   }
   const int scene = e.activeSceneIndex();
@@ -198,6 +198,9 @@ void AutoplayBot::steer(engine::Engine& e, engine::InputFrame& in, engine::GameO
   if (!trackingRun_) {  // a new run: the ball starts where it is
     trackingRun_ = true;
     commandedX_ = ball.transform().position().x;
+    // Its stairs are new objects, whatever their addresses: a stair of the new ring may sit
+    // where one of the last ring did, at the same place, and must still be judged afresh.
+    judgedStair_ = nullptr;
   }
   // Move only while the ball is high: low down it would brush the obstacles of the stair it
   // is leaving, or arrive sideways into those of the stair it lands on.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "autoplay/level_outcome.h"
+#include "autoplay/scene_lookups.h"
 #include "challenge/challenge_rules.h"
 #include "challenge/levels.h"
 
@@ -12,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game::autoplay {
@@ -58,6 +60,9 @@ class AutoplayBot {
     bool coinEveryBounce = false;  // a landing without a coin since the last one fails
   };
   bool tapObject(engine::Engine& e, engine::InputFrame& in, const std::string& path);
+  bool activeAt(engine::Engine& e, std::string_view path);
+  const engine::GameObject* nextStair(engine::Engine& e, const engine::GameObject& ball);
+  engine::GameObject* findBall(engine::Engine& e);
   void playEndless(engine::Engine& e, engine::InputFrame& in, double now);
   void chooseLevel(engine::Engine& e, engine::InputFrame& in);
   void playChallenge(engine::Engine& e, engine::InputFrame& in, const levels::LevelMode& mode);
@@ -80,6 +85,7 @@ class AutoplayBot {
   float judgedZ_ = 0.0f;
   bool mistake_ = false;
   engine::Random random_;
+  SceneLookups lookups_;
   std::vector<Lane> lanes_;  // chooseLaneX's scratch, kept so steering frames do not allocate
   std::size_t nextLevel_ = 0;               // index in options_.levels of the level to play
   std::optional<std::size_t> playing_;      // the level whose button the bot pressed last

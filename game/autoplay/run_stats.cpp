@@ -24,6 +24,7 @@ void RunStats::Observe(engine::Engine& e) {
   auto* run = GameController::_instance;
   if (!run || run->stairContainer.empty()) {
     run_ = nullptr;
+    inProgress_.reset();
     return;
   }
   float top = 0.0f;
@@ -39,6 +40,7 @@ void RunStats::Observe(engine::Engine& e) {
   const bool over = run->gameOverScr && run->gameOverScr->activeInHierarchy();
   if (over && !overShown_) scores_.push_back(run->currentScore);
   overShown_ = over;
+  inProgress_ = !run->IsGameRunning && !over ? std::optional<int>(run->currentScore) : std::nullopt;
 }
 
 double RunStats::meanScore() const {

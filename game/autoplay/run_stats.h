@@ -8,6 +8,7 @@
 #include <engine/engine.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,14 @@ class RunStats {
   // Call after every frame.
   void Observe(engine::Engine& e);
 
+  // Runs that reached the game-over screen, and their scores.
   int runs() const { return static_cast<int>(scores_.size()); }
   const std::vector<int>& scores() const { return scores_; }
+  // The score of the run in play at the last frame, if one was.
+  std::optional<int> inProgressScore() const { return inProgress_; }
+  // The best score in the stored settings (it may come from an earlier session).
   int bestScore() const { return best_; }
+  // The diamond balance the last run controller showed.
   int gems() const { return gems_; }
   long landings() const { return landings_; }
   double meanScore() const;
@@ -37,6 +43,7 @@ class RunStats {
   float topStairZ_ = 0.0f;
   const void* run_ = nullptr;  // the run controller being watched
   std::vector<int> scores_;
+  std::optional<int> inProgress_;
   int best_ = 0;
   int gems_ = 0;
   long landings_ = 0;

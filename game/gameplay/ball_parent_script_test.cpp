@@ -44,7 +44,7 @@ template <Mode M>
 void BallParentScriptTestT<M>::onUpdate() {
   if (!keep_animating) return;
   ratio += engine().time().deltaTime * duration_multipler;
-  transform().localPosition = start_pos + (end_pos - start_pos) * std::min(ratio, 1.0f);
+  transform().setLocalPosition(start_pos + (end_pos - start_pos) * std::min(ratio, 1.0f));
   if (ratio >= 1.0f) {
     // Progress beyond the step is dropped: every step starts exactly at its target.
     keep_animating = false;

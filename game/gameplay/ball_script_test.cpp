@@ -82,7 +82,7 @@ void BallScriptTestT<M>::animate() {
   const float f = ball_move_curve->Evaluate(ratio);
   temp_move_vector.y = engine::lerpClamped(start_pos.y, end_pos.y, f);
   temp_move_vector.z = engine::lerpClamped(start_pos.z, end_pos.z, f);
-  transform().localPosition = temp_move_vector;
+  transform().setLocalPosition(temp_move_vector);
   if (ratio >= 1.0f) keep_animating = false;
 }
 

@@ -50,7 +50,7 @@ template <Mode M>
 void buildCamera(engine::Engine& e, const ChallengeSceneDef& def) {
   engine::GameObject& rig = e.CreateObject(challenge_paths::Camera);
   engine::GameObject& lensObj = e.CreateObject("Lens", &rig);
-  lensObj.transform().localEulerAngles = engine::Vec3(0.0f, 0.0f, def.cameraRollDegrees);
+  lensObj.transform().setLocalEulerAngles(engine::Vec3(0.0f, 0.0f, def.cameraRollDegrees));
   auto& lens = lensObj.AddComponent<engine::Camera>();
   lens.fieldOfView = 60.0f;
   lens.farPlane = 120.0f;
@@ -73,7 +73,7 @@ std::string levelCaption() {
 engine::GameObject& handMarker(engine::Engine& e, engine::GameObject& screen, const char* name, float x) {
   engine::GameObject& marker = e.CreateObject(name, &screen);
   marker.AddComponent<engine::RectTransform>(engine::Vec2(10, 10), kBottom);
-  marker.transform().localPosition = {x, 640, 0};
+  marker.transform().setLocalPosition({x, 640, 0});
   return marker;
 }
 
@@ -110,7 +110,7 @@ engine::GameObject& buildResult(engine::Engine& e, engine::GameObject& canvas) {
   engine::GameObject& result = ui::Panel(e, canvas, "Result", pal::PanelDim, true);
   ui::Box(e, result, "Card", Place{{940, 360}, kCentre, {0, 120}}, pal::Card, 80);
   engine::Label& banner = ui::Text(e, result, "Banner", Place{{900, 200}, kCentre, {0, 120}}, "", 66, pal::Accent);
-  banner.transform().localScale = engine::Vec3(0.2f);
+  banner.transform().setLocalScale(engine::Vec3(0.2f));
   result.AddComponent<WinnerScreen>().winnerText = &banner;
   result.SetActive(false);
   return result;

@@ -1,5 +1,8 @@
 #include "scenes/game.h"
 
+#include "ads/ad_manager.h"
+#include "challenge/level_selection.h"
+
 #include "scenes/assets/assets.h"
 #include "scenes/challenge_scene.h"
 #include "scenes/demo_scene.h"
@@ -37,6 +40,11 @@ constexpr SceneEntry kScenes[] = {
 void RegisterGame(engine::Engine& e) {
   assets::AddAll(e.assets());
   assets::AddBallMaterial(e.assets(), e.settings());
+  e.statics()["CounterForShowngAds"] = [] { return engine::StaticValue(std::int64_t{AdManager::CounterForShowngAds}); };
+  e.statics()["LevelSelection.gameTypeName"] = [] {
+    const auto& key = LevelSelection::gameTypeName;
+    return key ? engine::StaticValue(*key) : engine::StaticValue();
+  };
   for (const SceneEntry& s : kScenes) e.RegisterScene(s.buildIndex, {s.name, s.build});
 }
 

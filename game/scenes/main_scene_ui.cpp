@@ -21,11 +21,11 @@ void buildStartScreen(engine::Engine& e, MainSceneUi& ui) {
 
   ui.playButton = &ui::Button(e, menu, "PlayButton", Place{{540, 190}, kCentre, {0, -260}}, pal::Accent, "Icon_Play", "PLAY", 80);
   ui.handStart = &e.CreateObject("HandStart", &menu);
-  ui.handStart->AddComponent<engine::RectTransform>(Vec2(10, 10), kBottom).stretch = false;
-  ui.handStart->transform().localPosition = {-260, 640, 0};
+  ui.handStart->AddComponent<engine::RectTransform>(Vec2(10, 10), kBottom, /*stretch=*/false);
+  ui.handStart->transform().setLocalPosition({-260, 640, 0});
   ui.handEnd = &e.CreateObject("HandEnd", &menu);
   ui.handEnd->AddComponent<engine::RectTransform>(Vec2(10, 10), kBottom);
-  ui.handEnd->transform().localPosition = {260, 640, 0};
+  ui.handEnd->transform().setLocalPosition({260, 640, 0});
   ui.hand = &ui::Sprite(e, menu, "Hand", Place{{170, 170}, kBottom, {-260, 640}}, "Icon_Hand");
   ui::OnSky(ui::Text(e, menu, "Hint", Place{{800, 80}, kBottom, {0, 500}}, "Drag to steer", 52, pal::TextLight));
 

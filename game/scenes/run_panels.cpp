@@ -31,7 +31,7 @@ GameOverUi BuildGameOverPanel(engine::Engine& e, engine::GameObject& canvas, ui:
   ui.soundOn = &ui::Button(e, over, "SoundOn", Place{{180, 180}, kCentre, {320, -380}}, pal::AccentAlt, "Icon_SoundOn", {}, 56, pop);
   ui.soundOff = &ui::Button(e, over, "SoundOff", Place{{180, 180}, kCentre, {320, -380}}, pal::AccentAlt, "Icon_SoundOff", {}, 56, pop);
   ui.soundOff->gameObject().SetActive(false);
-  for (engine::Button* b : {ui.share, ui.soundOn, ui.soundOff}) b->transform().localScale = engine::Vec3(0.2f);
+  for (engine::Button* b : {ui.share, ui.soundOn, ui.soundOff}) b->transform().setLocalScale(engine::Vec3(0.2f));
   over.SetActive(false);
   return ui;
 }

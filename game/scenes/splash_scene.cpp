@@ -30,18 +30,18 @@ engine::GameObject& buildCamera(engine::Engine& e) {
 // the game's name below it, under one root that spins.
 engine::GameObject& buildArt(engine::Engine& e) {
   engine::GameObject& art = e.CreateObject(splash_paths::Art);
-  art.transform().localPosition = engine::Vec3(0.0f, 0.0f, kSplashArtZ);
+  art.transform().setLocalPosition(engine::Vec3(0.0f, 0.0f, kSplashArtZ));
 
   engine::GameObject& logo = e.CreateObject("Logo", &art);
-  logo.transform().localPosition = engine::Vec3(0.0f, 0.6f, 0.0f);
-  logo.transform().localScale = engine::Vec3(kLogoSize, kLogoSize, 1.0f);
+  logo.transform().setLocalPosition(engine::Vec3(0.0f, 0.6f, 0.0f));
+  logo.transform().setLocalScale(engine::Vec3(kLogoSize, kLogoSize, 1.0f));
   // Alpha just under opaque puts the quad in the blended pass, so the badge's transparent
   // corners show the backdrop instead of black.
   auto material = std::make_shared<engine::Material>(engine::Material{{255, 255, 255, 254}, "Splash_Logo", true});
   logo.AddComponent<engine::MeshRenderer>(engine::Shape::Quad, std::move(material));
 
   engine::GameObject& name = e.CreateObject("Name", &art);
-  name.transform().localPosition = engine::Vec3(0.0f, 0.6f - kLogoSize * 0.5f - 0.8f, 0.0f);
+  name.transform().setLocalPosition(engine::Vec3(0.0f, 0.6f - kLogoSize * 0.5f - 0.8f, 0.0f));
   // The name lies in the art's plane, so it spins with the logo as one badge.
   name.AddComponent<engine::TextMesh>("SKYSTEP", palette::TextLight, kNameSize).faceCamera = false;
   return art;

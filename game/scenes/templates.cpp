@@ -18,7 +18,7 @@ namespace {
 engine::GameObject& laneObject(engine::GameObject& stair, const std::string& name, const char* tag, engine::Vec3 pos) {
   engine::GameObject& obj = stair.engine().CreateObject(name, &stair);
   obj.setTag(tag);
-  obj.transform().localPosition = pos;
+  obj.transform().setLocalPosition(pos);
   obj.SetActive(false);  // drawn by the stair
   return obj;
 }
@@ -50,7 +50,7 @@ engine::ObjectTemplate StairTemplate() {
               steps.obstacleCont.push_back(&obstacle);
 
               auto& coin = laneObject(stair, "Coin" + lane, "Coin", {x, top + 0.45f, kLaneZ});
-              coin.transform().localEulerAngles = {90, 0, 0};  // the disc faces the camera
+              coin.transform().setLocalEulerAngles({90, 0, 0});  // the disc faces the camera
               auto& disc = coin.AddComponent<engine::MeshRenderer>(engine::Shape::Coin, palette::Coin);
               disc.localSize = {0.6f, 0.1f, 0.6f};
               shine.coins.push_back(&disc);
@@ -110,7 +110,7 @@ engine::ObjectTemplate SmokeTemplate() {
             int i = 0;
             for (const auto& p : kPieces) {
               auto& piece = smoke.engine().CreateObject("Debris" + std::to_string(i++), &smoke);
-              piece.transform().localPosition = p;
+              piece.transform().setLocalPosition(p);
               piece.AddComponent<engine::MeshRenderer>(engine::Shape::Box, palette::Debris).localSize = engine::Vec3(0.22f);
               piece.AddComponent<engine::BoxCollider>(engine::Vec3(0.22f));
               piece.AddComponent<engine::Rigidbody>().mass = 0.05f;  // light: one step of the push throws it
@@ -128,11 +128,11 @@ engine::ObjectTemplate WinnerStairTemplate() {
             const float top = size.y * 0.5f;
             for (float x : {-2.2f, 2.2f}) {
               auto& post = winner.engine().CreateObject("Post", &winner);
-              post.transform().localPosition = {x, top + 0.9f, 0.0f};
+              post.transform().setLocalPosition({x, top + 0.9f, 0.0f});
               post.AddComponent<engine::MeshRenderer>(engine::Shape::Cylinder, palette::Gold).localSize = {0.25f, 1.8f, 0.25f};
             }
             auto& gem = winner.engine().CreateObject("Trophy", &winner);
-            gem.transform().localPosition = {0.0f, top + 2.2f, 0.0f};
+            gem.transform().setLocalPosition({0.0f, top + 2.2f, 0.0f});
             gem.AddComponent<engine::MeshRenderer>(engine::Shape::Gem, palette::Diamond).localSize = {0.9f, 1.1f, 0.9f};
           }};
 }

@@ -8,7 +8,7 @@ namespace {
 engine::GameObject& placed(engine::Engine& e, engine::GameObject& parent, const std::string& name, const Place& place) {
   engine::GameObject& obj = e.CreateObject(name, &parent);
   obj.AddComponent<engine::RectTransform>(place.size, place.anchor);
-  obj.transform().localPosition = engine::Vec3(place.offset, 0.0f);
+  obj.transform().setLocalPosition(engine::Vec3(place.offset, 0.0f));
   return obj;
 }
 }  // namespace

@@ -65,6 +65,7 @@ struct FontAtlas::Impl {
 namespace {
 
 constexpr int kAtlasWidth = 1024;
+constexpr const char* kCacheFileName = "glyph-atlas.bin";
 
 // Printable ASCII and the few symbols a score screen reaches for. Baking costs about a
 // millisecond a glyph, paid at every start, so the set stays small.
@@ -188,7 +189,7 @@ void bakeFields(const std::vector<unsigned char>& file, std::vector<BakedGlyph>&
 FontAtlas::FontAtlas() : impl_(std::make_unique<Impl>()) {}
 FontAtlas::~FontAtlas() = default;
 
-std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, std::string& error) {
+std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, std::string& error, const std::string& cacheDir) {
   std::unique_ptr<FontAtlas> atlas(new FontAtlas());
   std::string why;
   atlas->impl_->file = readFile(path, why);
@@ -196,13 +197,121 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, std::string&
     error = "cannot use font " + path + ": " + why;
     return nullptr;
   }
-  atlas->impl_->face = std::make_unique<Face>(atlas->impl_->file, why);
+  atlas->impl_->face = std::make_unique<Face>(atlas->impl_->file, why);  // kept for kerning, cached or not
+  const std::string cacheFile = cacheDir.empty() ? std::string() : (std::filesystem::path(cacheDir) / kCacheFileName).string();
+  const std::uint64_t key = cacheFile.empty() ? 0 : atlas->cacheKey();
+  if (why.empty() && !cacheFile.empty() && atlas->readCache(cacheFile, key)) return atlas;
   if (!why.empty() || !atlas->bake(why)) {
     error = "cannot use font " + path + ": " + why;
     return nullptr;
   }
+  if (!cacheFile.empty()) atlas->writeCache(cacheFile, key);
   return atlas;
 }
+
+// ---------------------------------------------------------------- the cache file
+// Machine-local, so in the machine's own byte order: a magic, the key, the atlas size and
+// metrics, the glyph table, then the pixels. Anything short, or of another key, is ignored.
+
+namespace {
+constexpr char kMagic[8] = {'S', 'K', 'Y', 'S', 'D', 'F', '0', '1'};
+
+struct CachedGlyph {
+  std::uint32_t codepoint;
+  Glyph glyph;
+};
+
+// FNV-1a, eight bytes at a time over the bulk (the font file is most of a megabyte).
+std::uint64_t hashBytes(std::uint64_t h, const void* data, std::size_t size) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+  return h;
+}
+std::uint64_t hashFile(const std::vector<unsigned char>& file) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  const std::size_t words = file.size() / 8;
+  for (std::size_t i = 0; i < words; ++i) {
+    std::uint64_t w;
+    std::memcpy(&w, file.data() + i * 8, 8);
+    h = (h ^ w) * 0x100000001b3ull;
+  }
+  return hashBytes(h, file.data() + words * 8, file.size() - words * 8);
+}
+
+template <class T>
+bool readValue(std::istream& in, T& value) {
+  return static_cast<bool>(in.read(reinterpret_cast<char*>(&value), sizeof(T)));
+}
+template <class T>
+void writeValue(std::ostream& out, const T& value) {
+  out.write(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+}  // namespace
+
+std::uint64_t FontAtlas::cacheKey() const {
+  std::uint64_t h = hashFile(impl_->file);
+  const int settings[] = {kBakePixels, kPadding, kEdge, kAtlasWidth};
+  h = hashBytes(h, settings, sizeof settings);
+  const std::vector<char32_t> cps = bakedCodepoints();
+  return hashBytes(h, cps.data(), cps.size() * sizeof(char32_t));
+}
+
+bool FontAtlas::readCache(const std::string& file, std::uint64_t key) {
+  std::ifstream in(file, std::ios::binary);
+  char magic[sizeof kMagic];
+  std::uint64_t storedKey = 0;
+  std::int32_t w = 0, h = 0;
+  std::uint32_t count = 0;
+  if (!in.read(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0 || !readValue(in, storedKey) ||
+      storedKey != key || !readValue(in, w) || !readValue(in, h) || w != kAtlasWidth || h <= 0 || h > 16384 ||
+      !readValue(in, ascent_) || !readValue(in, descent_) || !readValue(in, lineHeight_) || !readValue(in, capHeight_) ||
+      !readValue(in, count) || count > 4096)
+    return false;
+  std::vector<CachedGlyph> glyphs(count);
+  if (count && !in.read(reinterpret_cast<char*>(glyphs.data()), static_cast<std::streamsize>(count * sizeof(CachedGlyph))))
+    return false;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  if (!in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()))) return false;
+  for (const CachedGlyph& g : glyphs)  // a glyph outside the atlas means a damaged file
+    if (g.glyph.x < 0 || g.glyph.y < 0 || g.glyph.w < 0 || g.glyph.h < 0 || g.glyph.x + g.glyph.w > w ||
+        g.glyph.y + g.glyph.h > h)
+      return false;
+  width_ = w;
+  height_ = h;
+  pixels_ = std::move(pixels);
+  glyphs_.clear();
+  for (const CachedGlyph& g : glyphs) glyphs_[g.codepoint] = g.glyph;
+  auto q = glyphs_.find(U'?');
+  if (q != glyphs_.end()) missing_ = q->second;
+  return true;
+}
+
+void FontAtlas::writeCache(const std::string& file, std::uint64_t key) const {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+  const std::string partial = file + ".partial";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out.write(kMagic, sizeof kMagic);
+    writeValue(out, key);
+    writeValue(out, static_cast<std::int32_t>(width_));
+    writeValue(out, static_cast<std::int32_t>(height_));
+    for (float v : {ascent_, descent_, lineHeight_, capHeight_}) writeValue(out, v);
+    writeValue(out, static_cast<std::uint32_t>(glyphs_.size()));
+    std::vector<CachedGlyph> sorted;  // in code point order, so a bake always writes the same file
+    for (const auto& [cp, g] : glyphs_) sorted.push_back({static_cast<std::uint32_t>(cp), g});
+    std::sort(sorted.begin(), sorted.end(), [](const CachedGlyph& a, const CachedGlyph& b) { return a.codepoint < b.codepoint; });
+    for (const CachedGlyph& g : sorted) writeValue(out, g);
+    out.write(reinterpret_cast<const char*>(pixels_.data()), static_cast<std::streamsize>(pixels_.size()));
+    if (!out.flush()) {
+      std::filesystem::remove(partial, ec);
+      return;
+    }
+  }
+  std::filesystem::rename(partial, file, ec);  // whole or not at all, even with two launches at once
+  if (ec) std::filesystem::remove(partial, ec);
+}
+
 
 bool FontAtlas::bake(std::string& error) {
   const Face& face = *impl_->face;
@@ -264,10 +373,10 @@ std::string FindDefaultFont() {
   return {};
 }
 
-LoadedFont LoadFont(const std::string& fontPath) {
+LoadedFont LoadFont(const std::string& fontPath, const std::string& cacheDir) {
   LoadedFont loaded;
   if (!fontPath.empty()) {
-    loaded.atlas = FontAtlas::Load(fontPath, loaded.error);
+    loaded.atlas = FontAtlas::Load(fontPath, loaded.error, cacheDir);
     if (loaded.atlas) return loaded;
     loaded.notice = loaded.error + "; using the default font";
     loaded.error.clear();
@@ -276,12 +385,12 @@ LoadedFont LoadFont(const std::string& fontPath) {
   if (path.empty())
     loaded.error = "no usable font given and DejaVu Sans Bold is not installed (fonts-dejavu-core)";
   else
-    loaded.atlas = FontAtlas::Load(path, loaded.error);
+    loaded.atlas = FontAtlas::Load(path, loaded.error, cacheDir);
   return loaded;
 }
 
-std::future<LoadedFont> LoadFontInBackground(const std::string& fontPath) {
-  return std::async(std::launch::async, LoadFont, fontPath);
+std::future<LoadedFont> LoadFontInBackground(const std::string& fontPath, const std::string& cacheDir) {
+  return std::async(std::launch::async, [fontPath, cacheDir] { return LoadFont(fontPath, cacheDir); });
 }
 
 }  // namespace platform::gl

@@ -1,7 +1,9 @@
 // A signed-distance glyph atlas baked from a TrueType or OpenType font at start-up, read with
 // FreeType, which is made for font files from anywhere. One bake serves
 // every size: the UI's 30-120 px labels and the world-space "+N" labels sample the same
-// single-channel atlas, and the shader sharpens the edge to the pixel it lands on.
+// single-channel atlas, and the shader sharpens the edge to the pixel it lands on. The bake
+// (over 100 ms of CPU) can be kept in a cache file, so that only a launch with a new font,
+// or new bake settings, pays for it.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +26,11 @@ struct Glyph {
 class FontAtlas {
  public:
   // Reads and bakes the font; null (and error filled) when the file is missing or unusable.
-  static std::unique_ptr<FontAtlas> Load(const std::string& path, std::string& error);
+  // With a cache directory, a bake of the same font file with the same settings is read
+  // from there instead, and a fresh bake is stored there (a failure to store is silent: the
+  // next launch bakes again).
+  static std::unique_ptr<FontAtlas> Load(const std::string& path, std::string& error,
+                                         const std::string& cacheDir = {});
   ~FontAtlas();
 
   int width() const { return width_; }
@@ -50,6 +56,10 @@ class FontAtlas {
   struct Impl;
   FontAtlas();
   bool bake(std::string& error);
+  // The cache file's key: the font file's bytes and every setting that shapes the bake.
+  std::uint64_t cacheKey() const;
+  bool readCache(const std::string& file, std::uint64_t key);
+  void writeCache(const std::string& file, std::uint64_t key) const;
 
   std::unique_ptr<Impl> impl_;
   int width_ = 0, height_ = 0;
@@ -69,12 +79,13 @@ struct LoadedFont {
   std::string notice;  // one line for the player when the given font gave way to the default
 };
 
-// Reads and bakes the font; empty path: FindDefaultFont. A given font that cannot be used
-// (missing, not a font, damaged) gives the default font and a notice saying why.
-LoadedFont LoadFont(const std::string& fontPath);
+// Reads and bakes the font (or reads the bake cached in cacheDir); empty path: FindDefaultFont.
+// A given font that cannot be used (missing, not a font, damaged) gives the default font and
+// a notice saying why.
+LoadedFont LoadFont(const std::string& fontPath, const std::string& cacheDir = {});
 
 // LoadFont on a thread of its own, so the bake overlaps opening the window or the GL
 // context (the atlas needs no GL).
-std::future<LoadedFont> LoadFontInBackground(const std::string& fontPath);
+std::future<LoadedFont> LoadFontInBackground(const std::string& fontPath, const std::string& cacheDir = {});
 
 }  // namespace platform::gl

@@ -3,7 +3,7 @@
 namespace platform::headless {
 
 void AdAutoClose::onUpdate() {
-  if (close_ && std::chrono::steady_clock::now() >= deadline_) std::exchange(close_, nullptr)();
+  if (close_ && due_()) std::exchange(close_, nullptr)();
 }
 
 engine::GameObject& BuildAdOverlay(engine::Engine& engine, std::function<void()> onClose) {
@@ -18,12 +18,12 @@ engine::GameObject& BuildAdOverlay(engine::Engine& engine, std::function<void()>
 
   GameObject& title = engine.CreateObject("Title", &panel);
   title.AddComponent<RectTransform>(Vec2(960, 200));
-  title.transform().localPosition = Vec3(0, 120, 0);  // canvas pixels above the centre
+  title.transform().setLocalPosition(Vec3(0, 120, 0));  // canvas pixels above the centre
   title.AddComponent<Label>("Advertisement", 96.0f);
 
   GameObject& close = engine.CreateObject("AdClose", &panel);
   close.AddComponent<RectTransform>(Vec2(160, 160), Vec2(1, 1));
-  close.transform().localPosition = Vec3(-120, -160, 0);  // in from the top right corner
+  close.transform().setLocalPosition(Vec3(-120, -160, 0));  // in from the top right corner
   close.AddComponent<Image>(Color32{70, 74, 90, 255}).cornerRadius = 80.0f;
   close.AddComponent<Button>().AddListener(std::move(onClose));
 

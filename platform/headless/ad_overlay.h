@@ -9,7 +9,6 @@
 
 #include "engine/engine.h"
 
-#include <chrono>
 #include <functional>
 
 namespace platform::headless {
@@ -17,16 +16,15 @@ namespace platform::headless {
 inline constexpr int kAdOverlaySortOrder = 1000;
 inline constexpr const char* kAdClosePath = "AdOverlay/Panel/AdClose";
 
-// Closes the ad after a number of real seconds, checked once a frame.
+// Closes the ad once its time has come (on the SDK's clock), checked once a frame.
 class AdAutoClose : public engine::Component {
  public:
-  AdAutoClose(std::chrono::steady_clock::duration after, std::function<void()> close)
-      : deadline_(std::chrono::steady_clock::now() + after), close_(std::move(close)) {}
+  AdAutoClose(std::function<bool()> due, std::function<void()> close) : due_(std::move(due)), close_(std::move(close)) {}
   const char* typeName() const override { return "AdAutoClose"; }
   void onUpdate() override;
 
  private:
-  std::chrono::steady_clock::time_point deadline_;
+  std::function<bool()> due_;
   std::function<void()> close_;
 };
 

@@ -122,8 +122,8 @@ json frameState(engine::Engine& engine) {
 
 class Session {
  public:
-  Session(engine::Engine& engine, HeadlessHost& host, const ControlLimits& limits)
-      : engine_(engine), host_(host), limits_(limits) {}
+  Session(engine::Engine& engine, HeadlessHost& host, const ControlLimits& limits, ControlObserver observer)
+      : engine_(engine), host_(host), limits_(limits), observer_(std::move(observer)) {}
 
   bool done() const { return done_; }
 
@@ -236,6 +236,7 @@ class Session {
     if (engine_.activeSceneIndex() < 0) {
       host_.Start(static_cast<int>(scene));
     } else {
+      if (observer_.loadAsked) observer_.loadAsked(static_cast<int>(scene));
       engine_.LoadScene(static_cast<int>(scene));
       host_.Step(1);  // the load happens at the end of a frame
     }
@@ -247,6 +248,7 @@ class Session {
     if (!v.is_number_unsigned() && !(v.is_number_integer() && v.get<std::int64_t>() >= 0))
       throw CommandError("\"seed\" must be a non-negative integer");
     const auto s = v.get<std::uint64_t>();
+    if (observer_.seeded) observer_.seeded(s);
     engine_.random().Seed(s);
     engine_.tweens().Seed(s);
     return json{{"ok", true}};
@@ -261,6 +263,7 @@ class Session {
   engine::Engine& engine_;
   HeadlessHost& host_;
   ControlLimits limits_;
+  ControlObserver observer_;
   bool done_ = false;
 };
 
@@ -290,8 +293,8 @@ bool readLine(std::istream& in, std::string& line, std::size_t max, bool& tooLon
 }  // namespace
 
 int RunControl(engine::Engine& engine, HeadlessHost& host, std::istream& in, std::ostream& out,
-               const ControlLimits& limits) {
-  Session session(engine, host, limits);
+               const ControlLimits& limits, ControlObserver observer) {
+  Session session(engine, host, limits, std::move(observer));
   std::string line;
   bool tooLong = false;
   while (!session.done() && readLine(in, line, limits.maxLineBytes, tooLong)) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <random>
 #include <vector>
@@ -28,7 +29,57 @@ struct StandinAds::Core {
         std::chrono::duration<double>(std::max(s, 0.0)));
   }
 
+  struct Pending {
+    double due;          // unscaled game seconds
+    std::uint64_t order;  // asking order
+    std::function<void()> job;
+  };
+
+  // Runs job on the SDK's thread once delaySeconds of the options' clock have passed.
+  // Thread-safe.
+  void schedule(double delaySeconds, std::function<void()> job) {
+    if (options.clock == AdClock::Real) {
+      worker->Post(seconds(delaySeconds), std::move(job));
+      return;
+    }
+    std::lock_guard lock(pendingMutex);
+    pending.push_back(Pending{gameNow + std::max(delaySeconds, 0.0), pendingCount++, std::move(job)});
+  }
+
+  // Game clock: hands the jobs due by now to the SDK's thread, in order of due time and then
+  // of asking, and waits until they have run. Jobs they schedule wait for a later frame.
+  void deliverDue(double now) {
+    std::vector<Pending> due;
+    {
+      std::lock_guard lock(pendingMutex);
+      gameNow = now;
+      auto firstLater = std::stable_partition(pending.begin(), pending.end(),
+                                              [now](const Pending& p) { return p.due <= now; });
+      due.assign(std::make_move_iterator(pending.begin()), std::make_move_iterator(firstLater));
+      pending.erase(pending.begin(), firstLater);
+    }
+    if (due.empty()) return;
+    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
+      return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    if (worker->threadId() == std::this_thread::get_id()) {  // a queue the frame loop runs itself
+      for (Pending& p : due) std::exchange(p.job, nullptr)();
+      return;
+    }
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    worker->Post({}, [&due, &done] {
+      for (Pending& p : due) std::exchange(p.job, nullptr)();
+      done.set_value();
+    });
+    finished.wait();
+  }
+
   const StandinAdsOptions options;
+  std::mutex pendingMutex;
+  std::vector<Pending> pending;  // game clock only
+  double gameNow = 0.0;
+  std::uint64_t pendingCount = 0;
   std::mutex rngMutex;
   std::mt19937_64 rng;
   std::atomic<int> shown{0};
@@ -83,7 +134,7 @@ class StandinInterstitial : public ads::Interstitial {
 
   void LoadAd(const ads::AdRequest&) override {
     const bool fails = core_->drawFailure();
-    core_->worker->Post(core_->seconds(core_->options.loadDelaySeconds), [slot = slot_, fails] {
+    core_->schedule(core_->options.loadDelaySeconds, [slot = slot_, fails] {
       if (fails) {
         slot->raise(Event::FailedToLoad, {"no fill: the stand-in ad server had no ad for this request"});
         return;
@@ -111,7 +162,7 @@ class StandinInterstitial : public ads::Interstitial {
 
  private:
   void post(Event e) {
-    core_->worker->Post({}, [slot = slot_, e] { slot->raise(e, {}); });
+    core_->schedule(0.0, [slot = slot_, e] { slot->raise(e, {}); });
   }
 
   // Main thread. The close action outlives this interstitial (it lives in the overlay).
@@ -124,11 +175,18 @@ class StandinInterstitial : public ads::Interstitial {
     auto close = [shown, core = core_, slot = slot_, &engine] {
       if (std::exchange(shown->closed, true)) return;  // button and timer in one frame
       engine.Destroy(*shown->root);
-      core->worker->Post({}, [slot] { slot->raise(Event::Closed, {}); });
+      core->schedule(0.0, [slot] { slot->raise(Event::Closed, {}); });
     };
     shown->root = &BuildAdOverlay(engine, close);
-    if (core_->options.autoCloseSeconds > 0.0)
-      shown->root->AddComponent<AdAutoClose>(core_->seconds(core_->options.autoCloseSeconds), close);
+    const double after = core_->options.autoCloseSeconds;
+    if (after <= 0.0) return;
+    if (core_->options.clock == AdClock::Game) {
+      const double at = engine.time().unscaledTime + after;
+      shown->root->AddComponent<AdAutoClose>([&engine, at] { return engine.time().unscaledTime >= at; }, close);
+    } else {
+      const auto at = std::chrono::steady_clock::now() + core_->seconds(after);
+      shown->root->AddComponent<AdAutoClose>([at] { return std::chrono::steady_clock::now() >= at; }, close);
+    }
   }
 
   std::shared_ptr<StandinAds::Core> core_;
@@ -149,6 +207,12 @@ std::unique_ptr<ads::Interstitial> StandinAds::CreateInterstitial(const std::str
 }
 
 int StandinAds::shownCount() const { return core_->shown; }
+
+const char* StandinAds::closeButtonPath() const { return kAdClosePath; }
+
+void StandinAds::BeginFrame(double gameSeconds) {
+  if (core_->options.clock == AdClock::Game) core_->deliverDue(gameSeconds);
+}
 
 const StandinAdsOptions& StandinAds::options() const { return core_->options; }
 

@@ -28,8 +28,12 @@ struct WindowOptions {
   bool vsync = true;
   int samples = kDefaultSamples;  // multisampling; 0 or 1: none; falls back to none if refused
   std::string fontPath;  // empty: DejaVu Sans Bold from /usr/share/fonts/truetype/dejavu/
+  std::string fontCacheDir;  // where the baked glyph atlas is kept between launches; empty: baked every time
   // Paused while the app is in the background (the SdlAudio the engine was given); optional.
   engine::AudioBackend* audio = nullptr;
+  // A recording played back: replaces each frame's input and frame time, after the hook.
+  // False when it has no more frames, which closes the window. Null: the player plays.
+  std::function<bool(engine::InputFrame& input, float& frameTime)> playback;
 };
 
 // Called before every engine frame with the input about to be pushed in; the autoplay bot
@@ -79,5 +83,20 @@ OffscreenResult RenderFramesOffscreen(engine::Engine& engine, int frames, int w,
 // Returns 0 on success.
 int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook hook,
                     int samples = kDefaultSamples);
+
+// Start-up timing (skystep --benchmark-startup): opens the window or the offscreen context,
+// makes the renderer (shaders, the font atlas baked meanwhile) and presents the first frame
+// of startScene, finished by the GPU. With no engine, a bare context that clears and presents
+// one frame, the driver's floor. Milliseconds of each step; false (a line on stderr) when no
+// context can be made.
+struct FirstFrameTimes {
+  double contextMs = 0.0;   // the window or EGL surface and the GL context
+  double rendererMs = 0.0;  // shaders and the font atlas (0 for the bare context)
+  double frameMs = 0.0;     // the scene built, one frame run, drawn and presented
+};
+// fontCacheDir: as WindowOptions::fontCacheDir.
+bool TimeFirstWindowFrame(engine::Engine* engine, int startScene, const std::string& fontCacheDir, FirstFrameTimes& out);
+bool TimeFirstOffscreenFrame(engine::Engine* engine, int startScene, int w, int h, const std::string& fontCacheDir,
+                             FirstFrameTimes& out);
 
 }  // namespace platform::sdl

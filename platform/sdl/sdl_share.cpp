@@ -29,7 +29,7 @@ void ClipboardShareSheet::showNotice(const char* text) {
   engine::GameObject& toast = e.CreateObject("Toast", &root);
   // Above the menu's bottom buttons (SKINS, LEVELS), narrow enough for one line.
   toast.AddComponent<engine::RectTransform>(engine::Vec2(760, 110), engine::Vec2(0.5f, 0.0f));
-  toast.transform().localPosition = {0, 420, 0};
+  toast.transform().setLocalPosition({0, 420, 0});
   toast.AddComponent<engine::Image>(engine::Color32{30, 26, 60, 220}, std::string(), false).cornerRadius = 60;
   engine::GameObject& label = e.CreateObject("Text", &toast);
   label.AddComponent<engine::RectTransform>(engine::Vec2(720, 110));

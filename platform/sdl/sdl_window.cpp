@@ -181,7 +181,12 @@ class Loop {
       limitByDelay_ = watch_.swapDoesNotWait();
     }
     lastStart_ = start;
-    engine_.Frame(pacer_.Tick(start), input);
+    float frameTime = static_cast<float>(pacer_.Tick(start));
+    if (opts_.playback && !opts_.playback(input, frameTime)) {
+      quit_ = true;
+      return;
+    }
+    engine_.Frame(frameTime, input);
     if (engine_.quitRequested()) {
       quit_ = true;
       return;
@@ -228,7 +233,7 @@ class Loop {
 }  // namespace
 
 int RunWindow(engine::Engine& engine, const WindowOptions& opts, FrameHook hook) {
-  std::future<gl::LoadedFont> font = gl::LoadFontInBackground(opts.fontPath);  // bakes while the window opens
+  std::future<gl::LoadedFont> font = gl::LoadFontInBackground(opts.fontPath, opts.fontCacheDir);  // bakes while the window opens
   setHints();
   VideoSubsystem video;
   if (!video.ok) {
@@ -246,6 +251,52 @@ int RunWindow(engine::Engine& engine, const WindowOptions& opts, FrameHook hook)
   Loop(engine, opts, std::move(hook), window, *renderer).Run();
   renderer.reset();  // GL objects go while the context is current
   return 0;
+}
+
+bool TimeFirstWindowFrame(engine::Engine* engine, int startScene, const std::string& fontCacheDir, FirstFrameTimes& out) {
+  const double opening = secondsNow();
+  WindowOptions opts;
+  opts.fontCacheDir = fontCacheDir;
+  std::future<gl::LoadedFont> font;
+  if (engine) font = gl::LoadFontInBackground(opts.fontPath, opts.fontCacheDir);  // as RunWindow
+  setHints();
+  VideoSubsystem video;
+  GlWindow window;
+  if (!video.ok || !openWindow(opts, window)) return false;
+  const double contextReady = secondsNow();
+  out.contextMs = (contextReady - opening) * 1000.0;
+  std::unique_ptr<gl::GlRenderer> renderer;
+  if (engine) {
+    std::string error;
+    renderer = gl::GlRenderer::CreateWithFont(font.get(), error);
+    if (!renderer) {
+      std::fprintf(stderr, "window: renderer: %s\n", error.c_str());
+      return false;
+    }
+  }
+  const double rendererReady = secondsNow();
+  out.rendererMs = (rendererReady - contextReady) * 1000.0;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window.window.get(), &w, &h);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (engine) {
+    engine->Start(startScene, 1.0f / 60.0f);
+    engine::InputFrame input;
+    input.screenWidth = w;
+    input.screenHeight = h;
+    engine->Frame(1.0f / 60.0f, input);
+    engine::RenderList list;
+    engine::BuildRenderList(*engine, w, h, list);
+    renderer->Draw(list, engine->assets(), w, h);
+  } else {
+    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  SDL_GL_SwapWindow(window.window.get());
+  glFinish();
+  out.frameMs = (secondsNow() - rendererReady) * 1000.0;
+  renderer.reset();  // GL objects go while the context is current
+  return true;
 }
 
 }  // namespace platform::sdl

@@ -18,6 +18,14 @@ const kAccent = [255, 94, 125];                 // the play button's colour
 const started = Date.now();
 const step = (what) => console.log(`web smoke: ${((Date.now() - started) / 1000).toFixed(1)} s: ${what}`);
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// A page whose main thread is stuck answers no DevTools call at all, so no wait below would
+// end: the whole test gives up after this long instead of hanging the suite.
+const kWholeTestSeconds = 240;
+setTimeout(() => {
+  console.error(`web smoke: FAILED: no end after ${kWholeTestSeconds} s (the page stopped answering)`);
+  process.exit(1);
+}, kWholeTestSeconds * 1000).unref();
 function check(ok, what) {
   if (!ok) throw new Error(what);
 }

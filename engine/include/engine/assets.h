@@ -38,6 +38,9 @@ class Assets {
   // taken name replaces it for later lookups only.
   std::shared_ptr<Material> AddMaterial(const std::string& name, Material material);
   std::shared_ptr<Material> FindMaterial(const std::string& name) const;
+  // Takes every texture, clip and material of other, as if each had been added here in turn
+  // (so assets made apart, on other threads, can be gathered in a fixed order).
+  void Merge(Assets&& other);
 
  private:
   std::map<std::string, std::unique_ptr<Texture>> textures_;

@@ -34,6 +34,8 @@ class Component {
   // disabling runs the disable handler and stops the per-frame calls (routines go on).
   void setEnabled(bool enabled);
   bool isActiveAndEnabled() const;
+  // Whether this component's type overrides onBecameInvisible().
+  bool hearsInvisible() const { return hearsInvisible_; }
 
   // Starts a timed routine owned by this component: it runs at once up to its first wait,
   // and stops when the object is deactivated or destroyed. Ignored (logged) when inactive.
@@ -64,6 +66,7 @@ class Component {
   // the frame loop's passes never visit them, which keeps those passes short.
   struct NoFrames {};
   explicit Component(NoFrames, Kind kind = Kind::Other) : kind_(kind), frameCallbacks_(false) {}
+  bool hasObject() const { return object_ != nullptr; }
   // Built-in components register with their engine system here (the object is set).
   virtual void attached() {}
   virtual void detached() {}
@@ -79,6 +82,7 @@ class Component {
   bool created_ = false;     // onCreate ran
   bool enableRan_ = false;   // onEnable ran and onDisable has not yet
   bool started_ = false;     // onStart ran
+  bool hearsInvisible_ = false;  // overrides onBecameInvisible (set by AddComponent)
   std::uint64_t createdFrame_ = 0;
 };
 

@@ -24,6 +24,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace engine {
@@ -41,6 +42,11 @@ struct SceneDefinition {
   std::string name;
   std::function<void(Engine&)> build;
 };
+
+// A value that outlives scene loads (one of the game's statics), as automation reads it;
+// monostate when it has none.
+using StaticValue = std::variant<std::monostate, std::int64_t, double, std::string>;
+using StaticReader = std::function<StaticValue()>;
 
 struct EngineServices {
   Settings* settings = nullptr;        // required
@@ -62,6 +68,7 @@ class Engine {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Input& input() { return input_; }
+  const Input& input() const { return input_; }
   Physics& physics() { return physics_; }
   Physics2D& physics2D() { return physics2D_; }
   Tweens& tweens() { return tweens_; }
@@ -74,6 +81,9 @@ class Engine {
   // Launch options by name (store link, ad identifiers); the game supplies the defaults.
   std::map<std::string, std::string>& options() { return options_; }
   std::string option(const std::string& key, const std::string& fallback) const;
+  // The game's cross-scene statics by name, for snapshots; the game registers its readers.
+  std::map<std::string, StaticReader>& statics() { return statics_; }
+  const std::map<std::string, StaticReader>& statics() const { return statics_; }
 
   // ---- scenes ----
   void RegisterScene(int buildIndex, SceneDefinition scene);
@@ -82,6 +92,8 @@ class Engine {
   // error line and keeps the current scene.
   void LoadScene(int buildIndex);
   int activeSceneIndex() const { return activeScene_; }
+  // Scenes built so far (the first one included): changes with every load, a reload too.
+  std::uint64_t sceneLoadCount() const { return sceneLoads_; }
   // Loads the first scene at once (before the first frame). nominalFrameTime is the frame
   // time its enable handlers see.
   void Start(int buildIndex, float nominalFrameTime);
@@ -101,6 +113,14 @@ class Engine {
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   // Walks the path without allocating (the bot and automation call it every frame).
   GameObject* FindByPath(std::string_view path) const;
+  // Changes whenever an object is created, destroyed, reparented, renamed or retagged: what
+  // a lookup by path, name or tag depends on (activation is not counted), so callers may
+  // keep what they found while it holds. Never 0.
+  std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  void HierarchyChanged() {
+    ++hierarchyVersion_;
+    ui_.Invalidate();  // the layout walks the same hierarchy
+  }
 
   template <class T>
   T* FindFirstActive() const {
@@ -166,10 +186,13 @@ class Engine {
   Audio audio_;
   Assets assets_;
   std::map<std::string, std::string> options_;
+  std::map<std::string, StaticReader> statics_;
 
   std::map<int, SceneDefinition> scenes_;
   int activeScene_ = -1;
   int pendingScene_ = -1;
+  std::uint64_t sceneLoads_ = 0;
+  std::uint64_t hierarchyVersion_ = 1;
   bool quitRequested_ = false;
   int building_ = 0;
   bool inFrame_ = false;
@@ -188,6 +211,10 @@ class Engine {
   std::vector<DelayedDestroy> delayed_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<class MeshRenderer*> renderers_;
+  // Those of renderers_ whose object has a component that listens for becoming invisible,
+  // in the same order; rebuilt by the visibility pass after renderers or listeners change.
+  std::vector<class MeshRenderer*> watchedRenderers_;
+  bool watchedStale_ = true;
   std::vector<class Camera*> cameras_;
   friend class MeshRenderer;
   friend class Camera;

@@ -9,6 +9,11 @@ namespace engine {
 
 enum class Key { Escape, Space, Left, Right, Up, Down, A, D, W, S, Count };
 
+// "Escape", "Space", "Left", ... "S": the names automation and recordings use.
+std::string_view KeyName(Key key);
+// The key of a name; Key::Count when none has it.
+Key KeyFromName(std::string_view name);
+
 // One frame of input, filled by the platform (window or headless host).
 struct InputFrame {
   bool pointerHeld = false;   // the primary pointer (mouse or first finger) is down

@@ -21,9 +21,9 @@ class GameObject {
   ~GameObject();
 
   const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
+  void setName(std::string name);
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
 
   bool activeSelf() const { return activeSelf_; }
@@ -51,6 +51,10 @@ class GameObject {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
+    // The visibility pass tests only renderers whose object has a listener. A type that
+    // overrides the handler (itself or through a base) names it in its own class; an
+    // override made private fails to compile here rather than going unheard.
+    c->hearsInvisible_ = !std::is_same_v<decltype(&T::onBecameInvisible), void (Component::*)()>;
     addComponent(std::move(c));
     return ref;
   }

@@ -71,6 +71,8 @@ class MeshRenderer : public Component {
 
   // World bounds of the shape: the unit shape (-0.5..0.5) through meshMatrix().
   Bounds worldBounds() const;
+  // As of the last visibility pass; kept only for renderers whose object has a component
+  // that listens for becoming invisible (the pass tests no others).
   bool isVisible() const { return visible_; }
 
  protected:
@@ -87,7 +89,7 @@ class MeshRenderer : public Component {
     Bounds bounds;
   };
   mutable BoundsCache boundsCache_;
-  std::unique_ptr<Material> own_;
+  std::optional<Material> own_;  // in place: the first recolouring of a stair allocates nothing
   std::optional<Color32> override_;
   bool visible_ = false;
 };

@@ -19,13 +19,6 @@ class ShareSheet {
   virtual void Open(const Request& request) = 0;
 };
 
-// Records every request it is asked to open.
-class RecordingShareSheet : public ShareSheet {
- public:
-  void Open(const Request& r) override { opened.push_back(r.text); }
-  std::vector<std::string> opened;
-};
-
 namespace ads {
 
 struct EventArgs {
@@ -56,6 +49,14 @@ class Sdk {
   virtual ~Sdk() = default;
   virtual std::unique_ptr<Interstitial> CreateInterstitial(const std::string& adUnitId) = 0;
   virtual int shownCount() const { return 0; }
+  // The scene object a user presses to dismiss a shown ad, when the SDK draws its ads in the
+  // game's own scene (the stand-in does); null when the ad covers the game from outside it.
+  virtual const char* closeButtonPath() const { return nullptr; }
+  // Called on the main thread at the start of every frame, once the clock has advanced to
+  // gameSeconds (unscaled seconds since launch). An SDK that ties its answers to the game's
+  // clock, so that a seed and an input replay a run, raises the events due by then here: on
+  // its own thread, finished before it returns. A real SDK answers in real time and ignores it.
+  virtual void BeginFrame(double gameSeconds) { (void)gameSeconds; }
 };
 
 }  // namespace ads

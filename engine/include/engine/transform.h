@@ -4,6 +4,7 @@
 #include "engine/math.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -14,12 +15,18 @@ class Transform {
   explicit Transform(GameObject& owner) : owner_(&owner) {}
 
   // Local values, relative to the parent (world values for an object without a parent).
-  Vec3 localPosition{0.0f};
-  Vec3 localEulerAngles{0.0f};  // degrees, applied z, x, y
-  Vec3 localScale{1.0f};
+  // Written through the setters, which mark the world matrices of this transform and its
+  // descendants for recomputation, so a read checks one flag instead of the parent chain.
+  const Vec3& localPosition() const { return localPosition_; }
+  void setLocalPosition(const Vec3& v) { write(localPosition_, v); }
+  const Vec3& localEulerAngles() const { return localEulerAngles_; }  // degrees, applied z, x, y
+  void setLocalEulerAngles(const Vec3& degrees) { write(localEulerAngles_, degrees); }
+  const Vec3& localScale() const { return localScale_; }
+  void setLocalScale(const Vec3& v) { write(localScale_, v); }
   // Set by the UI layout: where the parent's anchor point lies in the parent's frame.
   // Zero for every object that is not a UI element.
-  Vec3 anchorOffset{0.0f};
+  const Vec3& anchorOffset() const { return anchorOffset_; }
+  void setAnchorOffset(const Vec3& v) { write(anchorOffset_, v); }
 
   Vec3 position() const;  // world
   void setPosition(const Vec3& world);
@@ -38,29 +45,39 @@ class Transform {
 
   GameObject& gameObject() const { return *owner_; }
 
-  // Changes whenever localToWorld() would return a different matrix (this transform's or an
-  // ancestor's local values changed, or the parent did), so callers may cache what they
-  // derive from it. Never 0.
-  std::uint64_t worldStamp() const;
+  // Changes whenever localToWorld() may return a different matrix (a local value of this
+  // transform or an ancestor was written with different bits, or the parent changed), so
+  // callers may cache what they derive from it. Never 0.
+  std::uint64_t worldStamp() const { return refreshed().stamp; }
 
  private:
-  // The world matrix as last computed, with what it was computed from. The local fields are
-  // public and written directly, so the cache is checked by comparing their bits rather
-  // than kept by a dirty flag.
   struct WorldCache {
-    Vec3 position{0.0f}, euler{0.0f}, scale{1.0f}, anchor{0.0f};
-    const Transform* parent = nullptr;
-    std::uint64_t parentStamp = 0;
-    std::uint64_t stamp = 0;  // counts recomputations; 0: never computed
-    bool valid = false;
     Mat4 world{1.0f};
+    std::uint64_t stamp = 0;  // counts recomputations; 0: never computed
+    // Set when a local value here or above changed since the matrix was computed. Whenever
+    // a transform is dirty, so are all of its descendants: marking stops at a dirty one.
+    bool dirty = true;
   };
   friend class GameObject;
-  const WorldCache& refreshed() const;
-  // The object was moved under another parent: recompute on the next use (the old parent
-  // may be freed and its address reused).
-  void parentChanged() { cache_.valid = false; }
+  // Writing the same bits changes nothing (the UI layout rewrites its offsets every pass).
+  // Bitwise, so -0 and 0 (which may build different matrices) differ and NaN equals itself.
+  void write(Vec3& field, const Vec3& v) {
+    if (std::memcmp(&field, &v, sizeof(Vec3)) == 0) return;
+    field = v;
+    markDirty();
+  }
+  void markDirty();
+  const WorldCache& refreshed() const {
+    return cache_.dirty ? recompute() : cache_;
+  }
+  const WorldCache& recompute() const;
+  // The object was moved under another parent: recompute on the next use.
+  void parentChanged() { markDirty(); }
 
+  Vec3 localPosition_{0.0f};
+  Vec3 localEulerAngles_{0.0f};
+  Vec3 localScale_{1.0f};
+  Vec3 anchorOffset_{0.0f};
   GameObject* owner_;
   mutable WorldCache cache_;
 };

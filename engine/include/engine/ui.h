@@ -33,6 +33,13 @@ class Canvas : public Component {
   friend class Ui;
   Vec2 size_{1080.0f, 1920.0f};
   float scale_ = 1.0f;
+  // What the last layout used, so a change of the public fields lays out again.
+  struct LaidOut {
+    Vec2 reference{0.0f};
+    int sortOrder = 0;
+    bool enabled = false;
+    bool operator==(const LaidOut&) const = default;
+  } laidOut_;
 };
 
 // Where a UI object sits: anchor in the parent's rectangle (0..1, (0.5, 0.5) the centre);
@@ -41,11 +48,16 @@ class Canvas : public Component {
 class RectTransform : public Component {
  public:
   explicit RectTransform(Vec2 size = {100, 100}, Vec2 anchor = {0.5f, 0.5f}, bool stretch = false)
-      : Component(NoFrames{}, Kind::RectTransform), size(size), anchor(anchor), stretch(stretch) {}
-  Vec2 size;
-  Vec2 anchor;
-  bool stretch;
-  Vec2 pivot{0.5f, 0.5f};
+      : Component(NoFrames{}, Kind::RectTransform), size_(size), anchor_(anchor), stretch_(stretch) {}
+  // The setters tell the UI to lay out again on its next pass.
+  Vec2 size() const { return size_; }
+  void setSize(Vec2 size) { changed(size_, size); }
+  Vec2 anchor() const { return anchor_; }
+  void setAnchor(Vec2 anchor) { changed(anchor_, anchor); }
+  bool stretch() const { return stretch_; }
+  void setStretch(bool stretch) { changed(stretch_, stretch); }
+  Vec2 pivot() const { return pivot_; }
+  void setPivot(Vec2 pivot) { changed(pivot_, pivot); }
   Vec2 effectiveSize() const { return effective_; }
   // Presentation only (a card sliding in, a tag fading): shifts and fades the drawing of
   // this element and its children. Layout, hit tests and positions ignore both.
@@ -54,6 +66,16 @@ class RectTransform : public Component {
 
  private:
   friend class Ui;
+  template <class T>
+  void changed(T& field, const T& value) {
+    field = value;
+    relayout();
+  }
+  void relayout();
+  Vec2 size_;
+  Vec2 anchor_;
+  bool stretch_;
+  Vec2 pivot_{0.5f, 0.5f};
   Vec2 effective_{0, 0};
 };
 
@@ -113,7 +135,12 @@ class Ui {
   explicit Ui(Engine& engine) : engine_(engine) {}
   // Lays out every canvas for the screen size and routes the frame's pointer events.
   void Update(int screenW, int screenH);
+  // Lays out again only when something the layout depends on changed since the last one:
+  // the screen size, a canvas's fields, a rectangle's setters, or the hierarchy (objects
+  // created, destroyed, reparented, (de)activated, components added or removed), which
+  // the engine reports through Invalidate.
   void Layout(int screenW, int screenH);
+  void Invalidate() { stale_ = true; }
   // The topmost active raycast target under a screen point, or null.
   GameObject* HitTest(Vec2 screenPoint) const;
   // Screen rectangle (pixels, top-left origin: x, y, w, h) of a UI object's element.
@@ -123,7 +150,8 @@ class Ui {
   // Every active element in draw order (canvas sort order, then depth first).
   void DrawOrder(std::vector<GameObject*>& out) const;
   // The draw order as the last Layout found it; valid until objects are next created,
-  // destroyed or (de)activated. Lets BuildRenderList walk the UI without allocating.
+  // destroyed or (de)activated (the next Layout then refreshes it). Lets BuildRenderList
+  // walk the UI without allocating.
   const std::vector<GameObject*>& laidOutOrder() const { return laidOut_; }
 
   void Register(Canvas* c);
@@ -135,7 +163,9 @@ class Ui {
   void layoutNode(GameObject& obj, Vec2 parentSize, Vec2 parentPivot);
   Engine& engine_;
   std::vector<Canvas*> canvases_;
-  std::vector<GameObject*> laidOut_;  // refilled by every Layout
+  bool current(int screenW, int screenH) const;
+  std::vector<GameObject*> laidOut_;  // refilled by every Layout that lays out
+  bool stale_ = true;
   GameObject* pressed_ = nullptr;  // the element that received the current press
   int screenW_ = 1080, screenH_ = 1920;
 };

@@ -1,0 +1,48 @@
+// Everything one launch runs on: the store, the services and the engine with the game
+// registered, built in the order a launch needs them and destroyed in reverse.
+#pragma once
+
+#include "launch_options.h"
+
+#include "headless/standin_services.h"
+
+#include <engine/engine.h>
+#include <engine/recording.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#ifdef SKYSTEP_HAS_SDL
+#include "sdl/sdl_audio.h"
+#include "sdl/sdl_share.h"
+#endif
+
+namespace app {
+
+bool Offscreen(const LaunchOptions& o);
+bool Windowed(const LaunchOptions& o);
+bool Unattended(const LaunchOptions& o);
+std::string DataDirectory(const LaunchOptions& o);
+void ToStandardError(engine::Log& log);
+// The stand-in ads as the front end resolves them (o.seed must be set).
+platform::headless::StandinAdsOptions AdOptions(const LaunchOptions& o);
+
+struct Session {
+  // o.seed must be set. replay, when given, is the recording played back (its settings are
+  // the store). storeOpened, when given, runs once the store is open, before the game is
+  // registered (the start-up benchmark times the two apart).
+  explicit Session(const LaunchOptions& o, const engine::Recording* replay = nullptr,
+                   const std::function<void()>& storeOpened = {});
+
+  engine::Log bootLog;
+  std::unique_ptr<engine::Settings> settings;
+  platform::headless::StandinServices standins;
+#ifdef SKYSTEP_HAS_SDL
+  std::unique_ptr<platform::sdl::SdlAudio> sdlAudio;
+  std::unique_ptr<platform::sdl::ClipboardShareSheet> sdlShare;
+#endif
+  std::unique_ptr<engine::Engine> engine;
+};
+
+}  // namespace app

@@ -1,0 +1,287 @@
+#include "startup_benchmark.h"
+
+#include "session.h"
+
+#include "headless/headless_host.h"
+#include "scenes/game.h"
+
+#ifdef SKYSTEP_HAS_SDL
+#include "sdl/sdl_host.h"
+#endif
+
+#include <nlohmann/json.hpp>
+
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace app {
+namespace {
+
+constexpr int kRuns = 5;                  // fresh starts of each kind; the medians are reported
+constexpr int kWidth = 540, kHeight = 960;  // the window's size, and the offscreen target's
+
+long long NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+double MsBetween(long long fromNs, long long toNs) { return static_cast<double>(toNs - fromNs) / 1e6; }
+
+// The phases in the order they happen; a bare start has only some of them.
+const std::vector<std::string> kPhases = {"process_start", "store_open", "assets", "context", "renderer", "first_frame"};
+
+// ---------------------------------------------------------------- the measured child
+
+struct Orders {
+  std::string kind;    // "game" or "bare"
+  std::string target;  // "window", "offscreen" or "headless"
+  long long startedNs = 0;
+  std::string dataDir;
+};
+
+bool ParseOrders(const char* text, Orders& o) {
+  std::istringstream in(text);
+  if (!(in >> o.kind >> o.target >> o.startedNs)) return false;
+  std::getline(in >> std::ws, o.dataDir);
+  return o.kind == "game" || o.kind == "bare";
+}
+
+LaunchOptions ProbeLaunchOptions(const Orders& orders) {
+  LaunchOptions o;
+  o.dataDir = orders.dataDir;
+  o.scene = game::kLaunchScene;
+  o.seed = 1;  // a launch always has its seed by the time the session is built
+  if (orders.target == "headless") o.headless = true;
+  if (orders.target == "offscreen") o.benchmarkRender = true;  // an offscreen launch's services
+  return o;
+}
+
+#ifdef SKYSTEP_HAS_SDL
+bool TimeFirstFrame(engine::Engine* engine, const Orders& orders, nlohmann::json& phases) {
+  platform::sdl::FirstFrameTimes t;
+  const bool ok = orders.target == "window"
+                      ? platform::sdl::TimeFirstWindowFrame(engine, game::kLaunchScene, orders.dataDir, t)
+                      : platform::sdl::TimeFirstOffscreenFrame(engine, game::kLaunchScene, kWidth, kHeight, orders.dataDir, t);
+  phases["context"] = t.contextMs;
+  if (engine) phases["renderer"] = t.rendererMs;
+  phases["first_frame"] = t.frameMs;
+  return ok;
+}
+#else
+bool TimeFirstFrame(engine::Engine*, const Orders&, nlohmann::json&) {
+  std::cerr << "skystep: built without the SDL front end\n";
+  return false;
+}
+#endif
+
+}  // namespace
+
+int RunStartupProbe(const char* text, long long mainNs) {
+  Orders orders;
+  if (!ParseOrders(text, orders)) {
+    std::cerr << "skystep: bad start-up probe orders\n";
+    return 2;
+  }
+  nlohmann::json phases;
+  phases["process_start"] = MsBetween(orders.startedNs, mainNs);
+  bool ok = true;
+  if (orders.kind == "bare") {
+    if (orders.target != "headless") ok = TimeFirstFrame(nullptr, orders, phases);
+  } else {
+    long long at = NowNs();
+    Session s(ProbeLaunchOptions(orders), nullptr, [&] {
+      phases["store_open"] = MsBetween(at, NowNs());
+      at = NowNs();
+    });
+    phases["assets"] = MsBetween(at, NowNs());  // the game registered: its assets generated
+    if (orders.target == "headless") {
+      at = NowNs();
+      platform::headless::HeadlessHost host(*s.engine);
+      host.Start(game::kLaunchScene);
+      host.Step(1);
+      phases["first_frame"] = MsBetween(at, NowNs());
+    } else {
+      ok = TimeFirstFrame(s.engine.get(), orders, phases);
+    }
+  }
+  double total = 0.0;
+  for (auto& [name, ms] : phases.items()) total += ms.get<double>();
+  std::cout << nlohmann::json{{"phases", phases}, {"total_ms", total}, {"ok", ok}}.dump() << std::endl;
+  return ok ? 0 : 1;
+}
+
+namespace {
+
+// ---------------------------------------------------------------- the benchmark
+
+struct Start {
+  nlohmann::json phases;
+  double totalMs = 0.0;
+  double peakMiB = 0.0;
+};
+
+std::string SelfPath() {
+  std::error_code ec;
+  const auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : p.string();
+}
+
+// Starts the executable once with the orders in its environment and reads its report.
+bool RunChild(const std::string& exe, const std::string& kind, const std::string& target, const std::string& dataDir,
+              Start& out) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_addclose(&actions, fds[1]);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string_view(*e).substr(0, std::string_view(kStartupProbeVariable).size() + 1) !=
+        std::string(kStartupProbeVariable) + "=")
+      env.emplace_back(*e);
+  const long long started = NowNs();
+  env.push_back(std::string(kStartupProbeVariable) + "=" + kind + " " + target + " " + std::to_string(started) + " " + dataDir);
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string exeCopy = exe;
+  char* argv[] = {exeCopy.data(), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  std::string report;
+  char buf[4096];
+  for (ssize_t n; spawned == 0 && (n = read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<std::size_t>(n));
+  close(fds[0]);
+  if (spawned != 0) return false;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  const auto line = report.substr(0, report.find('\n'));
+  const auto j = nlohmann::json::parse(line, nullptr, false);
+  if (j.is_discarded() || !j.value("ok", false)) return false;
+  out.phases = j["phases"];
+  out.totalMs = j["total_ms"].get<double>();
+  out.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+  return true;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+// The medians of each phase, of the totals and of peak memory over several starts.
+struct Summary {
+  nlohmann::json phases = nlohmann::json::object();
+  double totalMs = 0.0, peakMiB = 0.0;
+};
+
+Summary Summarise(const std::vector<Start>& starts) {
+  Summary s;
+  for (const std::string& phase : kPhases) {
+    std::vector<double> values;
+    for (const Start& st : starts)
+      if (st.phases.contains(phase)) values.push_back(st.phases[phase].get<double>());
+    if (!values.empty()) s.phases[phase] = Median(values);
+  }
+  std::vector<double> totals, peaks;
+  for (const Start& st : starts) totals.push_back(st.totalMs), peaks.push_back(st.peakMiB);
+  s.totalMs = Median(totals);
+  s.peakMiB = Median(peaks);
+  return s;
+}
+
+std::string Cell(const nlohmann::json& phases, const std::string& phase) {
+  if (!phases.contains(phase)) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", phases[phase].get<double>());
+  return text;
+}
+
+void PrintTable(const std::string& target, const Summary& game, const Summary& bare) {
+  const std::string where = target == "headless" ? target : target + ", " + std::to_string(kWidth) + "x" + std::to_string(kHeight);
+  std::printf("start-up to the first presented frame (%s), medians of %d fresh starts, ms:\n", where.c_str(), kRuns);
+  std::printf("  %-16s %10s %10s\n", "phase", "game", "bare");
+  for (const std::string& phase : kPhases)
+    std::printf("  %-16s %10s %10s\n", phase.c_str(), Cell(game.phases, phase).c_str(), Cell(bare.phases, phase).c_str());
+  std::printf("  %-16s %10.1f %10.1f\n", "first frame at", game.totalMs, bare.totalMs);
+  std::printf("  %-16s %10.1f\n", "game's share", game.totalMs - bare.totalMs);
+  std::printf("  %-16s %10.1f %10.1f\n", "peak RSS, MiB", game.peakMiB, bare.peakMiB);
+}
+
+// A store of its own for the measured starts (the player's stays untouched), kept over the
+// runs so that every start after the first opens an existing file, as a real launch does.
+class ScratchDataDir {
+ public:
+  ScratchDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "skystep-startup-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchDataDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+int RunStartupBenchmark(const LaunchOptions& options) {
+  const std::string exe = SelfPath();
+  ScratchDataDir scratch;
+  const std::string dataDir = options.dataDir.empty() ? scratch.path() : options.dataDir;
+  if (exe.empty() || dataDir.empty()) {
+    std::cerr << "skystep: start-up benchmark: cannot find the executable or make a data directory\n";
+    return 1;
+  }
+  const std::string& target = options.benchmarkStartup;
+  std::vector<Start> game, bare;
+  for (int i = 0; i < kRuns; ++i) {  // alternating, so a slow spell of the machine hits both
+    for (const char* kind : {"bare", "game"}) {
+      Start s;
+      if (!RunChild(exe, kind, target, dataDir, s)) {
+        std::cerr << "skystep: start-up benchmark: a " << kind << " start (" << target << ") failed\n";
+        return 1;
+      }
+      (std::string(kind) == "game" ? game : bare).push_back(std::move(s));
+    }
+  }
+  const Summary g = Summarise(game), b = Summarise(bare);
+  PrintTable(target, g, b);
+  const nlohmann::json result{{"target", target},
+                              {"runs", kRuns},
+                              {"first_frame_ms", g.totalMs},
+                              {"bare_first_frame_ms", b.totalMs},
+                              {"game_share_ms", g.totalMs - b.totalMs},
+                              {"phases_ms", g.phases},
+                              {"bare_phases_ms", b.phases},
+                              {"peak_rss_mib", g.peakMiB},
+                              {"bare_peak_rss_mib", b.peakMiB},
+                              {"game_memory_mib", g.peakMiB - b.peakMiB}};
+  std::printf("%s\n", result.dump().c_str());
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,109 @@
+// Recordings of a run: what a launch needs to play the same run again (the seed, the launch
+// options that shape it, the stored settings it started from) and every frame's input and
+// frame time, with the state hash now and then so a playback can tell when it has left the
+// recorded run. A text format of one line per frame, written and flushed as the run goes, so
+// a crash keeps what was played:
+//
+//   skystep-replay 1                 format and its version
+//   seed 3
+//   screen 1080 1920                 the screen of the first frame, pixels
+//   dt 0.0166666675                  the nominal frame time, seconds
+//   scene 0                          the scene built first
+//   option ad-failure-rate 0.33      launch options that shape the run, name and value
+//   setting int HighScore 470        the stored settings at the start
+//   setting string Skin Ball\s2
+//   frames
+//   <one line per frame>
+//   h 600 9f3c0a1b2c3d4e5f           the state hash after 600 frames
+//   end 36000 0123456789abcdef       frames in all and the state hash at the end
+//
+// A frame line holds what changed since the frame before, in this order: `t DT` the frame
+// time, `s W H` the screen, `p X Y` the pointer position, `d` the pointer went down, `u` it
+// went up, `+Key` / `-Key` a key (automation's names) went down / up; and what automation did
+// to the game before the frame besides its input: `r N` seeded the random source and the
+// tweens with N, `l I` asked for the scene of build index I. An empty line is a frame like
+// the one before. Numbers are written so that they read back to the same bits.
+// Texts escape backslash, space, tab, newline, carriage return and NUL as \\ \s \t \n \r \0.
+#pragma once
+
+#include "engine/input.h"
+#include "engine/settings.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+inline constexpr int kRecordingFormat = 1;
+
+struct RecordingHeader {
+  std::uint64_t seed = 1;
+  int screenWidth = 1080, screenHeight = 1920;
+  float frameTime = 1.0f / 60.0f;
+  int scene = 0;
+  std::map<std::string, std::string> options;
+  std::vector<Settings::Entry> settings;
+};
+
+struct RecordedFrame {
+  InputFrame input;
+  float frameTime = 1.0f / 60.0f;  // the real frame time the engine was given
+  // Done before the frame, in this order (automation's seed and load commands).
+  std::optional<std::uint64_t> seedBefore;
+  std::optional<int> loadBefore;
+};
+
+struct Recording {
+  RecordingHeader header;
+  std::vector<RecordedFrame> frames;
+  std::map<std::uint64_t, std::uint64_t> hashes;  // frames run -> state hash after them
+  bool complete = false;  // ends with its end line (a crash leaves none)
+};
+
+// Writes a recording as the run goes. Every line reaches the file before the call returns.
+class RecordingWriter {
+ public:
+  // Null, with error set, when the file cannot be created.
+  static std::unique_ptr<RecordingWriter> Create(const std::string& path, const RecordingHeader& header,
+                                                 std::string& error);
+  RecordingWriter(const RecordingWriter&) = delete;
+  RecordingWriter& operator=(const RecordingWriter&) = delete;
+  ~RecordingWriter();
+
+  // Automation's seed and load commands, written with the next frame.
+  void Seeded(std::uint64_t seed) { seed_ = seed; }
+  void LoadAsked(int scene) { load_ = scene; }
+  void Frame(const InputFrame& input, float frameTime);
+  void Hash(std::uint64_t hash);  // the state after the frames written so far
+  void End(std::uint64_t hash);   // the end line; nothing may follow
+  std::uint64_t frames() const { return frames_; }
+  // False once a write has failed (a full disk); the writer stops writing then.
+  bool ok() const { return ok_; }
+
+ private:
+  explicit RecordingWriter(std::FILE* file) : file_(file) {}
+  void line(const std::string& text);
+
+  std::FILE* file_;
+  bool ok_ = true;
+  std::uint64_t frames_ = 0;
+  InputFrame last_;
+  float lastFrameTime_ = 0.0f;
+  std::optional<std::uint64_t> seed_;
+  std::optional<int> load_;
+};
+
+// Reads a whole recording. Empty, with a message naming the file and the line, when it is
+// not a recording, of another format version, or damaged. A last line without its newline
+// (a write cut short) is left out.
+std::optional<Recording> ReadRecording(const std::string& path, std::string& error);
+
+// The hash as written in recordings: 16 lower-case hexadecimal digits.
+std::string HashText(std::uint64_t hash);
+
+}  // namespace engine

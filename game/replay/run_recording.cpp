@@ -1,0 +1,60 @@
+#include "replay/run_recording.h"
+
+#include "replay/state_hash.h"
+
+namespace game::replay {
+
+std::unique_ptr<RunRecorder> RunRecorder::Create(const std::string& path, const engine::RecordingHeader& header,
+                                                 std::string& error) {
+  auto writer = engine::RecordingWriter::Create(path, header, error);
+  if (!writer) return nullptr;
+  return std::unique_ptr<RunRecorder>(new RunRecorder(std::move(writer)));
+}
+
+void RunRecorder::Observe(const engine::Engine& e) {
+  // The frame time the engine used (clamped as the engine clamps it): played back, it gives
+  // the same step.
+  writer_->Frame(e.input().frame(), e.time().unscaledDeltaTime);
+  if (writer_->frames() % kHashEvery == 0) writer_->Hash(StateHash(e));
+}
+
+void RunRecorder::Finish(const engine::Engine& e) { writer_->End(StateHash(e)); }
+
+bool Playback::Next(engine::Engine& e, engine::InputFrame& input, float& frameTime) {
+  if (divergence_ || next_ >= recording_.frames.size()) return false;
+  const engine::RecordedFrame& f = recording_.frames[next_++];
+  if (f.seedBefore) {
+    e.random().Seed(*f.seedBefore);
+    e.tweens().Seed(*f.seedBefore);
+  }
+  if (f.loadBefore) e.LoadScene(*f.loadBefore);
+  input = f.input;
+  frameTime = f.frameTime;
+  return true;
+}
+
+bool Playback::Check(const engine::Engine& e) {
+  if (divergence_) return false;
+  auto it = recording_.hashes.find(next_);
+  if (it == recording_.hashes.end()) return true;
+  const std::uint64_t now = StateHash(e);
+  if (now == it->second) return true;
+  divergence_ = "the playback left the recorded run by frame " + std::to_string(next_) + " (state hash " +
+                engine::HashText(now) + ", recorded " + engine::HashText(it->second) +
+                "): the recording comes from another build of the game, or was changed";
+  return false;
+}
+
+std::uint64_t PlayAll(engine::Engine& e, Playback& playback) {
+  engine::InputFrame input;
+  float frameTime = 0.0f;
+  std::uint64_t frames = 0;
+  while (!e.quitRequested() && playback.Next(e, input, frameTime)) {
+    e.Frame(frameTime, input);
+    ++frames;
+    if (!playback.Check(e)) break;
+  }
+  return frames;
+}
+
+}  // namespace game::replay

@@ -1,0 +1,64 @@
+// Recording a run as it is played, and playing a recording back, checking on the way that the
+// playback stays on the recorded run (engine/recording.h has the file format).
+#pragma once
+
+#include <engine/engine.h>
+#include <engine/recording.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace game::replay {
+
+// Frames between two state hashes in a recording.
+inline constexpr std::uint64_t kHashEvery = 600;
+
+// Writes every frame the engine runs to a recording; call Observe after each frame (the
+// engine's onFrameEnd) and Finish once the run is over.
+class RunRecorder {
+ public:
+  // Null, with error set, when the file cannot be created.
+  static std::unique_ptr<RunRecorder> Create(const std::string& path, const engine::RecordingHeader& header,
+                                             std::string& error);
+  void Observe(const engine::Engine& engine);
+  // Automation's seed and load commands between frames.
+  void Seeded(std::uint64_t seed) { writer_->Seeded(seed); }
+  void LoadAsked(int scene) { writer_->LoadAsked(scene); }
+  void Finish(const engine::Engine& engine);
+  bool ok() const { return writer_->ok(); }
+
+ private:
+  explicit RunRecorder(std::unique_ptr<engine::RecordingWriter> writer) : writer_(std::move(writer)) {}
+  std::unique_ptr<engine::RecordingWriter> writer_;
+};
+
+// Feeds a recording's frames to an engine, one at a time, and compares the state with the
+// recorded hashes.
+class Playback {
+ public:
+  explicit Playback(engine::Recording recording) : recording_(std::move(recording)) {}
+
+  const engine::Recording& recording() const { return recording_; }
+  // The next frame: does to the engine what automation did before it (seed, load) and
+  // gives its input and frame time; false when every frame has been played.
+  bool Next(engine::Engine& engine, engine::InputFrame& input, float& frameTime);
+  // After each frame: compares the state with the recorded hash for this many frames, if
+  // there is one. False from the first mismatch on.
+  bool Check(const engine::Engine& engine);
+  std::uint64_t played() const { return next_; }
+  // Set once the playback has left the recorded run: where and how.
+  const std::optional<std::string>& divergence() const { return divergence_; }
+
+ private:
+  engine::Recording recording_;
+  std::uint64_t next_ = 0;
+  std::optional<std::string> divergence_;
+};
+
+// Plays the whole recording into an engine whose first scene is built, stopping at the first
+// divergence or when the game asks to quit. Returns the frames run.
+std::uint64_t PlayAll(engine::Engine& engine, Playback& playback);
+
+}  // namespace game::replay

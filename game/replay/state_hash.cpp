@@ -1,0 +1,33 @@
+#include "replay/state_hash.h"
+
+#include "gameplay/game_controller.h"
+
+namespace game::replay {
+
+void StateHasher::bytes(const void* p, std::size_t n) {
+  const auto* b = static_cast<const unsigned char*>(p);
+  for (std::size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
+}
+
+void StateHasher::state(const engine::Engine& eng) {
+  value(eng.activeSceneIndex());
+  value(eng.time().time);
+  for (auto& o : eng.objects()) {
+    bytes(o->name().data(), o->name().size());
+    value(o->activeInHierarchy());
+    const engine::Vec3 p = o->transform().position();
+    value(p);
+  }
+  if (auto* run = GameController::_instance) {
+    value(run->currentScore);
+    value(run->numberOfGems);
+  }
+}
+
+std::uint64_t StateHash(const engine::Engine& engine) {
+  StateHasher h;
+  h.state(engine);
+  return h.hash();
+}
+
+}  // namespace game::replay
