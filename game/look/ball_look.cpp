@@ -66,7 +66,7 @@ void BallLookT<M>::onUpdate() {
     shadow->color.a = place.alpha;
     shadow->placement = disc(place.centre, def.radius * 2.0f * place.scale);
   }
-  squash(transform().localPosition.y);
+  squash(transform().localPosition().y);
   updateTrail(at);
 }
 
