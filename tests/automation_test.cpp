@@ -186,6 +186,7 @@ TEST(AutomationTest, TheBotPlaysOnACopyOfTheStoreUnlessADataDirectoryIsNamed) {
   EXPECT_NE(visiting.err.find("nothing is saved"), std::string::npos) << visiting.err;
 }
 
+#ifdef SKYSTEP_HAS_SDL  // a build without the window never asks a display
 TEST(AutomationTest, ADisplayThatDoesNotAnswerFallsBackToTheHeadlessBot) {
   // An "X server" that takes connections and never says a word.
   const int server = socket(AF_INET, SOCK_STREAM, 0);
@@ -212,6 +213,7 @@ TEST(AutomationTest, ADisplayThatDoesNotAnswerFallsBackToTheHeadlessBot) {
             std::string::npos)
       << r.err;
 }
+#endif
 
 TEST(AutomationTest, UnderTheControlProtocolTheBotPlaysTheFramesThatStepRuns) {
   TempDir home;

@@ -63,6 +63,11 @@ void MeshRenderer::detached() {
 void TextMesh::attached() { engine().textMeshes.push_back(this); }
 void TextMesh::detached() { eraseValue(engine().textMeshes, this); }
 
+// ---------------------------------------------------------------- decals
+
+void Decal::attached() { engine().decals.push_back(this); }
+void Decal::detached() { eraseValue(engine().decals, this); }
+
 // ---------------------------------------------------------------- cameras
 
 void Camera::attached() { engine().cameras_.push_back(this); }

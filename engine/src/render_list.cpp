@@ -12,6 +12,32 @@ namespace engine {
 
 namespace {
 
+Color32 towardsWhite(Color32 c, float t) {
+  auto mix = [t](std::uint8_t v) { return static_cast<std::uint8_t>(std::lround(v + (255.0f - v) * std::min(t, 1.0f))); };
+  return {mix(c.r), mix(c.g), mix(c.b), c.a};
+}
+
+// The presentation shift (screen pixels, y down) and fade of an element: its own and its
+// parents' together.
+struct DrawShift {
+  Vec2 shift{0.0f};
+  float alpha = 1.0f;
+};
+DrawShift drawShiftOf(const GameObject& obj, float k) {
+  DrawShift d;
+  for (const GameObject* o = &obj; o; o = o->parent()) {
+    const auto* rect = o->GetComponent<RectTransform>();
+    if (!rect) continue;
+    d.shift += Vec2(rect->drawShift.x, -rect->drawShift.y) * k;
+    d.alpha *= std::clamp(rect->drawAlpha, 0.0f, 1.0f);
+  }
+  return d;
+}
+
+Color32 faded(Color32 c, float alpha) {
+  return {c.r, c.g, c.b, static_cast<std::uint8_t>(std::lround(c.a * alpha))};
+}
+
 void addViews(Engine& engine, float aspect, std::vector<RenderList::View>& out) {
   VisitByKey(engine.cameras(), [](const Camera& c) { return c.depth; }, [&](Camera& c) {
     if (!c.isActiveAndEnabled()) return;
@@ -32,10 +58,19 @@ void addMeshes(Engine& engine, std::vector<RenderList::MeshItem>& out) {
     const Material& m = r->effectiveMaterial();
     RenderList::MeshItem& item = out.emplace_back();
     item.shape = r->shape;
-    item.model = r->meshMatrix();
+    item.model = r->drawMatrix();
     item.color = r->drawColor();
+    if (r->drawGlow > 0.0f) item.color = towardsWhite(item.color, r->drawGlow);
     item.texture = m.mainTexture;
     item.unlit = m.unlit;
+  }
+  for (Decal* d : engine.decals) {
+    if (!d->isActiveAndEnabled() || d->color.a == 0) continue;
+    RenderList::MeshItem& item = out.emplace_back();
+    item.shape = d->shape;
+    item.model = d->placement;
+    item.color = d->color;
+    item.unlit = d->unlit;
   }
 }
 
@@ -43,15 +78,18 @@ void addTexts(Engine& engine, std::vector<RenderList::TextItem>& out) {
   for (TextMesh* t : engine.textMeshes) {
     if (!t->isActiveAndEnabled()) continue;
     RenderList::TextItem& item = out.emplace_back();
-    item.model = t->transform().localToWorld();
+    item.model = glm::translate(Mat4(1.0f), t->drawOffset) * t->transform().localToWorld();
     item.text = t->text;
     item.color = t->color;
     item.size = t->characterSize;
+    item.faceCamera = t->faceCamera;
   }
 }
 
+}  // namespace
+
 // One element's image and label (the image first, so the label reads on top of it).
-void addElement(const Ui& ui, GameObject& obj, std::vector<RenderList::UiItem>& out) {
+void AppendUiElement(const Ui& ui, GameObject& obj, std::vector<RenderList::UiItem>& out) {
   const auto* image = obj.GetComponent<Image>();
   const auto* label = obj.GetComponent<Label>();
   const bool drawsImage = image && image->enabled();
@@ -61,30 +99,32 @@ void addElement(const Ui& ui, GameObject& obj, std::vector<RenderList::UiItem>& 
   const Canvas* canvas = ui.CanvasOf(obj);
   const float k = canvas ? canvas->scaleFactor() : 1.0f;  // screen pixels per canvas pixel
   const Vec3 scale = glm::abs(obj.transform().lossyScale());
-  const Vec4 rect = ui.ScreenRect(obj);
+  const DrawShift look = drawShiftOf(obj, k);
+  if (look.alpha <= 0.0f) return;
+  const Vec4 rect = ui.ScreenRect(obj) + Vec4(look.shift, 0.0f, 0.0f);
   if (drawsImage) {
     RenderList::UiItem& item = out.emplace_back();
     item.kind = image->sprite.empty() ? RenderList::UiKind::Rect
                 : image->asBall       ? RenderList::UiKind::Ball
                                       : RenderList::UiKind::Sprite;
     item.rect = rect;
-    item.color = image->color;
+    item.color = faded(image->color, look.alpha);
     item.sprite = image->sprite;
     item.cornerRadius = image->cornerRadius * k * std::min(scale.x, scale.y);
   }
   if (drawsLabel) {
     RenderList::UiItem& item = out.emplace_back();
     item.kind = RenderList::UiKind::Text;
-    item.rect = rect;
-    item.color = label->color;
+    item.rect = rect + Vec4(Vec2(label->textShift.x, -label->textShift.y) * k, 0.0f, 0.0f);
+    item.color = faded(label->color, look.alpha);
     item.text = label->text();
     item.fontSize = label->fontSize * k * scale.y;
     item.align = label->align;
     item.bold = label->bold;
+    item.outline = faded(label->outline, look.alpha);
+    item.outlineWidth = label->outlineWidth * k * scale.y;
   }
 }
-
-}  // namespace
 
 void BuildRenderList(Engine& engine, int screenWidth, int screenHeight, RenderList& list) {
   list.clear();
@@ -95,9 +135,18 @@ void BuildRenderList(Engine& engine, int screenWidth, int screenHeight, RenderLi
   addMeshes(engine, list.meshes);
   addTexts(engine, list.texts);
 
+  // A camera's veil lies over the 3D scene and under every UI element.
+  for (const Camera* c : engine.cameras())
+    if (c->isActiveAndEnabled() && c->veil.a > 0) {
+      RenderList::UiItem& veil = list.ui.emplace_back();
+      veil.rect = Vec4(0.0f, 0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+      veil.color = c->veil;
+    }
+
   Ui& ui = engine.ui();
   ui.Layout(screenWidth, screenHeight);
-  for (GameObject* obj : ui.laidOutOrder()) addElement(ui, *obj, list.ui);
+  for (GameObject* obj : ui.laidOutOrder()) AppendUiElement(ui, *obj, list.ui);
+  list.ui.insert(list.ui.end(), engine.uiAfterimage.begin(), engine.uiAfterimage.end());
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "scenes/challenge_scene.h"
 
+#include "look/score_pop.h"
+
 #include "challenge/challenge_game_controller.h"
 #include "challenge/level_selection.h"
 #include "challenge/winner_screen.h"
@@ -89,7 +91,7 @@ engine::GameObject& buildStartScreen(engine::Engine& e, engine::GameObject& canv
   screen.startPosition = &handMarker(e, start, "HandStart", -260);
   screen.destination = &handMarker(e, start, "HandEnd", 260);
   screen.handImage = &ui::Sprite(e, start, "Hand", Place{{170, 170}, kBottom, {-260, 640}}, "Icon_Hand");
-  ui::Text(e, start, "Hint", Place{{800, 80}, kBottom, {0, 500}}, "Drag to steer", 52, pal::TextDark);
+  ui::OnSky(ui::Text(e, start, "Hint", Place{{800, 80}, kBottom, {0, 500}}, "Drag to steer", 52, pal::TextDark));
   return start;
 }
 
@@ -98,7 +100,8 @@ template <Mode M>
 void buildHud(engine::Engine& e, engine::GameObject& canvas) {
   engine::GameObject& hud = ui::Panel(e, canvas, "GamePlay");
   auto& mirror = hud.AddComponent<GamePlayScreenControllerT<M>>();
-  mirror.scoreText = &ui::Text(e, hud, "Score", Place{{700, 220}, kTop, {0, -220}}, "0", 170, pal::TextDark);
+  mirror.scoreText = &ui::OnSky(ui::Text(e, hud, "Score", Place{{700, 220}, kTop, {0, -220}}, "0", 170, pal::TextDark));
+  mirror.scoreText->gameObject().template AddComponent<ScorePop>();
   mirror.gemsText = &ui::CounterCard(e, hud, "GemsCard", "Gems", Place{{300, 110}, kTopRight, {-190, -110}}, "Icon_Diamond", "0");
 }
 

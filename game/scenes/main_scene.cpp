@@ -2,6 +2,7 @@
 
 #include "gameplay/camera_controller.h"
 #include "gameplay/game_controller.h"
+#include "look/look_fade.h"
 #include "scenes/assets/assets.h"
 #include "scenes/main_scene_ui.h"
 #include "scenes/palette.h"
@@ -47,6 +48,7 @@ void BuildMainScene(engine::Engine& e) {
   engine::GameObject& cameraObj = buildCamera(e);
   MainSceneUi ui = BuildMainSceneUi(e);
 
+  cameraObj.AddComponent<LookFade>();  // the day/night switch cross-fades
   auto& cameraController = cameraObj.AddComponent<CameraController>();
   cameraController.mainCamera = &cameraObj;
   cameraController.environmentChangingDark = ui.nightButton;

@@ -14,6 +14,7 @@ namespace paths {
 inline constexpr const char* Canvas = "Canvas";
 inline constexpr const char* StartScreen = "Canvas/StartScreen";
 inline constexpr const char* PlayButton = "Canvas/StartScreen/PlayButton";
+inline constexpr const char* MenuTitle = "Canvas/StartScreen/Title";
 inline constexpr const char* SettingsButton = "Canvas/StartScreen/SettingsButton";
 inline constexpr const char* SettingsPanel = "Canvas/StartScreen/SettingsPanel";
 inline constexpr const char* MusicOn = "Canvas/StartScreen/SettingsPanel/MusicOn";
@@ -32,6 +33,7 @@ inline constexpr const char* Hud = "Canvas/GamePlay";
 inline constexpr const char* HudScore = "Canvas/GamePlay/Score";
 inline constexpr const char* HudGems = "Canvas/GamePlay/GemsCard/Gems";
 inline constexpr const char* GameOver = "Canvas/GameOver";
+inline constexpr const char* OverCard = "Canvas/GameOver/Card";
 inline constexpr const char* OverScore = "Canvas/GameOver/Card/Score";
 inline constexpr const char* OverBest = "Canvas/GameOver/Card/Best";
 inline constexpr const char* OverGems = "Canvas/GameOver/Card/Gems";

@@ -1,4 +1,6 @@
 // Attaches the screens' components to the main scene's UI.
+#include "look/menu_fade.h"
+#include "look/score_pop.h"
 #include "scenes/main_scene_ui.h"
 #include "screens/first_screen_controller.h"
 #include "screens/game_play_screen_controller.h"
@@ -25,12 +27,15 @@ void attachMenu(const MainSceneUi& ui) {
 
 }  // namespace
 
-void AttachMainSceneScreens(engine::Engine& /*e*/, const MainSceneUi& ui) {
+void AttachMainSceneScreens(engine::Engine& e, const MainSceneUi& ui) {
   attachMenu(ui);
   auto& hud = ui.hud->AddComponent<GamePlayScreenController>();
   hud.scoreText = ui.hudScore;
   hud.gemsText = ui.hudGems;
+  hud.scoreText->gameObject().AddComponent<ScorePop>();
+  ui.canvas->AddComponent<MenuFade>().menu = ui.startScreen;
   AttachGameOverScreen<Mode::Endless>(ui.over);
+  AttachGameOverLook(e, ui.over);
 }
 
 }  // namespace game::scenes

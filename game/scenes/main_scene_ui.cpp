@@ -15,7 +15,7 @@ using namespace ui::anchor;
 void buildStartScreen(engine::Engine& e, MainSceneUi& ui) {
   engine::GameObject& menu = ui::Panel(e, *ui.canvas, "StartScreen");
   ui.startScreen = &menu;
-  ui::Text(e, menu, "Title", Place{{1000, 180}, kTop, {0, -330}}, "SKYSTEP", 150, pal::TextLight);
+  ui::OnSky(ui::Text(e, menu, "Title", Place{{1000, 180}, kTop, {0, -330}}, "SKYSTEP", 128, pal::TextLight));  // ends left of the settings column
   ui.menuBest = &ui::CounterCard(e, menu, "BestCard", "Best", Place{{400, 120}, kTop, {-220, -520}}, "Icon_Crown", "0");
   ui.menuGems = &ui::CounterCard(e, menu, "GemsCard", "Gems", Place{{400, 120}, kTop, {220, -520}}, "Icon_Diamond", "250");
 
@@ -27,10 +27,10 @@ void buildStartScreen(engine::Engine& e, MainSceneUi& ui) {
   ui.handEnd->AddComponent<engine::RectTransform>(Vec2(10, 10), kBottom);
   ui.handEnd->transform().setLocalPosition({260, 640, 0});
   ui.hand = &ui::Sprite(e, menu, "Hand", Place{{170, 170}, kBottom, {-260, 640}}, "Icon_Hand");
-  ui::Text(e, menu, "Hint", Place{{800, 80}, kBottom, {0, 500}}, "Drag to steer", 52, pal::TextLight);
+  ui::OnSky(ui::Text(e, menu, "Hint", Place{{800, 80}, kBottom, {0, 500}}, "Drag to steer", 52, pal::TextLight));
 
   ui.settingsButton = &ui::Button(e, menu, "SettingsButton", Place{{140, 140}, kTopRight, {-110, -120}}, pal::IconButton, "Icon_Settings");
-  engine::GameObject& panel = ui::Box(e, menu, "SettingsPanel", Place{{160, 340}, kTopRight, {-110, -390}}, pal::IconButton, 60);
+  engine::GameObject& panel = ui::Box(e, menu, "SettingsPanel", Place{{160, 340}, kTopRight, {-110, -390}}, pal::SettingsTray, 60);
   ui.settingsPanel = &panel;
   ui.musicOn = &ui::Button(e, panel, "MusicOn", Place{{130, 130}, kCentre, {0, 80}}, pal::AccentAlt, "Icon_SoundOn");
   ui.musicOff = &ui::Button(e, panel, "MusicOff", Place{{130, 130}, kCentre, {0, 80}}, pal::AccentAlt, "Icon_SoundOff");
@@ -48,7 +48,7 @@ void buildStartScreen(engine::Engine& e, MainSceneUi& ui) {
 void buildHud(engine::Engine& e, MainSceneUi& ui) {
   engine::GameObject& hud = ui::Panel(e, *ui.canvas, "GamePlay");
   ui.hud = &hud;
-  ui.hudScore = &ui::Text(e, hud, "Score", Place{{700, 220}, kTop, {0, -220}}, "0", 170, pal::TextLight);
+  ui.hudScore = &ui::OnSky(ui::Text(e, hud, "Score", Place{{700, 220}, kTop, {0, -220}}, "0", 170, pal::TextLight));
   ui.hudGems = &ui::CounterCard(e, hud, "GemsCard", "Gems", Place{{300, 110}, kTopRight, {-190, -110}}, "Icon_Diamond", "0");
   hud.SetActive(false);
 }

@@ -10,7 +10,7 @@ using engine::Color32;
 // The track's resting colour, before any recolouring: unlike every colour the fourth coin
 // paints (kStairPalette), so the first recolouring shows.
 inline constexpr Color32 Stair{150, 128, 236, 255};
-inline constexpr Color32 Obstacle{255, 74, 98, 255};
+inline constexpr Color32 Obstacle{255, 160, 178, 255};  // light coral: apart from every track colour
 inline constexpr Color32 Coin{255, 196, 36, 255};          // a coin as drawn
 inline constexpr Color32 CoinTouched{255, 255, 255, 255};  // while the ball touches it
 inline constexpr Color32 CoinLeft{255, 150, 40, 255};      // after the ball has left it
@@ -27,8 +27,10 @@ inline constexpr Color32 Accent{255, 94, 125, 255};
 inline constexpr Color32 AccentAlt{88, 86, 214, 255};
 inline constexpr Color32 TextDark{40, 34, 80, 255};
 inline constexpr Color32 TextLight{255, 255, 255, 255};
+inline constexpr Color32 TextOutline{52, 40, 110, 255};  // the ink round light text on the sky
 inline constexpr Color32 Gold{255, 196, 36, 255};
 inline constexpr Color32 WinnerStair{255, 214, 90, 255};  // the challenge finish, golden
-inline constexpr Color32 IconButton{255, 255, 255, 70};
+inline constexpr Color32 IconButton{88, 86, 214, 235};     // the moon and the cog: read on both skies
+inline constexpr Color32 SettingsTray{255, 255, 255, 150};
 
 }  // namespace game::palette

@@ -2,6 +2,7 @@
 
 #include "gameplay/mode_types.h"
 #include "scenes/palette.h"
+#include "look/game_over_look.h"
 #include "screens/game_over_screen.h"
 
 namespace game::scenes {
@@ -15,10 +16,11 @@ GameOverUi BuildGameOverPanel(engine::Engine& e, engine::GameObject& canvas, ui:
   engine::GameObject& over = ui::Panel(e, canvas, "GameOver", pal::PanelDim, true);
   ui.panel = &over;
   engine::GameObject& card = ui::Box(e, over, "Card", Place{{820, 760}, kCentre, {0, 220}}, pal::Card, 70);
+  ui.card = &card;
   ui::Text(e, card, "Title", Place{{760, 120}, kTop, {0, -110}}, "GAME OVER", 90, pal::Accent);
   ui::Text(e, card, "ScoreCaption", Place{{760, 60}, kTop, {0, -220}}, "SCORE", 44, pal::TextDark);
   ui.score = &ui::Text(e, card, "Score", Place{{760, 190}, kTop, {0, -340}}, "0", 170, pal::TextDark);
-  ui::Sprite(e, card, "BestIcon", Place{{90, 90}, kBottom, {-300, 150}}, "Icon_Crown");
+  ui.bestIcon = &ui::Sprite(e, card, "BestIcon", Place{{90, 90}, kBottom, {-300, 150}}, "Icon_Crown");
   ui.best = &ui::Text(e, card, "Best", Place{{220, 100}, kBottom, {-130, 150}}, "0", 70, pal::TextDark, engine::TextAlign::Left);
   ui::Sprite(e, card, "GemsIcon", Place{{90, 90}, kBottom, {90, 150}}, "Icon_Diamond");
   ui.gems = &ui::Text(e, card, "Gems", Place{{220, 100}, kBottom, {260, 150}}, "0", 70, pal::TextDark, engine::TextAlign::Left);
@@ -57,6 +59,21 @@ void AttachGameOverScreen(const GameOverUi& ui) {
   over.shareBtn = ui.share;
   over.soundOn = ui.soundOn;
   over.soundOff = ui.soundOff;
+}
+
+void AttachGameOverLook(engine::Engine& e, const GameOverUi& ui) {
+  auto& look = ui.panel->AddComponent<GameOverLook>();
+  look.NoteBestBefore(e.settings());
+  look.card = ui.card->GetComponent<engine::RectTransform>();
+  // The tag rides on the card's top edge; the burst goes off behind the best score's crown.
+  auto& tag = ui.card->AddComponent<engine::Label>("", look.def.tagSize, pal::Gold);
+  tag.textShift = {0.0f, 425.0f};
+  tag.outline = pal::TextOutline;
+  tag.setEnabled(false);
+  look.tag = &tag;
+  auto& burst = ui.bestIcon->AddComponent<engine::Label>("", look.def.burstFrom, pal::Gold);
+  burst.bold = false;
+  look.burst = &burst;
 }
 
 template void AttachGameOverScreen<Mode::Endless>(const GameOverUi&);

@@ -11,6 +11,8 @@ namespace game::scenes {
 
 struct GameOverUi {
   engine::GameObject* panel = nullptr;
+  engine::GameObject* card = nullptr;
+  engine::GameObject* bestIcon = nullptr;
   engine::Label* score = nullptr;
   engine::Label* best = nullptr;
   engine::Label* gems = nullptr;
@@ -34,5 +36,8 @@ QuitPopupUi BuildQuitPopup(engine::Engine& e, engine::GameObject& canvas, ui::Ad
 // Puts the mode's game-over screen on the panel, wired to its labels and buttons.
 template <Mode M>
 void AttachGameOverScreen(const GameOverUi& over);
+// The endless game-over screen's entrance: the card sliding in, the "NEW BEST" tag and burst.
+// The best score stored when the scene is built is the one a new best must beat.
+void AttachGameOverLook(engine::Engine& e, const GameOverUi& over);
 
 }  // namespace game::scenes

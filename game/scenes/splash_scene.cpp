@@ -42,7 +42,8 @@ engine::GameObject& buildArt(engine::Engine& e) {
 
   engine::GameObject& name = e.CreateObject("Name", &art);
   name.transform().setLocalPosition(engine::Vec3(0.0f, 0.6f - kLogoSize * 0.5f - 0.8f, 0.0f));
-  name.AddComponent<engine::TextMesh>("SKYSTEP", palette::TextLight, kNameSize);
+  // The name lies in the art's plane, so it spins with the logo as one badge.
+  name.AddComponent<engine::TextMesh>("SKYSTEP", palette::TextLight, kNameSize).faceCamera = false;
   return art;
 }
 

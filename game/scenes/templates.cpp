@@ -7,6 +7,9 @@
 #include "gameplay/ball_script_test.h"
 #include "gameplay/effect_script.h"
 #include "gameplay/staire_movement.h"
+#include "look/ball_look.h"
+#include "look/point_pop.h"
+#include "look/stair_shine.h"
 #include "scenes/palette.h"
 
 namespace game::scenes {
@@ -35,30 +38,36 @@ engine::ObjectTemplate StairTemplate() {
             stair.AddComponent<engine::BoxCollider>(kStairSize);
             auto& steps = stair.AddComponent<typename ModeTypes<M>::Stair>();
             steps.coinColor = palette::Coin;
+            auto& shine = stair.AddComponent<StairShine>();
             const float top = kStairSize.y * 0.5f;
             for (int i = 0; i < kLaneCount; ++i) {
               const std::string lane(1, kLaneChar[i]);
               const float x = kLaneX[i];
 
               auto& obstacle = laneObject(stair, "Obstacle" + lane, "Obstacle", {x, top + 0.3f, kLaneZ});
-              obstacle.AddComponent<engine::MeshRenderer>(engine::Shape::Box, palette::Obstacle).localSize = {0.8f, 0.6f, 0.6f};
+              obstacle.AddComponent<engine::MeshRenderer>(engine::Shape::BevelledBox, palette::Obstacle).localSize = {0.8f, 0.6f, 0.6f};
               obstacle.AddComponent<engine::BoxCollider>(engine::Vec3(0.8f, 0.6f, 0.6f));
               steps.obstacleCont.push_back(&obstacle);
 
               auto& coin = laneObject(stair, "Coin" + lane, "Coin", {x, top + 0.45f, kLaneZ});
               coin.transform().setLocalEulerAngles({90, 0, 0});  // the disc faces the camera
-              coin.AddComponent<engine::MeshRenderer>(engine::Shape::Cylinder, palette::Coin).localSize = {0.6f, 0.1f, 0.6f};
+              auto& disc = coin.AddComponent<engine::MeshRenderer>(engine::Shape::Coin, palette::Coin);
+              disc.localSize = {0.6f, 0.1f, 0.6f};
+              shine.coins.push_back(&disc);
               coin.AddComponent<engine::BoxCollider>(engine::Vec3(0.6f));
               steps.coinCont.push_back(&coin);
 
               if constexpr (ModeTraits<M>::challenge) continue;  // a challenge has no diamonds and no point labels
               auto& diamond = laneObject(stair, "Diamond" + lane, "Diamond", {x, top + 0.5f, kLaneZ});
-              diamond.AddComponent<engine::MeshRenderer>(engine::Shape::Gem, palette::Diamond).localSize = {0.5f, 0.6f, 0.5f};
+              auto& gem = diamond.AddComponent<engine::MeshRenderer>(engine::Shape::Gem, palette::Diamond);
+              gem.localSize = {0.5f, 0.6f, 0.5f};
+              shine.diamonds.push_back(&gem);
               diamond.AddComponent<engine::BoxCollider>(engine::Vec3(0.6f));
               steps.diamondCont.push_back(&diamond);
 
               auto& point = laneObject(stair, "Point" + lane, "Untagged", {x, top + 1.6f, kLaneZ});
               steps.points.push_back(&point.AddComponent<engine::TextMesh>("+2", palette::PointLabel, 0.6f));
+              AddPointPop(point);
             }
           }};
 }
@@ -76,6 +85,7 @@ engine::ObjectTemplate BallTemplate(engine::ObjectTemplate smoke) {
             auto& rules = ball.AddComponent<typename ModeTypes<M>::Contacts>();
             rules.smokeParticle = smoke;
             rules.coinColor = {palette::CoinLeft, palette::CoinTouched};
+            AddBallLook<M>(ball, BallLookDefinition{.stairSize = kStairSize, .radius = kBallRadius});
           }};
 }
 

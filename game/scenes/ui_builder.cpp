@@ -49,6 +49,14 @@ engine::Label& Text(engine::Engine& e, engine::GameObject& parent, const std::st
   return label;
 }
 
+engine::Label& OnSky(engine::Label& label) {
+  const engine::Color32 c = label.color;
+  const bool light = c.r + c.g + c.b > 3 * 128;
+  label.outline = light ? palette::TextOutline : palette::TextLight;
+  label.outlineWidth = std::max(3.0f, label.fontSize * 0.045f);  // thicker on large text
+  return label;
+}
+
 engine::Button& Button(engine::Engine& e, engine::GameObject& parent, const std::string& name, const Place& place,
                        engine::Color32 color, const std::string& icon, const std::string& caption, float captionSize, AddFeedback feedback) {
   engine::GameObject& obj = placed(e, parent, name, place);

@@ -35,6 +35,9 @@ engine::GameObject& Sprite(engine::Engine& e, engine::GameObject& parent, const 
 engine::Label& Text(engine::Engine& e, engine::GameObject& parent, const std::string& name, const Place& place,
                     const std::string& text, float fontSize, engine::Color32 color,
                     engine::TextAlign align = engine::TextAlign::Center);
+// Rings on-sky text in the opposite of its own colour (a light label in dark ink, a dark
+// one in white), so it reads on the day sky, the night sky and the stairs alike.
+engine::Label& OnSky(engine::Label& label);
 // Adds a scene's press feedback to a button: each mode's scene uses its mode's copy.
 using AddFeedback = void (*)(engine::GameObject& button);
 template <Mode M>

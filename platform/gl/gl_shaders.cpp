@@ -212,18 +212,21 @@ layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec2 a_local;
 layout(location = 3) in vec4 a_rect;  // half width, half height, corner radius, mode
 layout(location = 4) in vec4 a_color;
+layout(location = 5) in vec4 a_outline;
 uniform vec2 u_screen;
 out vec2 v_uv;
 out vec2 v_local;
 flat out vec3 v_shape;
 flat out int v_mode;
 out vec4 v_color;
+flat out vec4 v_outline;
 void main() {
   v_uv = a_uv;
   v_local = a_local;
   v_shape = a_rect.xyz;
   v_mode = int(a_rect.w + 0.5);
   v_color = a_color;
+  v_outline = a_outline;
   gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
 }
 )";
@@ -236,6 +239,7 @@ in vec2 v_local;
 flat in vec3 v_shape;
 flat in int v_mode;
 in vec4 v_color;
+flat in vec4 v_outline;
 out vec4 o_color;
 // Coverage of the rounded rectangle at this pixel: signed distance, one pixel of ramp.
 float roundedCoverage() {
@@ -280,7 +284,12 @@ void main() {
     float d = texture(u_texture, v_uv).r;
     float w = max(fwidth(d) * 0.6, 1e-3);
     float edge = v_mode == 3 ? u_edge + 0.08 : u_edge;  // the regular weight is a thinner cut
-    o_color = tint * smoothstep(edge - w, edge + w, d);
+    float fill = smoothstep(edge - w, edge + w, d);
+    // An outline: the same field cut further out (v_shape.z distance units), in its own ink
+    // under the letters, in the same one draw.
+    float ring = v_outline.a > 0.0 ? smoothstep(edge - v_shape.z - w, edge - v_shape.z + w, d) : 1.0;
+    vec4 ink = vec4(v_outline.rgb * v_outline.a, v_outline.a);
+    o_color = mix(ink, tint, fill) * ring;
   }
 }
 )";

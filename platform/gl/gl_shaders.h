@@ -5,7 +5,7 @@ namespace platform::gl::shaders {
 
 // Attribute locations shared by the C++ side and the sources.
 enum MeshAttribute { kPosition = 0, kNormal = 1, kUv = 2, kModel0 = 3, kNormal0 = 7, kColor = 10 };
-enum UiAttribute { kUiPosition = 0, kUiUv = 1, kUiLocal = 2, kUiRect = 3, kUiColor = 4 };
+enum UiAttribute { kUiPosition = 0, kUiUv = 1, kUiLocal = 2, kUiRect = 3, kUiColor = 4, kUiOutline = 5 };
 enum WorldTextAttribute { kTextPosition = 0, kTextUv = 1, kTextColor = 2 };
 
 inline constexpr int kSkyColumns = 8, kSkyRows = 48;

@@ -11,12 +11,14 @@ namespace platform::gl {
 
 namespace {
 
-constexpr engine::Shape kShapes[] = {engine::Shape::Box, engine::Shape::Sphere, engine::Shape::Cylinder,
-                                     engine::Shape::Gem, engine::Shape::Quad};
+constexpr engine::Shape kShapes[] = {engine::Shape::Box,  engine::Shape::Sphere,      engine::Shape::Cylinder,
+                                     engine::Shape::Gem,  engine::Shape::Quad,        engine::Shape::BevelledBox,
+                                     engine::Shape::Coin};
 
 const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
-// Shiny shapes: the ball and the gems; stairs and obstacles stay matte.
+// Shiny shapes: the ball and the gems; stairs, obstacles and coins stay matte (a shiny coin
+// costs a program switch that the software rasteriser feels).
 bool shiny(engine::Shape s) { return s == engine::Shape::Sphere || s == engine::Shape::Gem; }
 
 }  // namespace

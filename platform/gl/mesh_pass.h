@@ -57,7 +57,7 @@ class MeshPass {
 
   std::array<Program, kCuts> programs_;
   Cut current_ = kCuts;  // the program in use; kCuts: none yet
-  std::array<ShapeMesh, 5> shapes_;
+  std::array<ShapeMesh, 7> shapes_;  // by engine::Shape
   GlBuffer instanceBuffer_;
   std::size_t instanceCapacity_ = 0;  // bytes
   MeshBatches batches_;

@@ -153,6 +153,83 @@ MeshData MakeQuad() {
   return m;
 }
 
+MeshData MakeBevelledBox(float bevel) {
+  MeshData m;
+  const float in = 0.5f - bevel;  // where a face's flat part ends
+  auto axis = [](int i, float s) {
+    vec3 v(0.0f);
+    v[i] = s;
+    return v;
+  };
+  auto quad = [&](vec3 a, vec3 b, vec3 c, vec3 d, vec3 n) {
+    auto uv = [](vec3 p) { return vec2(p.x + 0.5f, 0.5f - p.y); };
+    addQuadFace(m, addVertex(m, a, n, uv(a)), addVertex(m, b, n, uv(b)), addVertex(m, c, n, uv(c)), addVertex(m, d, n, uv(d)));
+  };
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3, k = (i + 2) % 3;
+    for (float si : {1.0f, -1.0f}) {
+      // The flat face, inset by the bevel on every side.
+      const vec3 c = axis(i, si * 0.5f);
+      quad(c + axis(j, -in) + axis(k, -in), c + axis(j, in) + axis(k, -in), c + axis(j, in) + axis(k, in),
+           c + axis(j, -in) + axis(k, in), axis(i, si));
+      for (float sj : {1.0f, -1.0f}) {
+        // The chamfer between this face and its neighbour across axis j, along axis k.
+        const vec3 onI = axis(i, si * 0.5f) + axis(j, sj * in), onJ = axis(i, si * in) + axis(j, sj * 0.5f);
+        quad(onI + axis(k, -in), onI + axis(k, in), onJ + axis(k, in), onJ + axis(k, -in),
+             glm::normalize(axis(i, si) + axis(j, sj)));
+        for (float sk : {1.0f, -1.0f}) {
+          if (i != 0) continue;  // each corner once: from the x faces
+          const vec3 s3(si, sj, sk);
+          const vec3 a(si * 0.5f, sj * in, sk * in), b(si * in, sj * 0.5f, sk * in), cc(si * in, sj * in, sk * 0.5f);
+          const vec3 n = glm::normalize(s3);
+          auto uv = [](vec3 p) { return vec2(p.x + 0.5f, 0.5f - p.y); };
+          addTriangle(m, addVertex(m, a, n, uv(a)), addVertex(m, b, n, uv(b)), addVertex(m, cc, n, uv(cc)));
+        }
+      }
+    }
+  }
+  return m;
+}
+
+MeshData MakeCoin(int segments) {
+  constexpr float kFaceR = 0.38f;     // the sunken face, inside the rim
+  constexpr float kFaceY = 0.25f;     // its height from the middle (the rim stands at 0.5)
+  constexpr float kRimSlope = 0.44f;  // the rim's inner wall meets the face a little inside
+  MeshData m;
+  const float step = kTau / static_cast<float>(segments);
+  // The milled edge, smooth like the cylinder's.
+  const std::size_t side = m.vertices.size();
+  for (int s = 0; s <= segments; ++s) {
+    const float a = step * static_cast<float>(s), u = static_cast<float>(s) / static_cast<float>(segments);
+    addVertex(m, ring(a, 0.5f, 0.5f), ring(a, 1.0f, 0.0f), {u, 0});
+    addVertex(m, ring(a, 0.5f, -0.5f), ring(a, 1.0f, 0.0f), {u, 1});
+  }
+  for (int s = 0; s < segments; ++s) {
+    const auto top = static_cast<std::uint16_t>(side + 2 * s);
+    addQuadFace(m, top, static_cast<std::uint16_t>(top + 2), static_cast<std::uint16_t>(top + 3), static_cast<std::uint16_t>(top + 1));
+  }
+  for (float y : {1.0f, -1.0f}) {
+    const vec3 up(0, y, 0);
+    auto uv = [](vec3 p) { return vec2(p.x + 0.5f, p.z + 0.5f); };
+    for (int s = 0; s < segments; ++s) {
+      const float a0 = step * static_cast<float>(s), a1 = a0 + step;
+      // The rim's flat top, then its inner wall sloping down to the face, then the face.
+      const vec3 o0 = ring(a0, 0.5f, y * 0.5f), o1 = ring(a1, 0.5f, y * 0.5f);
+      const vec3 r0 = ring(a0, kRimSlope, y * 0.5f), r1 = ring(a1, kRimSlope, y * 0.5f);
+      const vec3 f0 = ring(a0, kFaceR, y * kFaceY), f1 = ring(a1, kFaceR, y * kFaceY);
+      addQuadFace(m, addVertex(m, o0, up, uv(o0)), addVertex(m, o1, up, uv(o1)), addVertex(m, r1, up, uv(r1)),
+                  addVertex(m, r0, up, uv(r0)));
+      // The wall faces inwards and up: towards the coin's axis and out of the face.
+      const vec3 wall = glm::normalize(-ring(a0 + step * 0.5f, 1.0f, 0.0f) * (0.5f - kFaceY) + up * (kRimSlope - kFaceR));
+      addQuadFace(m, addVertex(m, r0, wall, uv(r0)), addVertex(m, r1, wall, uv(r1)), addVertex(m, f1, wall, uv(f1)),
+                  addVertex(m, f0, wall, uv(f0)));
+      const vec3 centre(0, y * kFaceY, 0);
+      addTriangle(m, addVertex(m, centre, up, uv(centre)), addVertex(m, f0, up, uv(f0)), addVertex(m, f1, up, uv(f1)));
+    }
+  }
+  return m;
+}
+
 MeshData MakeShape(engine::Shape shape) {
   switch (shape) {
     case engine::Shape::Box: return MakeBox();
@@ -160,6 +237,8 @@ MeshData MakeShape(engine::Shape shape) {
     case engine::Shape::Cylinder: return MakeCylinder();
     case engine::Shape::Gem: return MakeGem();
     case engine::Shape::Quad: return MakeQuad();
+    case engine::Shape::BevelledBox: return MakeBevelledBox();
+    case engine::Shape::Coin: return MakeCoin();
   }
   return MakeBox();
 }

@@ -26,6 +26,8 @@ MeshData MakeSphere(int segments = 32, int rings = 18);  // smooth, u round the 
 MeshData MakeCylinder(int segments = 28);                  // along y, smooth sides, flat caps
 MeshData MakeGem();                                        // faceted cut diamond, table up
 MeshData MakeQuad();                                       // in the xy plane, facing -z
+MeshData MakeBevelledBox(float bevel = 0.1f);              // chamfered edges, bevel in unit lengths
+MeshData MakeCoin(int segments = 28);                      // along y: a rim round a sunken face
 MeshData MakeShape(engine::Shape shape);
 
 }  // namespace platform::gl

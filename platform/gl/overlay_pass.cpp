@@ -66,6 +66,8 @@ void OverlayPass::init() {
   glVertexAttribPointer(shaders::kUiRect, 4, GL_FLOAT, GL_FALSE, uiStride, byteOffset(offsetof(UiVertex, halfW)));
   glEnableVertexAttribArray(shaders::kUiColor);
   glVertexAttribPointer(shaders::kUiColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, uiStride, byteOffset(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(shaders::kUiOutline);
+  glVertexAttribPointer(shaders::kUiOutline, 4, GL_UNSIGNED_BYTE, GL_TRUE, uiStride, byteOffset(offsetof(UiVertex, outline)));
 
   textVao_ = MakeVertexArray();
   textVertices_ = MakeBuffer();

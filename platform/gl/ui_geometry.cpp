@@ -13,16 +13,20 @@ struct QuadShape {
   float u0, v0, u1, v1;
   const UiItem* item;  // the rectangle it belongs to (for rounding) and its colour
   UiMode mode;
+  float outlineReach = 0.0f;  // text: distance units from the glyph edge to the outline's
 };
 
 void pushQuad(const QuadShape& q, std::vector<UiVertex>& out) {
   const engine::Vec4& r = q.item->rect;
   const float cx = r.x + r.z * 0.5f, cy = r.y + r.w * 0.5f;
   const float halfW = std::max(r.z * 0.5f, 0.0f), halfH = std::max(r.w * 0.5f, 0.0f);
-  const float radius = std::clamp(q.item->cornerRadius, 0.0f, std::min(halfW, halfH));
+  const bool text = q.mode == UiMode::Text || q.mode == UiMode::TextRegular;
+  const float radius = text ? q.outlineReach : std::clamp(q.item->cornerRadius, 0.0f, std::min(halfW, halfH));
   const engine::Color32 c = q.item->color;
+  const engine::Color32 o = text ? q.item->outline : engine::Color32{0, 0, 0, 0};
   auto vertex = [&](float x, float y, float u, float v) {
-    out.push_back({x, y, u, v, x - cx, y - cy, halfW, halfH, radius, static_cast<float>(q.mode), {c.r, c.g, c.b, c.a}});
+    out.push_back({x, y, u, v, x - cx, y - cy, halfW, halfH, radius, static_cast<float>(q.mode), {c.r, c.g, c.b, c.a},
+                   {o.r, o.g, o.b, o.a}});
   };
   vertex(q.x0, q.y0, q.u0, q.v0);
   vertex(q.x1, q.y0, q.u1, q.v0);
@@ -50,9 +54,13 @@ void addText(const UiItem& item, const FontAtlas& font, UiGeometry& g) {
   const TextBox box{item.rect.x, item.rect.y, item.rect.z, item.rect.w};
   LayoutText(font, item.text, item.fontSize, box, item.align, true, g.glyphs);
   const UiMode mode = item.bold ? UiMode::Text : UiMode::TextRegular;
+  // The distance field falls from the edge value to 0 over the atlas padding, so a ring
+  // reaches at most that far out: kPadding texels of a glyph baked kBakePixels to the em.
+  const float perPixel = font.edge() * FontAtlas::kBakePixels / (FontAtlas::kPadding * std::max(item.fontSize, 1.0f));
+  const float reach = item.outline.a > 0 ? std::min(item.outlineWidth * perPixel, font.edge() * 0.9f) : 0.0f;
   for (const GlyphQuad& q : g.glyphs) {
     useTexture(g, UiTexture::Atlas, nullptr, static_cast<int>(g.vertices.size() / 4));
-    pushQuad({q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, &item, mode}, g.vertices);
+    pushQuad({q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, &item, mode, reach}, g.vertices);
     ++g.batches.back().quadCount;
   }
 }
@@ -95,9 +103,12 @@ void BuildWorldText(const std::vector<engine::RenderList::TextItem>& texts, cons
     const float em = lineHeight / font.lineHeight();
     const engine::Vec3 anchor(t.model[3]);
     const engine::Color32 c = t.color;
+    // A label in its own plane turns with its object (the splash's name spins with the logo).
+    const engine::Vec3 across = t.faceCamera ? right : glm::normalize(engine::Vec3(t.model[0]));
+    const engine::Vec3 along = t.faceCamera ? up : glm::normalize(engine::Vec3(t.model[1]));
     for (const GlyphQuad& q : scratch) {
       auto vertex = [&](float x, float y, float u, float v) {
-        const engine::Vec3 p = anchor + right * (x * em) - up * (y * em);
+        const engine::Vec3 p = anchor + across * (x * em) - along * (y * em);
         out.push_back({{p.x, p.y, p.z}, u, v, {c.r, c.g, c.b, c.a}});
       };
       vertex(q.x0, q.y0, q.u0, q.v0);

@@ -22,9 +22,10 @@ struct UiVertex {
   float u, v;             // texture coordinates
   float localX, localY;   // pixels from the rectangle's centre (for the rounded corners)
   float halfW, halfH;     // the rectangle's half size, pixels
-  float radius;           // corner radius, pixels
+  float radius;           // corner radius, pixels; text: the outline's reach in distance units
   float mode;             // a UiMode
   std::uint8_t color[4];  // straight (not premultiplied) RGBA
+  std::uint8_t outline[4];  // text: the outline's colour, alpha 0 for none
 };
 
 enum class UiTexture : std::uint8_t { None, Atlas, Sprite };

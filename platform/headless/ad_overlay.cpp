@@ -27,8 +27,10 @@ engine::GameObject& BuildAdOverlay(engine::Engine& engine, std::function<void()>
   close.AddComponent<Image>(Color32{70, 74, 90, 255}).cornerRadius = 80.0f;
   close.AddComponent<Button>().AddListener(std::move(onClose));
 
+  // The mark fills the button's rectangle, so it is laid out and drawn over the grey disc.
   GameObject& cross = engine.CreateObject("Label", &close);
-  cross.AddComponent<Label>("X", 72.0f);
+  cross.AddComponent<RectTransform>(Vec2(160, 160));
+  cross.AddComponent<Label>("\u00D7", 120.0f);
   return root;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/physics.h"
 #include "engine/physics2d.h"
 #include "engine/random.h"
+#include "engine/render_list.h"
 #include "engine/require.h"
 #include "engine/services.h"
 #include "engine/settings.h"
@@ -222,6 +223,9 @@ class Engine {
   const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
   const std::vector<Camera*>& cameras() const { return cameras_; }
   std::vector<TextMesh*> textMeshes;
+  std::vector<class Decal*> decals;  // presentation shapes (render.h)
+  // Presentation only: UI items drawn over the UI each frame until cleared (render_list.h).
+  std::vector<RenderList::UiItem> uiAfterimage;
 };
 
 }  // namespace engine

@@ -17,7 +17,9 @@ namespace engine {
 
 struct Texture;
 
-enum class Shape { Box, Sphere, Cylinder, Gem, Quad };
+// BevelledBox: a box with chamfered edges (obstacles); Coin: a disc along y with a raised
+// rim round a sunken face. Both fill the same unit cube as Box and Cylinder.
+enum class Shape { Box, Sphere, Cylinder, Gem, Quad, BevelledBox, Coin };
 
 // A per-renderer override of material properties; only "_Color" is understood.
 class ColorOverride {
@@ -52,6 +54,14 @@ class MeshRenderer : public Component {
   Mat4 meshMatrix() const {
     return glm::scale(glm::translate(gameObject().transform().localToWorld(), localOffset), localSize);
   }
+  // Presentation only (a coin's spin, the ball's squash, a glint): a turn or stretch of the
+  // drawn shape about its centre in the object's frame, and a blend of its colour towards
+  // white. Bounds, visibility and physics ignore both.
+  Mat4 drawTransform{1.0f};
+  float drawGlow = 0.0f;  // 0..1
+  Mat4 drawMatrix() const {
+    return glm::scale(glm::translate(gameObject().transform().localToWorld(), localOffset) * drawTransform, localSize);
+  }
   // The renderer's own copy of the material, made from the shared one on first use.
   Material& material();
   const Material& effectiveMaterial() const { return own_ ? *own_ : *sharedMaterial; }
@@ -84,7 +94,8 @@ class MeshRenderer : public Component {
   bool visible_ = false;
 };
 
-// A 3D text label (the "+N" points over the stairs). Faces the camera's forward direction.
+// A 3D text label (the "+N" points over the stairs). Faces the camera's forward direction,
+// or, with faceCamera off, lies in its object's x-y plane and turns with it.
 class TextMesh : public Component {
  public:
   explicit TextMesh(std::string text = {}, Color32 color = {255, 255, 255, 255}, float size = 1.0f)
@@ -92,6 +103,23 @@ class TextMesh : public Component {
   std::string text;
   Color32 color;
   float characterSize;  // world height of a line of text
+  bool faceCamera = true;
+  Vec3 drawOffset{0.0f};  // presentation only (a rising label): world units, not in positions
+ protected:
+  void attached() override;
+  void detached() override;
+};
+
+// A shape drawn at a world placement of its own, for presentation only (a shadow, a spark):
+// it follows no transform, takes no part in visibility or physics, and adds no object.
+class Decal : public Component {
+ public:
+  explicit Decal(Shape shape = Shape::Cylinder) : Component(NoFrames{}), shape(shape) {}
+  Shape shape;
+  Mat4 placement{1.0f};  // unit shape to world
+  Color32 color{0, 0, 0, 0};  // alpha 0 draws nothing
+  bool unlit = true;
+
  protected:
   void attached() override;
   void detached() override;
@@ -109,6 +137,9 @@ class Camera : public Component {
   Color32 backgroundColor{200, 225, 245, 255};
   bool fog = true;  // distance fog towards the background (the splash turns it off)
   int depth = 0;
+  // Presentation only (a look cross-fading): a veil of this colour over everything the
+  // camera draws, under the UI. Alpha 0: none.
+  Color32 veil{0, 0, 0, 0};
 
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix(float aspect) const;

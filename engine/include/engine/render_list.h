@@ -35,6 +35,7 @@ struct RenderList {
     std::string text;
     Color32 color{};
     float size = 1.0f;
+    bool faceCamera = true;  // else laid in the model's x-y plane
   };
   enum class UiKind { Rect, Sprite, Ball, Text };  // Ball: a sprite drawn as a lit ball
   struct UiItem {  // in draw order, screen pixels, top-left origin
@@ -47,6 +48,8 @@ struct RenderList {
     TextAlign align = TextAlign::Center;
     float cornerRadius = 0.0f;  // pixels
     bool bold = true;
+    Color32 outline{0, 0, 0, 0};  // text: a ring of ink round the letters (alpha 0: none)
+    float outlineWidth = 0.0f;    // pixels
   };
 
   int screenWidth = 0, screenHeight = 0;
@@ -63,7 +66,13 @@ struct RenderList {
   }
 };
 
-// Fills list with every active renderer, text label, camera and UI element (reuses its storage).
+// Fills list with every active renderer, text label, camera and UI element (reuses its
+// storage), then the engine's UI afterimage on top.
 void BuildRenderList(Engine& engine, int screenWidth, int screenHeight, RenderList& list);
+
+// The items one UI element draws (its image, then its label) as BuildRenderList draws them,
+// whether or not it is active: presentation can redraw an element after it has gone (a menu
+// fading out) through the engine's UI afterimage.
+void AppendUiElement(const Ui& ui, GameObject& obj, std::vector<RenderList::UiItem>& out);
 
 }  // namespace engine

@@ -59,6 +59,10 @@ class RectTransform : public Component {
   Vec2 pivot() const { return pivot_; }
   void setPivot(Vec2 pivot) { changed(pivot_, pivot); }
   Vec2 effectiveSize() const { return effective_; }
+  // Presentation only (a card sliding in, a tag fading): shifts and fades the drawing of
+  // this element and its children. Layout, hit tests and positions ignore both.
+  Vec2 drawShift{0.0f, 0.0f};  // canvas pixels, y up
+  float drawAlpha = 1.0f;      // 0..1
 
  private:
   friend class Ui;
@@ -102,6 +106,10 @@ class Label : public Component {
   Color32 color;
   TextAlign align = TextAlign::Center;
   bool bold = true;
+  // A ring of ink around the letters (alpha 0 for none), so text reads on any background.
+  Color32 outline{0, 0, 0, 0};
+  float outlineWidth = 5.0f;  // canvas pixels
+  Vec2 textShift{0.0f, 0.0f};  // presentation only: the text drawn off its rect (canvas pixels, y up)
 
  private:
   std::string text_;

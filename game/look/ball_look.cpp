@@ -1,0 +1,125 @@
+#include "look/ball_look.h"
+
+#include "challenge/challenge_game_controller.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/mode_types.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+template <Mode M>
+const std::vector<engine::GameObject*>* ringOf() {
+  auto* run = ModeTypes<M>::Controller::_instance;
+  return run ? &run->stairContainer : nullptr;
+}
+
+engine::Mat4 disc(engine::Vec3 centre, float diameter) {
+  return glm::scale(glm::translate(engine::Mat4(1.0f), centre), engine::Vec3(diameter, 0.02f, diameter));
+}
+
+}  // namespace
+
+template <Mode M>
+typename BallLookT<M>::ShadowPlace BallLookT<M>::PlaceShadow(engine::Vec3 ball) const {
+  ShadowPlace place;
+  const auto* ring = ringOf<M>();
+  if (!ring) return place;
+  const float bottom = ball.y - def.radius;
+  const engine::Vec3 half = def.stairSize * 0.5f;
+  if (std::abs(ball.x) > half.x - 0.15f) return place;  // beside the track: nothing below
+  bool found = false;
+  float top = 0.0f;
+  for (const engine::GameObject* s : *ring) {
+    if (!s->activeInHierarchy()) continue;
+    const engine::Vec3 p = s->transform().position();
+    const float t = p.y + half.y;
+    // The gap between two stairs counts to the stair ahead, where the fall ends.
+    if (ball.z < p.z - half.z - 0.25f || ball.z > p.z + half.z || t > bottom + 0.05f) continue;
+    if (!found || t > top) top = t;
+    found = true;
+  }
+  if (!found) return place;
+  const float h = std::clamp((bottom - top) / def.shadowFadeHeight, 0.0f, 1.0f);
+  place.centre = engine::Vec3(ball.x, top + 0.02f, ball.z);
+  place.scale = 1.0f - (1.0f - def.shadowMinScale) * h;
+  place.alpha = static_cast<std::uint8_t>(std::lround(def.shadowColor.a * (1.0f - (1.0f - def.shadowMinAlpha) * h)));
+  return place;
+}
+
+template <Mode M>
+void BallLookT<M>::onEnable() {
+  seen_ = false;
+  past_.fill(transform().position());
+  squashAge_ = 1e9f;
+}
+
+template <Mode M>
+void BallLookT<M>::onUpdate() {
+  const engine::Vec3 at = transform().position();
+  if (shadow) {
+    const ShadowPlace place = PlaceShadow(at);
+    shadow->color = def.shadowColor;
+    shadow->color.a = place.alpha;
+    shadow->placement = disc(place.centre, def.radius * 2.0f * place.scale);
+  }
+  squash(transform().localPosition().y);
+  updateTrail(at);
+}
+
+// The bounce moves the ball up and down in its carrier: the turn from falling to rising is
+// the landing.
+template <Mode M>
+void BallLookT<M>::squash(float localY) {
+  const float dt = engine().time().deltaTime;
+  const float vy = dt > 0.0f ? (localY - lastY_) / dt : 0.0f;
+  if (seen_ && lastVy_ < 0.0f && vy >= 0.0f) squashAge_ = 0.0f;
+  seen_ = true;
+  lastY_ = localY;
+  lastVy_ = vy;
+  squashAge_ += dt;
+  float sy = 1.0f + std::min(def.stretchMax, std::abs(vy) * def.stretchPerSpeed);
+  if (squashAge_ < def.squashSeconds) sy = 1.0f - def.squashDepth * std::sin(3.14159265f * squashAge_ / def.squashSeconds);
+  const float sxz = 1.0f / std::sqrt(sy);  // the volume stays
+  auto* look = gameObject().template GetComponent<engine::MeshRenderer>();
+  if (!look) return;
+  // Scaled about the ball's foot while squashed, so it stays on the stair.
+  const float foot = sy < 1.0f ? -def.radius * (1.0f - sy) : 0.0f;
+  look->drawTransform = glm::scale(glm::translate(engine::Mat4(1.0f), engine::Vec3(0.0f, foot, 0.0f)), engine::Vec3(sxz, sy, sxz));
+}
+
+template <Mode M>
+void BallLookT<M>::updateTrail(engine::Vec3 at) {
+  const bool fast = engine().time().timeScale >= def.trailFromTimeScale;
+  for (std::size_t i = past_.size() - 1; i > 0; --i) past_[i] = past_[i - 1];
+  past_[0] = at;  // a ghost every second frame behind the ball
+  for (std::size_t i = 0; i < kTrail; ++i) {
+    engine::Decal* ghost = trail[i];
+    if (!ghost) continue;
+    const float fade = 1.0f - static_cast<float>(i + 1) / static_cast<float>(kTrail + 1);
+    ghost->color = def.trailColor;
+    ghost->color.a = fast ? static_cast<std::uint8_t>(std::lround(def.trailColor.a * fade)) : 0;
+    const float size = def.radius * 2.0f * (0.6f + 0.4f * fade);
+    ghost->placement = glm::scale(glm::translate(engine::Mat4(1.0f), past_[2 * (i + 1)]), engine::Vec3(size));
+  }
+}
+
+template <Mode M>
+void AddBallLook(engine::GameObject& ball, const BallLookDefinition& def) {
+  auto& look = ball.AddComponent<BallLookT<M>>();
+  look.def = def;
+  look.shadow = &ball.AddComponent<engine::Decal>(engine::Shape::Cylinder);
+  for (auto& ghost : look.trail) ghost = &ball.AddComponent<engine::Decal>(engine::Shape::Sphere);
+}
+
+SKYSTEP_FOR_EACH_MODE(BallLookT);
+template void AddBallLook<Mode::Endless>(engine::GameObject&, const BallLookDefinition&);
+template void AddBallLook<Mode::Common>(engine::GameObject&, const BallLookDefinition&);
+template void AddBallLook<Mode::Reverse>(engine::GameObject&, const BallLookDefinition&);
+template void AddBallLook<Mode::UpsideDown>(engine::GameObject&, const BallLookDefinition&);
+template void AddBallLook<Mode::PerfectBounce>(engine::GameObject&, const BallLookDefinition&);
+
+}  // namespace game

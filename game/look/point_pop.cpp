@@ -1,0 +1,50 @@
+#include "look/point_pop.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+void PointPop::onEnable() {
+  age_ = 0.0f;
+  if (auto* text = gameObject().GetComponent<engine::TextMesh>()) {
+    ink_.r = text->color.r, ink_.g = text->color.g, ink_.b = text->color.b;
+    shown_ = text->text;
+  }
+  draw();
+}
+
+void PointPop::onUpdate() {
+  // A label shown again while still up starts its moment afresh.
+  if (auto* text = gameObject().GetComponent<engine::TextMesh>(); text && text->text != shown_) onEnable();
+  age_ += engine().time().deltaTime;
+  draw();
+}
+
+void PointPop::draw() {
+  const float p = std::clamp(age_ / def.seconds, 0.0f, 1.0f);
+  if (auto* text = gameObject().GetComponent<engine::TextMesh>()) {
+    text->drawOffset = engine::Vec3(0.0f, def.rise * (1.0f - (1.0f - p) * (1.0f - p)), 0.0f);  // eases out
+    text->color = ink_;
+    text->color.a = static_cast<std::uint8_t>(std::lround(255.0f * (1.0f - p * p)));
+  }
+  const float s = std::clamp(age_ / def.sparkSeconds, 0.0f, 1.0f);
+  const engine::Vec3 from = transform().position() + def.sparkFrom;
+  for (std::size_t i = 0; i < kSparks; ++i) {
+    if (!sparks[i]) continue;
+    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(kSparks) + 0.4f;
+    const engine::Vec3 at = from + engine::Vec3(std::cos(a), std::sin(a), 0.0f) * (def.sparkReach * std::sqrt(s));
+    const float size = def.sparkSize * (1.0f - s);
+    sparks[i]->color = def.sparkColor;
+    sparks[i]->color.a = s < 1.0f ? static_cast<std::uint8_t>(std::lround(def.sparkColor.a * (1.0f - s))) : 0;
+    sparks[i]->placement = glm::scale(glm::translate(engine::Mat4(1.0f), at), engine::Vec3(std::max(size, 0.001f)));
+  }
+}
+
+void AddPointPop(engine::GameObject& label, const PointPopDefinition& def) {
+  auto& pop = label.AddComponent<PointPop>();
+  pop.def = def;
+  for (auto& spark : pop.sparks) spark = &label.AddComponent<engine::Decal>(engine::Shape::Gem);
+}
+
+}  // namespace game

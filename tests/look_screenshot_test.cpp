@@ -1,0 +1,122 @@
+// The game's look on rendered pixels: on-sky text reads on both skies, and the ball's
+// shadow darkens the stair under the ball.
+#include "game_world.h"
+#include "gl_required.h"
+
+#include "look/ball_look.h"
+#include "scenes/palette.h"
+#include "sdl/sdl_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace skystep_test;
+namespace paths = game::scenes::paths;
+
+namespace {
+
+constexpr int kW = 540, kH = 960;
+
+struct Pixels {
+  std::vector<std::uint8_t> rgba;
+  const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * kW + x) * 4]; }
+};
+
+// Relative luminance and contrast ratio of two sRGB colours, as readability guides define them.
+double Luminance(const std::uint8_t* p) {
+  auto lin = [](std::uint8_t v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(p[0]) + 0.7152 * lin(p[1]) + 0.0722 * lin(p[2]);
+}
+double Contrast(const std::uint8_t* a, const std::uint8_t* b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+
+class LookPixels : public GameTest {
+ protected:
+  // Runs `frames` more frames and keeps the last one's pixels.
+  platform::sdl::OffscreenResult render(int frames, Pixels& out) {
+    platform::sdl::FrameHook size = [](engine::Engine&, engine::InputFrame& in) {
+      in.screenWidth = kW;
+      in.screenHeight = kH;
+    };
+    return platform::sdl::RenderFramesOffscreen(engine, frames, kW, kH, size, out.rgba);
+  }
+  // Pixels inside the label's rectangle that stand out at least 4.5:1 from the sky beside
+  // the rectangle on the same row (the night sky is a gradient, so row by row).
+  int legiblePixels(const Pixels& img, const char* path) {
+    const engine::Vec4 r = engine.ui().ScreenRect(*engine.FindByPath(path));
+    const int x0 = std::max(1, static_cast<int>(r.x)), x1 = std::min(kW - 1, static_cast<int>(r.x + r.z));
+    int count = 0;
+    for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(kH, static_cast<int>(r.y + r.w)); ++y) {
+      const std::uint8_t* sky = img.at(x0 - 1, y);
+      for (int x = x0; x < x1; ++x)
+        if (Contrast(img.at(x, y), sky) >= 4.5) ++count;
+    }
+    return count;
+  }
+  void clickAndSettle(const char* path) {
+    ASSERT_TRUE(host.Click(path));
+    host.Step(2);
+  }
+};
+
+// White letters on the peach day sky measure about 1.25:1; the ink round them makes the
+// title and the score read on both skies.
+class OnSkyText : public LookPixels, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OnSkyText, StandsOutFromTheSky) {
+  start();
+  if (GetParam()) clickAndSettle(paths::NightButton);
+  Pixels menu;
+  const auto rendered = render(2, menu);
+  if (rendered == platform::sdl::OffscreenResult::NoContext) SKYSTEP_SKIP_WITHOUT_GL("no offscreen GL context on this machine");
+  ASSERT_EQ(rendered, platform::sdl::OffscreenResult::Rendered);
+  EXPECT_GT(legiblePixels(menu, paths::MenuTitle), 400);
+
+  play();
+  host.Step(30);
+  Pixels run;
+  ASSERT_EQ(render(1, run), platform::sdl::OffscreenResult::Rendered);
+  ASSERT_TRUE(engine.FindByPath(paths::Hud)->activeInHierarchy());
+  EXPECT_GT(legiblePixels(run, paths::HudScore), 150);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, OnSkyText, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Night" : "Day"; });
+
+TEST_F(LookPixels, TheBallsShadowDarkensTheStairUnderTheBall) {
+  start();
+  play();
+  auto& look = *ball().GetComponent<game::BallLook>();
+  // Low over a stair, where the shadow is at its darkest.
+  ASSERT_TRUE(host.RunUntil([&] { return look.shadow->color.a > 140; }, 600));
+  Pixels img;
+  const auto rendered = render(1, img);
+  if (rendered == platform::sdl::OffscreenResult::NoContext) SKYSTEP_SKIP_WITHOUT_GL("no offscreen GL context on this machine");
+  ASSERT_EQ(rendered, platform::sdl::OffscreenResult::Rendered);
+  ASSERT_GT(look.shadow->color.a, 100);
+
+  auto* camera = engine.FindByPath(paths::Camera)->GetComponent<engine::Camera>();
+  const engine::Vec3 centre(look.shadow->placement[3]);
+  const float radius = look.shadow->placement[0][0] * 0.5f;
+  auto pixel = [&](engine::Vec3 world) {
+    const engine::Vec3 s = camera->WorldToScreenPoint(world, kW, kH);
+    EXPECT_TRUE(s.x >= 0 && s.x < kW && s.y >= 0 && s.y < kH);
+    return img.at(std::clamp(static_cast<int>(s.x), 0, kW - 1), std::clamp(static_cast<int>(s.y), 0, kH - 1));
+  };
+  // The near edge of the disc (the ball hides its centre from the camera behind it), and
+  // the same stair well beside the disc.
+  const std::uint8_t* shade = pixel(centre + engine::Vec3(0.0f, 0.0f, -radius * 0.7f));
+  const std::uint8_t* bare = pixel(centre + engine::Vec3(radius * 2.2f, 0.0f, -radius * 0.7f));
+  EXPECT_LT(Luminance(shade) * 1.4, Luminance(bare))
+      << "shadow " << int(shade[0]) << "," << int(shade[1]) << "," << int(shade[2]) << " stair " << int(bare[0]) << ","
+      << int(bare[1]) << "," << int(bare[2]);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// The look's presentation components and colours: obstacles stand apart from every track
+// colour, the ball's shadow shrinks and fades as the ball rises, and the game-over screen
+// celebrates only a best beaten in the run. None of it touches a stored value.
+#include "game_world.h"
+
+#include "look/ball_look.h"
+#include "look/game_over_look.h"
+#include "scenes/palette.h"
+#include "screens/settings_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+using namespace skystep_test;
+namespace paths = game::scenes::paths;
+
+namespace {
+
+// CIE L*a*b* distance of two sRGB colours: about 2 is the least a viewer notices, past 40
+// two colours read as different things.
+double ColourDistance(engine::Color32 a, engine::Color32 b) {
+  auto lab = [](engine::Color32 c) {
+    const std::uint8_t p[3] = {c.r, c.g, c.b};
+    auto lin = [](std::uint8_t v) {
+      const double x = v / 255.0;
+      return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    const double r = lin(p[0]), g = lin(p[1]), bl = lin(p[2]);
+    const double X = (0.4124 * r + 0.3576 * g + 0.1805 * bl) / 0.95047, Y = 0.2126 * r + 0.7152 * g + 0.0722 * bl,
+                 Z = (0.0193 * r + 0.1192 * g + 0.9505 * bl) / 1.08883;
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+    return std::array<double, 3>{116.0 * f(Y) - 16.0, 500.0 * (f(X) - f(Y)), 200.0 * (f(Y) - f(Z))};
+  };
+  const auto p = lab(a), q = lab(b);
+  return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
+}
+
+// The fourth coin of a streak recolours the track through the whole palette: an obstacle
+// must stand out on the resting colour and every colour of it (the old red nearly vanished
+// on the dark reds).
+TEST(Look, ObstaclesStandApartFromEveryTrackColour) {
+  std::vector<engine::Color32> track(game::kStairPalette.begin(), game::kStairPalette.end());
+  track.push_back(game::palette::Stair);  // the resting colour, before any recolouring
+  for (const engine::Color32 stair : track) {
+    SCOPED_TRACE(testing::Message() << int(stair.r) << "," << int(stair.g) << "," << int(stair.b));
+    EXPECT_GE(ColourDistance(game::palette::Obstacle, stair), 45.0);
+  }
+}
+
+class LookRun : public GameTest {};
+
+TEST_F(LookRun, TheShadowShrinksAndFadesWithHeightAndIsGoneBesideTheTrack) {
+  start();
+  auto& look = *ball().GetComponent<game::BallLook>();
+  const engine::GameObject& stair = *run().stairContainer[3];
+  const engine::Vec3 top = stair.transform().position() + engine::Vec3(0.0f, game::scenes::kStairSize.y * 0.5f, 0.0f);
+  float lastScale = 2.0f;
+  int lastAlpha = 256;
+  for (float h : {0.0f, 1.0f, 2.5f, 4.0f, 6.5f, 9.0f}) {
+    SCOPED_TRACE(h);
+    const auto place = look.PlaceShadow(top + engine::Vec3(1.0f, game::scenes::kBallRadius + h, 0.3f));
+    EXPECT_NEAR(place.centre.y, top.y, 0.05f);  // on this stair, under the ball
+    EXPECT_FLOAT_EQ(place.centre.x, 1.0f);
+    EXPECT_GT(place.alpha, 0);
+    EXPECT_LE(place.scale, lastScale);
+    EXPECT_LE(place.alpha, lastAlpha);
+    if (h > 0.0f && h <= 6.5f) {  // strictly within the fading range
+      EXPECT_LT(place.scale, lastScale);
+      EXPECT_LT(place.alpha, lastAlpha);
+    }
+    lastScale = place.scale;
+    lastAlpha = place.alpha;
+  }
+  EXPECT_EQ(look.PlaceShadow(top + engine::Vec3(game::scenes::kStairSize.x, 1.0f, 0.0f)).alpha, 0);  // beside the track
+}
+
+// The tag shows after a run that beat the stored best, and not after one that did not.
+class NewBest : public LookRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NewBest, ShowsOnlyWhenTheRunBeatTheBestStoredBeforeIt) {
+  const int storedBest = GetParam();
+  if (storedBest > 0) world.settings.SetInt(game::keys::HighScore, storedBest);
+  start();
+  forceStairs([](int) { return StairPattern{}; });  // bare stairs: every landing scores
+  play();
+  ASSERT_TRUE(host.RunUntil([&] { return run().currentScore >= 3; }, 3000));
+  ball().SetActive(false);  // the run ends as when the ball leaves the view
+  ASSERT_TRUE(host.RunUntil([&] { return engine.FindByPath(paths::GameOver)->activeInHierarchy(); }, 10));
+  host.Step(60);
+  auto& look = *engine.FindByPath(paths::GameOver)->GetComponent<game::GameOverLook>();
+  const bool beaten = storedBest < run().currentScore;
+  EXPECT_EQ(look.newBest(), beaten);
+  EXPECT_EQ(look.tag->enabled() && look.tag->text() == "NEW BEST", beaten);
+  EXPECT_EQ(world.settings.GetInt(game::keys::HighScore), beaten ? run().currentScore : storedBest);
+}
+
+// None stored, one the run passes, one it does not reach.
+INSTANTIATE_TEST_SUITE_P(StoredBests, NewBest, ::testing::Values(0, 2, 100000));
+
+// The switch shows the old sky over the new look for a moment; restoring the stored look
+// when the menu first shows does not.
+TEST_F(LookRun, TheDayNightSwitchCrossFadesFromTheOldSky) {
+  world.settings.SetString(game::keys::EnvironmentMode, "Night");
+  start();
+  host.Step(5);
+  auto& camera = *engine.FindByPath(paths::Camera)->GetComponent<engine::Camera>();
+  ASSERT_EQ(camera.clearFlags, engine::ClearMode::Skybox);
+  EXPECT_EQ(camera.veil.a, 0);  // restored, not switched
+
+  ASSERT_TRUE(host.Click(paths::DayButton));
+  ASSERT_EQ(camera.clearFlags, engine::ClearMode::SolidColor);
+  const int first = camera.veil.a;
+  EXPECT_GT(first, 150);
+  EXPECT_NE(camera.veil.r, camera.backgroundColor.r);  // the night sky's colour, not the day's
+  host.Step(10);
+  EXPECT_LT(camera.veil.a, first);
+  host.Step(40);
+  EXPECT_EQ(camera.veil.a, 0);
+  EXPECT_EQ(world.settings.GetString(game::keys::EnvironmentMode), "Morning");  // the rules' own write
+}
+
+// Play hides the menu at once (the rules); its picture rises and fades over the run for a
+// moment, then nothing of it is drawn.
+TEST_F(LookRun, TheMenuFadesAwayWhenPlayStarts) {
+  start();
+  EXPECT_TRUE(engine.uiAfterimage.empty());
+  play();
+  EXPECT_FALSE(engine.FindByPath(paths::StartScreen)->activeInHierarchy());
+  host.Step(1);
+  ASSERT_FALSE(engine.uiAfterimage.empty());
+  auto title = [&]() -> const engine::RenderList::UiItem* {
+    for (const auto& item : engine.uiAfterimage)
+      if (item.text == "SKYSTEP") return &item;
+    return nullptr;
+  };
+  ASSERT_NE(title(), nullptr);
+  const engine::RenderList::UiItem first = *title();
+  host.Step(6);
+  ASSERT_NE(title(), nullptr);
+  EXPECT_LT(title()->color.a, first.color.a);
+  EXPECT_LT(title()->rect.y, first.rect.y);  // rising
+  host.Step(20);
+  EXPECT_TRUE(engine.uiAfterimage.empty());
+}
+
+}  // namespace
