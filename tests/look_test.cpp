@@ -5,13 +5,16 @@
 
 #include "look/ball_look.h"
 #include "look/game_over_look.h"
+#include "look/stair_shine.h"
 #include "scenes/palette.h"
 #include "screens/settings_keys.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 using namespace skystep_test;
 namespace paths = game::scenes::paths;
@@ -143,6 +146,38 @@ TEST_F(LookRun, TheMenuFadesAwayWhenPlayStarts) {
   EXPECT_LT(title()->rect.y, first.rect.y);  // rising
   host.Step(20);
   EXPECT_TRUE(engine.uiAfterimage.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A diamond's glint only ever brightens it, before time zero too: a stair behind the start
+// has a cycle below zero there, which must not darken its diamonds (nor glint all along).
+TEST(StairShine, DiamondsGlintNowAndThenAndNeverDarken) {
+  for (const float z : {-40.0f, 0.0f, 25.0f}) {
+    SCOPED_TRACE("stair at z " + std::to_string(z));
+    engine::MemorySettings settings;
+    engine::Engine eng{engine::EngineServices{&settings}};
+    engine::GameObject& stair = eng.CreateObject("Stair");
+    stair.transform().setLocalPosition({0.0f, 0.0f, z});
+    engine::GameObject& gem = eng.CreateObject("Diamond", &stair);
+    auto& renderer = gem.AddComponent<engine::MeshRenderer>(engine::Shape::Gem, engine::Color32{80, 220, 255, 255});
+    auto& shine = stair.AddComponent<game::StairShine>();
+    shine.diamonds.push_back(&renderer);
+    float brightest = 0.0f, darkest = 0.0f;
+    int glinting = 0;
+    constexpr int kFrames = 240;  // 4 s: two cycles and more
+    for (int f = 0; f < kFrames; ++f) {
+      eng.Frame(1.0f / 60.0f, engine::InputFrame{});
+      brightest = std::max(brightest, renderer.drawGlow);
+      darkest = std::min(darkest, renderer.drawGlow);
+      glinting += renderer.drawGlow > 0.0f;
+    }
+    EXPECT_GE(darkest, 0.0f);
+    EXPECT_GT(brightest, 0.5f * shine.def.glintStrength);
+    EXPECT_LT(glinting, kFrames / 3);  // now and then, not all along
+  }
 }
 
 }  // namespace
