@@ -9,6 +9,9 @@ void StairShine::onUpdate() {
   // Stairs and lanes differ in phase by where they stand, so the track does not move in step.
   const engine::Vec3 at = transform().position();
   for (std::size_t i = 0; i < coins.size(); ++i) {
+    // A stair shows one coin of its five: the hidden ones keep their last angle (one drawn
+    // the frame it appears, if it appears after this update, is a frame behind, unseen).
+    if (!coins[i]->gameObject().activeSelf()) continue;
     // The fraction of a turn; floor, not fmod: this runs for every coin in sight every frame,
     // and a whole turn more (fmod's answer below zero) is the same rotation.
     const float turns = now * def.coinTurnsPerSecond + at.z * 0.13f + static_cast<float>(i) * 0.21f;
@@ -24,6 +27,7 @@ void StairShine::onUpdate() {
     m[1][1] = c;
   }
   for (std::size_t i = 0; i < diamonds.size(); ++i) {
+    if (!diamonds[i]->gameObject().activeSelf()) continue;
     // Where in its cycle, 0..glintEverySeconds, also before time zero (fmod's answer there
     // is below zero, which would darken the diamond instead of letting it glint).
     const float t = now + at.z * 0.37f + static_cast<float>(i) * 0.6f;
