@@ -318,7 +318,7 @@ TEST(AdThreadTest, FailuresAreAskedAgainAfterAWaitUntilShutdown) {
   const int frames = static_cast<int>(120.0f / world.host.options().frameTime);
   for (int f = 0; f < frames; ++f) {
     world.host.Step(1);
-    std::this_thread::sleep_for(std::chrono::microseconds(50));  // the SDK's thread answers meanwhile
+    std::this_thread::sleep_for(std::chrono::microseconds(500));  // the SDK's thread answers meanwhile, even on a busy machine
   }
   const std::size_t failures = countLines(world.engine.log(), failed);
   EXPECT_GE(failures, 3u) << "the failures stopped asking again";

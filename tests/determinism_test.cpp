@@ -84,6 +84,14 @@ class BusyCores {
 
 }  // namespace
 
+// A sanitizer build runs the game several times slower: a shorter session still meets many
+// ad checkpoints and stays well inside the child's silence limit with every core busy.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr const char* kSessionSeconds = "600";
+#else
+constexpr const char* kSessionSeconds = "3000";
+#endif
+
 TEST(Determinism, TheSameSeedGivesTheSameSessionWithAdsSideBySideUnderLoad) {
   // Ads that take half a second to load and fail a third of the time: whether one is ready
   // at a checkpoint depends on when the SDK's answers arrive, which the machine's load
@@ -96,7 +104,7 @@ TEST(Determinism, TheSameSeedGivesTheSameSessionWithAdsSideBySideUnderLoad) {
     for (int i = 0; i < kRuns; ++i) {
       dirs.push_back(std::make_unique<TempDir>());
       runs.push_back(std::make_unique<SkystepProcess>(std::vector<std::string>{
-          "--headless", "--autoplay", "--seed", "3", "--seconds", "3000", "--ad-load-delay", "0.5",
+          "--headless", "--autoplay", "--seed", "3", "--seconds", kSessionSeconds, "--ad-load-delay", "0.5",
           "--ad-failure-rate", "0.33", "--data-dir", dirs.back()->path().string()}));
     }
     std::vector<nlohmann::json> summaries;
