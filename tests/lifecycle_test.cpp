@@ -274,4 +274,54 @@ TEST_F(LifecycleTest, FindFirstActiveSkipsInactiveObjects) {
   EXPECT_EQ(eng.FindFirstActive<Recorder>(), nullptr);
 }
 
+// A look-only component skips its frames while nothing is drawn, and picks them up again
+// when frames are drawn; everything else runs either way.
+class LookOnly : public Component {
+ public:
+  LookOnly() : Component(DrawOnly{}) {}
+  int updates = 0, starts = 0;
+  void onStart() override { ++starts; }
+  void onUpdate() override { ++updates; }
+};
+
+TEST_F(LifecycleTest, DrawOnlyComponentsSkipTheirFramesWhileNothingIsDrawn) {
+  GameObject& a = eng.CreateObject("A");
+  auto& look = a.AddComponent<LookOnly>();
+  a.AddComponent<Recorder>("rule");
+  eng.SetDrawsFrames(false);
+  frame();
+  frame();
+  EXPECT_EQ(look.starts, 1);
+  EXPECT_EQ(look.updates, 0);
+  EXPECT_EQ(take(), (Events{"rule:create", "rule:enable", "rule:start", "rule:update", "rule:update"}));
+  eng.SetDrawsFrames(true);
+  frame();
+  EXPECT_EQ(look.updates, 1);
+}
+
+// The passes visit only types that have the call, found at compile time: overrides kept
+// protected, or made in a base, count too.
+class SteppedBase : public Component {
+ public:
+  int steps = 0;
+ protected:
+  void onFixedStep() override { ++steps; }
+};
+class SteppedAndUpdated : public SteppedBase {
+ public:
+  int updates = 0;
+ protected:
+  void onUpdate() override { ++updates; }
+};
+
+TEST_F(LifecycleTest, ProtectedAndInheritedOverridesAreCalled) {
+  GameObject& a = eng.CreateObject("A");
+  auto& both = a.AddComponent<SteppedAndUpdated>();
+  auto& stepped = a.AddComponent<SteppedBase>();
+  for (int i = 0; i < 10; ++i) frame(0.02f);
+  EXPECT_EQ(both.updates, 10);
+  EXPECT_GT(both.steps, 5);
+  EXPECT_EQ(stepped.steps, both.steps);
+}
+
 }  // namespace

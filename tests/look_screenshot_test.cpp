@@ -39,6 +39,8 @@ double Contrast(const std::uint8_t* a, const std::uint8_t* b) {
 
 class LookPixels : public GameTest {
  protected:
+  // Every frame counts towards the look drawn at the end (the shadow follows the ball).
+  LookPixels() { engine.SetDrawsFrames(true); }
   // Runs `frames` more frames and keeps the last one's pixels.
   platform::sdl::OffscreenResult render(int frames, Pixels& out) {
     platform::sdl::FrameHook size = [](engine::Engine&, engine::InputFrame& in) {

@@ -163,7 +163,9 @@ void Engine::ComponentAdded(Component& c) {
   if (c.hearsInvisible_) watchedStale_ = true;
   ui_.Invalidate();
   if (c.frameCallbacks_) {
-    components_.push_back(&c);
+    ++listed_;
+    if (c.updates_) updaters_.push_back(&c);
+    if (c.fixedSteps_) steppers_.push_back(&c);
     unstarted_.push_back(&c);
   }
   c.attached();
@@ -181,9 +183,14 @@ void Engine::ComponentAdded(Component& c) {
 void Engine::ComponentRemoved(Component& c) {
   if (c.hearsInvisible_) watchedStale_ = true;
   ui_.Invalidate();
-  if (!c.frameCallbacks_) return;  // never in the frame list
-  auto it = std::find(components_.begin(), components_.end(), &c);
-  if (it != components_.end()) *it = nullptr;
+  if (!c.frameCallbacks_) return;  // never in the frame lists
+  ++removed_;
+  auto unlist = [&](std::vector<Component*>& list) {
+    auto it = std::find(list.begin(), list.end(), &c);
+    if (it != list.end()) *it = nullptr;
+  };
+  if (c.updates_) unlist(updaters_);
+  if (c.fixedSteps_) unlist(steppers_);
   if (!c.started_) std::replace(unstarted_.begin(), unstarted_.end(), &c, static_cast<Component*>(nullptr));
 }
 
@@ -314,7 +321,10 @@ void Engine::destroyNow(GameObject& obj) {
 }
 
 void Engine::compact() {
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  std::erase(updaters_, nullptr);
+  std::erase(steppers_, nullptr);
+  listed_ -= removed_;
+  removed_ = 0;
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
                  objects_.end());
 }
@@ -420,9 +430,9 @@ void Engine::runFixedSteps(std::uint64_t frame) {
   int steps = 0;
   while (time_.fixedAccumulator + 1e-6f >= time_.fixedDeltaTime && steps < time_.maxFixedStepsPerFrame) {
     time_.fixedAccumulator -= time_.fixedDeltaTime;
-    const std::size_t n = components_.size();
+    const std::size_t n = steppers_.size();
     for (std::size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
+      Component* c = steppers_[i];
       if (c && c->started_ && c->enabled_ && c->createdFrame_ < frame && c->object_->activeInHierarchy_) c->onFixedStep();
     }
     physics_.Step(time_.fixedDeltaTime);
@@ -452,10 +462,12 @@ void Engine::runStarts(std::uint64_t frame) {
 }
 
 void Engine::runUpdates(std::uint64_t frame) {
-  const std::size_t n = components_.size();
+  const std::size_t n = updaters_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->enabled_ && c->createdFrame_ < frame && c->object_->activeInHierarchy_) c->onUpdate();
+    Component* c = updaters_[i];
+    if (c && c->started_ && c->enabled_ && c->createdFrame_ < frame && c->object_->activeInHierarchy_ &&
+        (drawsFrames_ || !c->drawOnly_))
+      c->onUpdate();
   }
 }
 
@@ -479,11 +491,7 @@ void Engine::endOfFrame() {
     compact();
   }
   if (pendingScene_ >= 0) loadPendingScene();
-  if (components_.size() > 64 && nullCount() * 4 > components_.size()) compact();
-}
-
-std::size_t Engine::nullCount() const {
-  return static_cast<std::size_t>(std::count(components_.begin(), components_.end(), nullptr));
+  if (listed_ > 64 && removed_ * 4 > listed_) compact();
 }
 
 }  // namespace engine

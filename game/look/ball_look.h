@@ -33,6 +33,7 @@ template <Mode M>
 class BallLookT : public engine::Component {
  public:
   static constexpr std::size_t kTrail = 4;  // ghosts behind the ball
+  BallLookT() : engine::Component(engine::Component::DrawOnly{}) {}
   BallLookDefinition def;
   engine::Decal* shadow = nullptr;
   std::array<engine::Decal*, kTrail> trail{};

@@ -19,6 +19,7 @@ struct StairShineDefinition {
 
 class StairShine : public engine::Component {
  public:
+  StairShine() : Component(DrawOnly{}) {}
   StairShineDefinition def;
   std::vector<engine::MeshRenderer*> coins;     // each coin disc faces the camera along -z
   std::vector<engine::MeshRenderer*> diamonds;

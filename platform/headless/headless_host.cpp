@@ -7,6 +7,7 @@ namespace platform::headless {
 HeadlessHost::HeadlessHost(engine::Engine& engine, HostOptions options) : engine_(engine), options_(options) {
   input_.screenWidth = options_.screenWidth;
   input_.screenHeight = options_.screenHeight;
+  engine_.SetDrawsFrames(false);  // nothing here draws: looks alone are not kept up
 }
 
 void HeadlessHost::Start(int sceneIndex) { engine_.Start(sceneIndex, options_.frameTime); }

@@ -25,6 +25,7 @@ class HeadlessHost {
   // the pointer fields).
   using FrameHook = std::function<void(engine::Engine&, engine::InputFrame&)>;
 
+  // Tells the engine that no frames are drawn (Engine::drawsFrames).
   explicit HeadlessHost(engine::Engine& engine, HostOptions options = {});
 
   engine::Engine& engine() { return engine_; }

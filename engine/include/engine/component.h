@@ -66,6 +66,11 @@ class Component {
   // the frame loop's passes never visit them, which keeps those passes short.
   struct NoFrames {};
   explicit Component(NoFrames, Kind kind = Kind::Other) : kind_(kind), frameCallbacks_(false) {}
+  // Components that only shape how things look (a spin, a glint, a squash) and change
+  // nothing anyone reads: their per-frame call is skipped where no frames are drawn
+  // (Engine::drawsFrames), so a headless run does not pay for a look nobody sees.
+  struct DrawOnly {};
+  explicit Component(DrawOnly) : drawOnly_(true) {}
   bool hasObject() const { return object_ != nullptr; }
   // Built-in components register with their engine system here (the object is set).
   virtual void attached() {}
@@ -78,6 +83,9 @@ class Component {
   GameObject* object_ = nullptr;
   Kind kind_ = Kind::Other;
   bool frameCallbacks_ = true;  // visited by the start, frame and physics-step passes
+  bool drawOnly_ = false;       // its per-frame call matters only to drawn frames
+  bool updates_ = true;         // its type overrides onUpdate (set by AddComponent)
+  bool fixedSteps_ = true;      // its type overrides onFixedStep (set by AddComponent)
   bool enabled_ = true;
   bool created_ = false;     // onCreate ran
   bool enableRan_ = false;   // onEnable ran and onDisable has not yet

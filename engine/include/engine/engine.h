@@ -133,6 +133,10 @@ class Engine {
   }
 
   // ---- the frame ----
+  // Whether a front end draws the frames (true unless a host says otherwise). When not,
+  // draw-only components (Component::DrawOnly) skip their per-frame call.
+  bool drawsFrames() const { return drawsFrames_; }
+  void SetDrawsFrames(bool draws) { drawsFrames_ = draws; }
   void Frame(float realDeltaTime, const InputFrame& input);
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -166,7 +170,6 @@ class Engine {
   void runRoutines();
   void dropFinishedRoutines();
   void endOfFrame();
-  std::size_t nullCount() const;
   void destroyNow(GameObject& obj);
   GameObject& instantiate(const ObjectTemplate& tpl, const Vec3* position);
   void loadPendingScene();
@@ -194,13 +197,20 @@ class Engine {
   std::uint64_t sceneLoads_ = 0;
   std::uint64_t hierarchyVersion_ = 1;
   bool quitRequested_ = false;
+  bool drawsFrames_ = true;
   int building_ = 0;
   bool inFrame_ = false;
   bool inRoutinePhase_ = false;
   std::vector<GameObject*> builtRoots_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> components_;  // creation order; null when removed
+  // The components the frame and physics-step passes visit, each in creation order, null
+  // when removed; `listed_` counts the components with frame callbacks added since the
+  // last compaction and `removed_` those of them removed since, which decide when to
+  // compact.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> steppers_;
+  std::size_t listed_ = 0, removed_ = 0;
   std::vector<Component*> unstarted_;   // those of components_ not started yet, same order
   // Object lists the activation walks reuse, one per nesting level: handlers run during a
   // walk may activate or deactivate other objects, which starts a walk of its own.

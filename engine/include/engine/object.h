@@ -13,6 +13,16 @@
 
 namespace engine {
 
+// Which per-frame calls a component type overrides, asked from a class derived from it,
+// where its protected overrides can be named (never instantiated).
+template <class T>
+struct FrameCallsOf : T {
+  static constexpr bool update() { return !std::is_same_v<decltype(&FrameCallsOf::onUpdate), void (Component::*)()>; }
+  static constexpr bool fixedStep() {
+    return !std::is_same_v<decltype(&FrameCallsOf::onFixedStep), void (Component::*)()>;
+  }
+};
+
 class GameObject {
  public:
   GameObject(Engine& engine, std::string name);
@@ -55,6 +65,9 @@ class GameObject {
     // overrides the handler (itself or through a base) names it in its own class; an
     // override made private fails to compile here rather than going unheard.
     c->hearsInvisible_ = !std::is_same_v<decltype(&T::onBecameInvisible), void (Component::*)()>;
+    // Likewise the frame and physics-step passes visit only the types that have such a call.
+    c->updates_ = FrameCallsOf<T>::update();
+    c->fixedSteps_ = FrameCallsOf<T>::fixedStep();
     addComponent(std::move(c));
     return ref;
   }
