@@ -251,7 +251,9 @@ PairKey keyOf(const Collider* a, const Collider* b) {
 // of the summed extents: the segment's own box lies outside it on some axis by more than
 // rounding could account for, so SweptOverlap would say no both at rest and swept.
 bool clearlyApart(const Vec3& p0, const Vec3& p1, const Vec3& half) {
-  for (int i = 0; i < 3; ++i) {
+  // Depth first: the track runs along z, so most pairs part there and the other axes are
+  // never looked at (the answer does not depend on the order).
+  for (int i = 2; i >= 0; --i) {
     const float margin = 1e-5f * (std::abs(half[i]) + std::abs(p0[i]) + std::abs(p1[i])) + 1e-6f;
     const float reach = half[i] + margin;
     if (std::min(p0[i], p1[i]) > reach || std::max(p0[i], p1[i]) < -reach) return true;
