@@ -324,4 +324,41 @@ TEST_F(LifecycleTest, ProtectedAndInheritedOverridesAreCalled) {
   EXPECT_EQ(stepped.steps, both.steps);
 }
 
+// The start pass skips frames in which nothing changed; whatever makes a waiting component
+// ready (activation, an enable, a start handler activating another object) still starts it
+// in the next frame, however long it waited.
+TEST_F(LifecycleTest, ComponentsThatWaitedManyFramesStartInTheFrameAfterTheyBecomeReady) {
+  GameObject& pooled = eng.CreateObject("Pooled");
+  pooled.AddComponent<Recorder>("pooled");
+  pooled.SetActive(false);
+  GameObject& later = eng.CreateObject("Later");
+  later.SetActive(false);
+  later.AddComponent<Recorder>("later");
+  GameObject& opener = eng.CreateObject("Opener");
+  auto& off = opener.AddComponent<Recorder>("off");
+  off.setEnabled(false);
+  for (int i = 0; i < 5; ++i) frame();
+  take();
+
+  pooled.SetActive(true);
+  frame();
+  EXPECT_EQ(take(), (Events{"pooled:enable", "pooled:start", "pooled:update"}));
+  for (int i = 0; i < 5; ++i) frame();
+  take();
+
+  // Enabled from another component's frame: its start handler activates an object.
+  off.onUpdateHook = [&](Recorder&) { later.SetActive(true); };
+  struct Starter : Component {
+    Recorder* target = nullptr;
+    void onStart() override { target->setEnabled(true); }
+  };
+  opener.AddComponent<Starter>().target = &off;
+  frame();  // the starter starts and enables "off"
+  EXPECT_EQ(take(), (Events{"off:enable", "pooled:update"}));
+  frame();  // "off" starts; its first frame activates "later"
+  EXPECT_EQ(take(), (Events{"off:start", "pooled:update", "off:update", "later:create", "later:enable"}));
+  frame();
+  EXPECT_EQ(take(), (Events{"later:start", "pooled:update", "later:update", "off:update"}));  // creation order
+}
+
 }  // namespace

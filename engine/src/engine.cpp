@@ -167,6 +167,7 @@ void Engine::ComponentAdded(Component& c) {
     if (c.updates_) updaters_.push_back(&c);
     if (c.fixedSteps_) steppers_.push_back(&c);
     unstarted_.push_back(&c);
+    startsDue_ = true;
   }
   c.attached();
   GameObject& obj = c.gameObject();
@@ -449,14 +450,23 @@ void Engine::runFixedSteps(std::uint64_t frame) {
 // appended and, created in this frame, wait for the next one.
 void Engine::runStarts(std::uint64_t frame) {
   if (unstarted_.empty()) return;
+  // Pooled objects wait inactive, unstarted, for most of a run: skip them while nothing changed.
+  const std::uint64_t stamp = activity::Stamp();
+  if (!startsDue_ && stamp == startsStamp_) return;
+  startsDue_ = false;
   const std::size_t n = unstarted_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = unstarted_[i];
-    if (c && !c->started_ && c->enabled_ && c->created_ && c->createdFrame_ < frame && c->object_->activeInHierarchy_) {
-      c->started_ = true;
-      c->onStart();
+    if (!c || c->started_ || !c->enabled_ || !c->created_ || !c->object_->activeInHierarchy_) continue;
+    if (c->createdFrame_ >= frame) {
+      startsDue_ = true;  // ready from a later frame
+      continue;
     }
+    c->started_ = true;
+    c->onStart();
   }
+  startsStamp_ = activity::Stamp();  // a start handler that activates something leaves it moved
+  if (startsStamp_ != stamp) startsDue_ = true;
   unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](Component* c) { return !c || c->started_; }),
                    unstarted_.end());
 }

@@ -211,7 +211,12 @@ class Engine {
   std::vector<Component*> updaters_;
   std::vector<Component*> steppers_;
   std::size_t listed_ = 0, removed_ = 0;
-  std::vector<Component*> unstarted_;   // those of components_ not started yet, same order
+  std::vector<Component*> unstarted_;   // components with frame callbacks not started yet, creation order
+  // When the start pass may find something new: a component was added, or one waits for the
+  // frame after its creation; otherwise only an activation or an enable (the activity stamp
+  // moves) can make an unstarted component ready.
+  bool startsDue_ = false;
+  std::uint64_t startsStamp_ = 0;
   // Object lists the activation walks reuse, one per nesting level: handlers run during a
   // walk may activate or deactivate other objects, which starts a walk of its own.
   std::vector<std::unique_ptr<std::vector<GameObject*>>> walkLists_;
