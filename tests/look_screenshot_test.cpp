@@ -1,10 +1,13 @@
-// The game's look on rendered pixels: on-sky text reads on both skies, and the ball's
+// The game's look on rendered pixels: on-sky text reads on both skies, in the main scene
+// and the challenge scenes, the challenges show the stored look's sky, and the ball's
 // shadow darkens the stair under the ball.
+#include "challenge_world.h"
 #include "game_world.h"
 #include "gl_required.h"
 
 #include "look/ball_look.h"
 #include "scenes/palette.h"
+#include "screens/settings_keys.h"
 #include "sdl/sdl_host.h"
 
 #include <gtest/gtest.h>
@@ -37,31 +40,35 @@ double Contrast(const std::uint8_t* a, const std::uint8_t* b) {
 }
 
 
+// Renders `frames` more frames and keeps the last one's pixels.
+platform::sdl::OffscreenResult Render(engine::Engine& engine, int frames, Pixels& out) {
+  platform::sdl::FrameHook size = [](engine::Engine&, engine::InputFrame& in) {
+    in.screenWidth = kW;
+    in.screenHeight = kH;
+  };
+  return platform::sdl::RenderFramesOffscreen(engine, frames, kW, kH, size, out.rgba);
+}
+
+// Pixels inside the label's rectangle that stand out at least 4.5:1 from what lies beside
+// the rectangle on the same row (the night sky is a gradient, so row by row).
+int LegiblePixels(engine::Engine& engine, const Pixels& img, const char* path) {
+  const engine::Vec4 r = engine.ui().ScreenRect(*engine.FindByPath(path));
+  const int x0 = std::max(1, static_cast<int>(r.x)), x1 = std::min(kW - 1, static_cast<int>(r.x + r.z));
+  int count = 0;
+  for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(kH, static_cast<int>(r.y + r.w)); ++y) {
+    const std::uint8_t* beside = img.at(x0 - 1, y);
+    for (int x = x0; x < x1; ++x)
+      if (Contrast(img.at(x, y), beside) >= 4.5) ++count;
+  }
+  return count;
+}
+
 class LookPixels : public GameTest {
  protected:
   // Every frame counts towards the look drawn at the end (the shadow follows the ball).
   LookPixels() { engine.SetDrawsFrames(true); }
-  // Runs `frames` more frames and keeps the last one's pixels.
-  platform::sdl::OffscreenResult render(int frames, Pixels& out) {
-    platform::sdl::FrameHook size = [](engine::Engine&, engine::InputFrame& in) {
-      in.screenWidth = kW;
-      in.screenHeight = kH;
-    };
-    return platform::sdl::RenderFramesOffscreen(engine, frames, kW, kH, size, out.rgba);
-  }
-  // Pixels inside the label's rectangle that stand out at least 4.5:1 from the sky beside
-  // the rectangle on the same row (the night sky is a gradient, so row by row).
-  int legiblePixels(const Pixels& img, const char* path) {
-    const engine::Vec4 r = engine.ui().ScreenRect(*engine.FindByPath(path));
-    const int x0 = std::max(1, static_cast<int>(r.x)), x1 = std::min(kW - 1, static_cast<int>(r.x + r.z));
-    int count = 0;
-    for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(kH, static_cast<int>(r.y + r.w)); ++y) {
-      const std::uint8_t* sky = img.at(x0 - 1, y);
-      for (int x = x0; x < x1; ++x)
-        if (Contrast(img.at(x, y), sky) >= 4.5) ++count;
-    }
-    return count;
-  }
+  platform::sdl::OffscreenResult render(int frames, Pixels& out) { return Render(engine, frames, out); }
+  int legiblePixels(const Pixels& img, const char* path) { return LegiblePixels(engine, img, path); }
   void clickAndSettle(const char* path) {
     ASSERT_TRUE(host.Click(path));
     host.Step(2);
@@ -90,6 +97,98 @@ TEST_P(OnSkyText, StandsOutFromTheSky) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, OnSkyText, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Night" : "Day"; });
+
+namespace cp = game::scenes::challenge_paths;
+using game::Mode;
+
+// Where a challenge's text is read: the start screen's card, the run's score over the
+// sky, and that score under the dim of the banner at the end.
+enum class Moment { StartScreen, InPlay, Banner };
+
+struct ChallengeTextCase {
+  const char* name;
+  Mode mode;
+  bool night;
+  Moment moment;
+  const char* path;
+  int legible;  // at least this many pixels of the label stand out 4.5:1
+};
+
+class ChallengeText : public ::testing::TestWithParam<ChallengeTextCase> {};
+
+TEST_P(ChallengeText, StandsOutFromWhatLiesBehindIt) {
+  const ChallengeTextCase& c = GetParam();
+  ChallengeWorld w;
+  w.world.settings.SetString(game::keys::EnvironmentMode, c.night ? "Night" : "Morning");  // as the main menu left it
+  w.open(c.mode, 1, game::ModePrefix(c.mode) + std::string("1"));
+  if (c.moment != Moment::StartScreen) {
+    w.clearTrack();
+    w.play();
+    w.host.Step(40);
+  }
+  if (c.moment == Moment::Banner) {
+    ASSERT_TRUE(w.host.RunUntil([&] { return w.bannerShown(); }, 120 * 60));
+    w.host.Step(30);  // the banner has popped to full size
+  }
+  ASSERT_TRUE(w.active(c.path));
+  Pixels img;
+  const auto rendered = Render(w.engine, 1, img);
+  if (rendered == platform::sdl::OffscreenResult::NoContext) SKYSTEP_SKIP_WITHOUT_GL("no offscreen GL context on this machine");
+  ASSERT_EQ(rendered, platform::sdl::OffscreenResult::Rendered);
+  EXPECT_GE(LegiblePixels(w.engine, img, c.path), c.legible);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Looks, ChallengeText,
+    ::testing::Values(ChallengeTextCase{"DayTitle", Mode::Common, false, Moment::StartScreen, cp::Title, 2000},
+                      ChallengeTextCase{"NightTitle", Mode::Common, true, Moment::StartScreen, cp::Title, 2000},
+                      ChallengeTextCase{"DayScore", Mode::Common, false, Moment::InPlay, cp::HudScore, 700},
+                      ChallengeTextCase{"NightScore", Mode::Common, true, Moment::InPlay, cp::HudScore, 700},
+                      // Upside down the score lies over the stairs, and at night only its dark ring
+                      // stands out from their light faces.
+                      ChallengeTextCase{"DayUpsideDownScore", Mode::UpsideDown, false, Moment::InPlay, cp::HudScore, 1000},
+                      ChallengeTextCase{"NightUpsideDownScore", Mode::UpsideDown, true, Moment::InPlay, cp::HudScore, 250},
+                      // The banner's dim lies over the score too (once it read nowhere under it).
+                      ChallengeTextCase{"DayScoreUnderTheBanner", Mode::Common, false, Moment::Banner, cp::HudScore, 1000},
+                      ChallengeTextCase{"NightScoreUnderTheBanner", Mode::Common, true, Moment::Banner, cp::HudScore, 1000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The sky above a challenge's staircase follows the stored look: at night the main scene's
+// sky box, by day the challenge's own colour (Reverse's pale blue, apart from the main
+// scene's peach).
+class ChallengeSky : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ChallengeSky, IsTheStoredLooksSky) {
+  const bool night = GetParam();
+  const char* look = night ? "Night" : "Morning";
+  constexpr int kX = kW / 2, kY = 3;  // above the score, clear of every button
+  HeadlessWorld mainWorld;
+  game::RegisterGame(mainWorld.engine);
+  mainWorld.settings.SetString(game::keys::EnvironmentMode, look);
+  mainWorld.host.Start(game::scenes::kMainScene);
+  mainWorld.host.Step(5);
+  Pixels menu;
+  const auto rendered = Render(mainWorld.engine, 1, menu);
+  if (rendered == platform::sdl::OffscreenResult::NoContext) SKYSTEP_SKIP_WITHOUT_GL("no offscreen GL context on this machine");
+  ASSERT_EQ(rendered, platform::sdl::OffscreenResult::Rendered);
+
+  ChallengeWorld w;
+  w.world.settings.SetString(game::keys::EnvironmentMode, look);
+  w.open(Mode::Reverse, 1, "Reverse1");
+  Pixels challenge;
+  ASSERT_EQ(Render(w.engine, 1, challenge), platform::sdl::OffscreenResult::Rendered);
+  const std::uint8_t* got = challenge.at(kX, kY);
+  const engine::Color32 daySky = game::scenes::ChallengeSceneOf<Mode::Reverse>().sky;
+  const std::uint8_t day[3] = {daySky.r, daySky.g, daySky.b};
+  const std::uint8_t* want = night ? menu.at(kX, kY) : day;
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 3) << "channel " << i;
+  if (night) {
+    EXPECT_GT(Contrast(got, day), 3.0);  // far from the day sky
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, ChallengeSky, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Night" : "Day"; });
 
 TEST_F(LookPixels, TheBallsShadowDarkensTheStairUnderTheBall) {

@@ -1,11 +1,16 @@
 // The look's presentation components and colours: obstacles stand apart from every track
-// colour, the ball's shadow shrinks and fades as the ball rises, and the game-over screen
-// celebrates only a best beaten in the run. None of it touches a stored value.
+// colour, the ball's shadow shrinks and fades as the ball rises, the game-over screen
+// celebrates only a best beaten in the run, and the scenes without a day/night switch show
+// the stored look. None of it touches a stored value or the run.
+#include "challenge_world.h"
 #include "game_world.h"
 
 #include "look/ball_look.h"
 #include "look/game_over_look.h"
 #include "look/stair_shine.h"
+#include "replay/state_hash.h"
+#include "scenes/challenge_scene.h"
+#include "scenes/scene_index.h"
 #include "scenes/palette.h"
 #include "screens/settings_keys.h"
 
@@ -14,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 
 using namespace skystep_test;
@@ -177,6 +183,90 @@ TEST(StairShine, DiamondsGlintNowAndThenAndNeverDarken) {
     EXPECT_GE(darkest, 0.0f);
     EXPECT_GT(brightest, 0.5f * shine.def.glintStrength);
     EXPECT_LT(glinting, kFrames / 3);  // now and then, not all along
+  }
+}
+
+}  // namespace
+
+namespace {
+
+namespace scenes = game::scenes;
+
+engine::Camera& OnlyActiveCamera(engine::Engine& e) {
+  std::vector<engine::Camera*> active;
+  for (engine::Camera* c : e.cameras())
+    if (c->isActiveAndEnabled()) active.push_back(c);
+  EXPECT_EQ(active.size(), 1u);
+  return *active.at(0);
+}
+
+// The scenes without a day/night switch show the look stored on the main menu from their
+// first frame: "Night" exactly gives the sky box, anything else (or nothing) the scene's own
+// solid sky. They read the choice and write nothing.
+TEST(StoredLook, EverySceneWithoutASwitchShowsTheStoredLook) {
+  struct SceneCase {
+    int scene;
+    engine::Color32 daySky;
+  };
+  const SceneCase sceneCases[] = {
+      {scenes::kLevelMenuScene, game::palette::MenuBackdrop},
+      {scenes::kCommonScene, scenes::ChallengeSceneOf<game::Mode::Common>().sky},
+      {scenes::kReverseScene, scenes::ChallengeSceneOf<game::Mode::Reverse>().sky},
+      {scenes::kUpsideDownScene, scenes::ChallengeSceneOf<game::Mode::UpsideDown>().sky},
+      {scenes::kPerfectBounceScene, scenes::ChallengeSceneOf<game::Mode::PerfectBounce>().sky},
+      {scenes::kSkinShopScene, game::palette::MenuBackdrop},
+  };
+  struct StoredCase {
+    std::optional<std::string> stored;
+    bool night;
+  };
+  const StoredCase storedCases[] = {{std::nullopt, false}, {"Morning", false}, {"Night", true}, {"night", false}};
+  for (const SceneCase& s : sceneCases)
+    for (const StoredCase& c : storedCases) {
+      SCOPED_TRACE("scene " + std::to_string(s.scene) + ", stored " + c.stored.value_or("nothing"));
+      HeadlessWorld w;
+      game::RegisterGame(w.engine);
+      if (c.stored) w.settings.SetString(game::keys::EnvironmentMode, *c.stored);
+      const auto before = w.settings.Entries().size();
+      w.host.Start(s.scene);
+      w.host.Step(3);
+      const engine::Camera& camera = OnlyActiveCamera(w.engine);
+      EXPECT_EQ(camera.clearFlags, c.night ? engine::ClearMode::Skybox : engine::ClearMode::SolidColor);
+      if (!c.night) {
+        EXPECT_EQ(camera.backgroundColor, s.daySky);
+      }
+      EXPECT_EQ(w.settings.Entries().size(), before);
+      EXPECT_EQ(w.settings.GetString(game::keys::EnvironmentMode), c.stored.value_or(""));
+      // A challenge's score is light ringed in dark ink on the night sky, dark ringed in white by day.
+      if (engine::GameObject* score = w.engine.FindByPath(scenes::challenge_paths::HudScore)) {
+        const auto& label = *score->GetComponent<engine::Label>();
+        EXPECT_EQ(label.color, c.night ? game::palette::TextLight : game::palette::TextDark);
+        EXPECT_EQ(label.outline, c.night ? game::palette::TextOutline : game::palette::TextLight);
+      }
+    }
+}
+
+// The look is presentation only: the same climb under either look is the same run, object
+// for object, in every challenge mode.
+TEST(StoredLook, AChallengeRunIsTheSameRunUnderEitherLook) {
+  for (game::Mode m : game::kChallengeModes) {
+    SCOPED_TRACE(game::ModePrefix(m));
+    std::uint64_t hashes[2], wonAt[2];
+    int scores[2];
+    for (int night = 0; night < 2; ++night) {
+      ChallengeWorld w;
+      w.world.settings.SetString(game::keys::EnvironmentMode, night ? "Night" : "Morning");
+      w.open(m, 3, game::ModePrefix(m) + std::string("3"));
+      w.clearTrack();
+      w.play();
+      ASSERT_TRUE(w.host.RunUntil([&] { return w.bannerShown(); }, 120 * 60));
+      hashes[night] = game::replay::StateHash(w.engine);
+      wonAt[night] = w.engine.time().frameCount;
+      scores[night] = w.mode->score();
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(wonAt[0], wonAt[1]);
+    EXPECT_EQ(scores[0], scores[1]);
   }
 }
 

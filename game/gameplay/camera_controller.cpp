@@ -2,6 +2,7 @@
 
 #include "gameplay/game_controller.h"
 #include "challenge/challenge_game_controller.h"
+#include "look/day_night.h"
 #include "screens/settings_keys.h"
 
 namespace game {
@@ -27,7 +28,7 @@ void CameraControllerT<M>::ShowLook(bool night) {
 template <Mode M>
 void CameraControllerT<M>::switchTo(bool night) {
   ShowLook(night);
-  engine().settings().SetString(keys::EnvironmentMode, night ? "Night" : "Morning");
+  engine().settings().SetString(keys::EnvironmentMode, night ? day_night::kNight : day_night::kMorning);
 }
 
 template <Mode M>

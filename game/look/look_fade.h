@@ -3,6 +3,8 @@
 // only; the look itself switches at once, as the rules set it.
 #pragma once
 
+#include "scenes/palette.h"
+
 #include <engine/engine.h>
 #include <engine/render.h>
 
@@ -11,7 +13,7 @@ namespace game {
 class LookFade : public engine::Component {
  public:
   float seconds = 0.45f;                      // unscaled
-  engine::Color32 nightSky{70, 56, 120, 255};  // the sky box's colour, roughly, at eye height
+  engine::Color32 nightSky = palette::NightSky;
   const char* typeName() const override { return "LookFade"; }
 
  protected:

@@ -9,6 +9,7 @@
 #include "gameplay/mode_types.h"
 #include "scenes/palette.h"
 #include "scenes/run_panels.h"
+#include "scenes/scene_look.h"
 #include "scenes/survivors.h"
 #include "scenes/templates.h"
 #include "scenes/ui_builder.h"
@@ -47,15 +48,14 @@ using ui::Place;
 // The camera controller places the object it sits on; the lens below it carries the scene's
 // roll, so the controller's placement never undoes it.
 template <Mode M>
-void buildCamera(engine::Engine& e, const ChallengeSceneDef& def) {
+void buildCamera(engine::Engine& e, const ChallengeSceneDef& def, const SceneLook& look) {
   engine::GameObject& rig = e.CreateObject(challenge_paths::Camera);
   engine::GameObject& lensObj = e.CreateObject("Lens", &rig);
   lensObj.transform().setLocalEulerAngles(engine::Vec3(0.0f, 0.0f, def.cameraRollDegrees));
   auto& lens = lensObj.AddComponent<engine::Camera>();
   lens.fieldOfView = 60.0f;
   lens.farPlane = 120.0f;
-  lens.clearFlags = engine::ClearMode::SolidColor;
-  lens.backgroundColor = def.sky;
+  ShowSky(lens, look);
   rig.AddComponent<typename ModeTypes<M>::Camera>().mainCamera = &rig;
 }
 
@@ -78,36 +78,38 @@ engine::GameObject& handMarker(engine::Engine& e, engine::GameObject& screen, co
 }
 
 template <Mode M>
-engine::GameObject& buildStartScreen(engine::Engine& e, engine::GameObject& canvas, const ChallengeSceneDef& def) {
+engine::GameObject& buildStartScreen(engine::Engine& e, engine::GameObject& canvas, const ChallengeSceneDef& def,
+                                     const SceneLook& look) {
   engine::GameObject& start = ui::Panel(e, canvas, "StartScreen");
   auto& screen = start.AddComponent<ChallengeFirstScreenControllerT<M>>();
   // Under the HUD's score, on a card that keeps the words readable over the stairs.
-  engine::GameObject& card = ui::Box(e, start, "Card", Place{{960, 400}, kTop, {0, -540}}, {255, 255, 255, 200}, 60);
-  ui::Text(e, card, "Title", Place{{920, 150}, kTop, {0, -100}}, def.title, 92, pal::TextDark);
+  engine::GameObject& card = ui::Box(e, start, "Card", Place{{960, 400}, kTop, {0, -540}}, look.card, 60);
+  ui::Text(e, card, "Title", Place{{920, 150}, kTop, {0, -100}}, def.title, 92, look.cardInk);
   ui::Text(e, card, "Level", Place{{920, 100}, kTop, {0, -220}}, levelCaption<M>(), 72, pal::Accent);
-  ui::Text(e, card, "Rule", Place{{920, 80}, kTop, {0, -320}}, def.hint, 54, pal::TextDark);
+  ui::Text(e, card, "Rule", Place{{920, 80}, kTop, {0, -320}}, def.hint, 54, look.cardInk);
   screen.game_startBtn = &ui::Button(e, start, "PlayButton", Place{{540, 190}, kCentre, {0, -260}}, pal::Accent, "Icon_Play",
                                      "PLAY", 80, &ui::AddPop<M>);
   screen.startPosition = &handMarker(e, start, "HandStart", -260);
   screen.destination = &handMarker(e, start, "HandEnd", 260);
   screen.handImage = &ui::Sprite(e, start, "Hand", Place{{170, 170}, kBottom, {-260, 640}}, "Icon_Hand");
-  ui::OnSky(ui::Text(e, start, "Hint", Place{{800, 80}, kBottom, {0, 500}}, "Drag to steer", 52, pal::TextDark));
+  ui::OnSky(ui::Text(e, start, "Hint", Place{{800, 80}, kBottom, {0, 500}}, "Drag to steer", 52, look.ink));
   return start;
 }
 
 // Shown from the start, under the start screen: the challenge controller holds no HUD.
 template <Mode M>
-void buildHud(engine::Engine& e, engine::GameObject& canvas) {
+void buildHud(engine::Engine& e, engine::GameObject& canvas, const SceneLook& look) {
   engine::GameObject& hud = ui::Panel(e, canvas, "GamePlay");
   auto& mirror = hud.AddComponent<GamePlayScreenControllerT<M>>();
-  mirror.scoreText = &ui::OnSky(ui::Text(e, hud, "Score", Place{{700, 220}, kTop, {0, -220}}, "0", 170, pal::TextDark));
+  mirror.scoreText = &ui::OnSky(ui::Text(e, hud, "Score", Place{{700, 220}, kTop, {0, -220}}, "0", 170, look.ink));
   mirror.scoreText->gameObject().template AddComponent<ScorePop>();
   mirror.gemsText = &ui::CounterCard(e, hud, "GemsCard", "Gems", Place{{300, 110}, kTopRight, {-190, -110}}, "Icon_Diamond", "0");
 }
 
-// The banner starts small so that showing it pops it to full size.
+// The banner starts small so that showing it pops it to full size. The dim lies over the
+// HUD too, so it is light enough for the run's score to read through it.
 engine::GameObject& buildResult(engine::Engine& e, engine::GameObject& canvas) {
-  engine::GameObject& result = ui::Panel(e, canvas, "Result", pal::PanelDim, true);
+  engine::GameObject& result = ui::Panel(e, canvas, "Result", pal::ResultDim, true);
   ui::Box(e, result, "Card", Place{{940, 360}, kCentre, {0, 120}}, pal::Card, 80);
   engine::Label& banner = ui::Text(e, result, "Banner", Place{{900, 200}, kCentre, {0, 120}}, "", 66, pal::Accent);
   banner.transform().setLocalScale(engine::Vec3(0.2f));
@@ -122,11 +124,12 @@ template <Mode M>
 void BuildChallengeScene(engine::Engine& e) {
   EnsureSurvivors(e);
   const ChallengeSceneDef& def = ChallengeSceneOf<M>();
-  buildCamera<M>(e, def);
+  const SceneLook look = StoredLook(e, looks::Challenge(def.sky));
+  buildCamera<M>(e, def, look);
 
   engine::GameObject& canvas = ui::Canvas(e, "Canvas");
-  buildHud<M>(e, canvas);
-  engine::GameObject& start = buildStartScreen<M>(e, canvas, def);
+  buildHud<M>(e, canvas, look);
+  engine::GameObject& start = buildStartScreen<M>(e, canvas, def, look);
   engine::GameObject& result = buildResult(e, canvas);
   const GameOverUi over = BuildGameOverPanel(e, canvas, &ui::AddPop<M>);
   AttachGameOverScreen<M>(over);

@@ -30,7 +30,7 @@ inline constexpr const char* QuitPopup = "Canvas/QuitPopup";
 struct ChallengeSceneDef {
   const char* title;             // the start screen's headline
   const char* hint;              // the rule in one line, under the level's number
-  engine::Color32 sky;           // the camera's clear colour
+  engine::Color32 sky;           // the camera's clear colour by day (the night look is shared)
   float cameraRollDegrees = 0;   // about the view axis; 180 shows the climb upside down
 };
 

@@ -4,6 +4,7 @@
 #include "challenge/level_selection.h"
 #include "challenge/levels.h"
 #include "scenes/palette.h"
+#include "scenes/scene_look.h"
 #include "scenes/survivors.h"
 #include "scenes/ui_builder.h"
 
@@ -39,9 +40,9 @@ constexpr std::array<engine::Color32, 4> kSectionColours{{
 
 float sectionHeight(int rows) { return kTitleBand + rows * kButton + (rows - 1) * kRowGap + kSectionPad; }
 
-void buildTopBar(engine::Engine& e, engine::GameObject& menu, LevelCont& cont) {
+void buildTopBar(engine::Engine& e, engine::GameObject& menu, LevelCont& cont, const SceneLook& look) {
   cont.backBtn = &ui::Button(e, menu, "Back", Place{{140, 140}, kTopLeft, {110, -110}}, palette::IconButton, "Icon_Back");
-  ui::Text(e, menu, "Title", Place{{520, 140}, kTop, {0, -110}}, "LEVELS", 88, palette::TextLight);
+  ui::Text(e, menu, "Title", Place{{520, 140}, kTop, {0, -110}}, "LEVELS", 88, look.ink);
   cont.diamonBalance = &ui::CounterCard(e, menu, "Balance", "Gems", Place{{280, 100}, kTopRight, {-180, -110}}, "Icon_Diamond", "0");
 }
 
@@ -61,14 +62,14 @@ void buildLevel(engine::Engine& e, engine::GameObject& section, const levels::Le
 }
 
 void buildSection(engine::Engine& e, engine::GameObject& menu, const levels::LevelMode& mode, float centreY,
-                  engine::Color32 colour) {
+                  engine::Color32 colour, const SceneLook& look) {
   const int count = static_cast<int>(mode.lengths.size());
   const int rows = (count + kColumns - 1) / kColumns;
   const float height = sectionHeight(rows);
   engine::GameObject& section = ui::Box(e, menu, std::string(mode.name), Place{{kSectionWidth, height}, kCentre, {0, centreY}},
-                                        {255, 255, 255, 30}, 48);
+                                        look.card, 48);
   ui::Text(e, section, "Title", Place{{kSectionWidth - 80, kTitleBand}, kTopLeft, {kSectionWidth * 0.5f, -kTitleBand * 0.5f + 4}},
-           std::string(mode.name), 54, palette::TextLight);
+           std::string(mode.name), 54, look.cardInk);
   const float rowWidth = kColumns * kButton + (kColumns - 1) * kColumnGap;
   for (int i = 0; i < count; ++i) {
     const int row = i / kColumns, column = i % kColumns;
@@ -79,7 +80,7 @@ void buildSection(engine::Engine& e, engine::GameObject& menu, const levels::Lev
 }
 
 // The sections stacked as one block, centred in the canvas below the top bar.
-void buildSections(engine::Engine& e, engine::GameObject& menu) {
+void buildSections(engine::Engine& e, engine::GameObject& menu, const SceneLook& look) {
   const auto modes = levels::Modes();
   float total = 0;
   for (const auto& mode : modes) total += sectionHeight((static_cast<int>(mode.lengths.size()) + kColumns - 1) / kColumns);
@@ -87,7 +88,7 @@ void buildSections(engine::Engine& e, engine::GameObject& menu) {
   float top = (total - kTopBar) * 0.5f;  // the block's top edge, from the canvas centre
   for (std::size_t i = 0; i < modes.size(); ++i) {
     const float height = sectionHeight((static_cast<int>(modes[i].lengths.size()) + kColumns - 1) / kColumns);
-    buildSection(e, menu, modes[i], top - height * 0.5f, kSectionColours[i % kSectionColours.size()]);
+    buildSection(e, menu, modes[i], top - height * 0.5f, kSectionColours[i % kSectionColours.size()], look);
     top -= height + kSectionGap;
   }
 }
@@ -96,15 +97,14 @@ void buildSections(engine::Engine& e, engine::GameObject& menu) {
 
 void BuildLevelMenuScene(engine::Engine& e) {
   EnsureSurvivors(e);
-  auto& camera = e.CreateObject(level_menu_paths::Camera).AddComponent<engine::Camera>();
-  camera.clearFlags = engine::ClearMode::SolidColor;
-  camera.backgroundColor = palette::MenuBackdrop;
+  const SceneLook look = StoredLook(e, looks::kMenu);
+  ShowSky(e.CreateObject(level_menu_paths::Camera).AddComponent<engine::Camera>(), look);
 
   engine::GameObject& canvas = ui::Canvas(e, level_menu_paths::Canvas);
   engine::GameObject& menu = ui::Panel(e, canvas, "LevelMenu");
   auto& cont = menu.AddComponent<LevelCont>();
-  buildTopBar(e, menu, cont);
-  buildSections(e, menu);
+  buildTopBar(e, menu, cont, look);
+  buildSections(e, menu, look);
 }
 
 }  // namespace game::scenes

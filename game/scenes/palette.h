@@ -18,10 +18,15 @@ inline constexpr Color32 Diamond{64, 224, 255, 255};
 inline constexpr Color32 Ball{255, 255, 255, 255};
 inline constexpr Color32 Debris{255, 120, 120, 255};
 inline constexpr Color32 DaySky{255, 226, 205, 255};       // the solid colour of the day look
+inline constexpr Color32 NightSky{70, 56, 120, 255};       // the sky box's colour, roughly, at eye height
 inline constexpr Color32 PointLabel{255, 255, 255, 255};
 
 inline constexpr Color32 MenuBackdrop{38, 30, 96, 255};   // deep violet behind the splash and the level menu
 inline constexpr Color32 PanelDim{20, 16, 48, 170};
+// Under a challenge's banner: lighter, so the run's score above the card still reads through it.
+inline constexpr Color32 ResultDim{20, 16, 48, 100};
+inline constexpr Color32 StartCard{255, 255, 255, 200};  // the challenge start card, by day
+inline constexpr Color32 NightCard{30, 24, 72, 210};     // and at night
 inline constexpr Color32 Card{255, 255, 255, 255};
 inline constexpr Color32 Accent{255, 94, 125, 255};
 inline constexpr Color32 AccentAlt{88, 86, 214, 255};

@@ -3,6 +3,7 @@
 #include "challenge/level_cont.h"
 #include "scenes/assets/assets.h"
 #include "scenes/palette.h"
+#include "scenes/scene_look.h"
 #include "scenes/survivors.h"
 #include "scenes/ui_builder.h"
 #include "skins/ball_selection_controller.h"
@@ -23,7 +24,6 @@ constexpr float kColumnGap = 26;
 constexpr float kRowGap = 22;
 constexpr float kGridTop = 560;      // from the canvas top: the top bar and the preview above
 constexpr float kFaceBall = 168;     // a tile's ball, locked or not
-constexpr engine::Color32 kTileColour{255, 255, 255, 30};
 constexpr engine::Color32 kLockedTint{104, 100, 140, 255};  // a locked ball, dimmed
 constexpr engine::Color32 kChosen{255, 206, 60, 255};
 constexpr const char* kCamera = "Shop Camera";
@@ -42,6 +42,7 @@ std::string suffix(const std::string& texture) {
 }
 
 struct ShopParts {
+  SceneLook look;
   engine::Label* balance = nullptr;
   engine::GameObject* diamond = nullptr;
   std::shared_ptr<engine::Material> ballMat;
@@ -50,7 +51,7 @@ struct ShopParts {
 
 void buildTopBar(engine::Engine& e, engine::GameObject& shop, LevelCont& cont, ShopParts& parts) {
   cont.backBtn = &ui::Button(e, shop, "Back", Place{{140, 140}, kTopLeft, {110, -110}}, palette::IconButton, "Icon_Back");
-  ui::Text(e, shop, "Title", Place{{520, 140}, kTop, {0, -110}}, "SKINS", 88, palette::TextLight);
+  ui::Text(e, shop, "Title", Place{{520, 140}, kTop, {0, -110}}, "SKINS", 88, parts.look.ink);
   cont.diamonBalance = &ui::CounterCard(e, shop, "Balance", "Gems", Place{{280, 100}, kTopRight, {-180, -110}}, "Icon_Diamond", "0");
   parts.balance = cont.diamonBalance;
   parts.diamond = shop.Find("Balance/Icon");
@@ -95,7 +96,7 @@ engine::GameObject& indicator(engine::Engine& e, engine::GameObject& tile, const
 
 void buildTile(engine::Engine& e, engine::GameObject& grid, const std::string& texture, bool free, const Place& place,
                const ShopParts& parts, BallSelectionController& shop) {
-  engine::GameObject& tile = ui::Box(e, grid, SkinKey(texture), place, kTileColour, 40);
+  engine::GameObject& tile = ui::Box(e, grid, SkinKey(texture), place, parts.look.card, 40);
   auto& unlock = tile.AddComponent<UnlockBall>();
   unlock.lockBall = &lockedFace(e, tile, texture);
   unlock.unLockBall = &unlockedFace(e, tile, texture);
@@ -137,13 +138,13 @@ std::string IndicatorPath(const std::string& texture) { return TilePath(texture)
 void BuildSkinShopScene(engine::Engine& e) {
   EnsureSurvivors(e);
   auto& camera = e.CreateObject(kCamera).AddComponent<engine::Camera>();
-  camera.clearFlags = engine::ClearMode::SolidColor;
-  camera.backgroundColor = palette::MenuBackdrop;
+  ShopParts parts;
+  parts.look = StoredLook(e, looks::kMenu);
+  ShowSky(camera, parts.look);
   camera.fog = false;
   camera.fieldOfView = kPreviewFieldOfView;
 
   // The shop shows every skin: here, and not at launch, they are painted.
-  ShopParts parts;
   parts.textures = assets::PaintAllSkins(e.assets());
   parts.ballMat = e.assets().FindMaterial(assets::kBallMaterial);
   buildPreview(e, parts);

@@ -4,6 +4,7 @@
 #include "gameplay/ball_script_test.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/game_controller.h"
+#include "look/day_night.h"
 #include "scenes/scene_index.h"
 #include "screens/hand_hint.h"
 #include "screens/settings_keys.h"
@@ -27,7 +28,7 @@ void FirstScreenController::restoreLook() {
   engine::Settings& store = engine().settings();
   auto* look = CameraController::_instance;
   if (!store.HasKey(keys::EnvironmentMode) || !look) return;
-  look->ShowLook(store.GetString(keys::EnvironmentMode) == "Night");
+  look->ShowLook(day_night::NightStored(store));
 }
 
 void FirstScreenController::onStart() {
