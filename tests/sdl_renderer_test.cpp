@@ -376,8 +376,12 @@ TEST_F(RendererTest, DrawCallsCountOneInstancedDrawPerBatchAndOnePerUiTexture) {
   list.ui.push_back(UiRect({10, 10, 100, 40}, {255, 255, 255, 255}, 10));
   list.ui.push_back(UiText({10, 10, 100, 40}, "12", 30, TextAlign::Center));
   Draw();
-  EXPECT_EQ(renderer().stats().drawCalls, 3);  // boxes, sphere; rect and text share the atlas draw
+  // Boxes, sphere, and the edge blend's lines of each; rect and text share the atlas draw.
+  EXPECT_EQ(renderer().stats().drawCalls, 5);
   EXPECT_EQ(renderer().stats().meshInstances, 11);
+  renderer().style().edgeBlend = false;
+  Draw();
+  EXPECT_EQ(renderer().stats().drawCalls, 3);
 }
 
 // ---- batching (no GL) ----
