@@ -228,16 +228,19 @@ int RunOnScreen(LaunchOptions& o, Session& s, FrameWatch& watch, const Hook& hoo
     opts.frames = o.frames.value_or(120);
     if (o.size) opts.width = o.size->width, opts.height = o.size->height;
     opts.fontPath = o.font;
+    opts.edgeBlend = o.edgeBlend;
     eng.Start(o.scene, kDefaultFrameTime);
     return platform::sdl::RenderScreenshot(eng, opts, hook);
   }
   if (o.benchmarkRender) {
     const PixelSize size = o.size.value_or(PixelSize{720, 1280});
     eng.Start(o.scene == game::kLaunchScene ? game::scenes::kMainScene : o.scene, kDefaultFrameTime);
-    return platform::sdl::BenchmarkRender(eng, o.frames.value_or(600), size.width, size.height, hook);
+    return platform::sdl::BenchmarkRender(eng, o.frames.value_or(600), size.width, size.height, hook,
+                                          platform::sdl::kDefaultSamples, o.edgeBlend);
   }
   platform::sdl::WindowOptions opts;
   opts.fullscreen = o.fullscreen;
+  opts.edgeBlend = o.edgeBlend;
   opts.fontPath = o.font;
   opts.fontCacheDir = DataDirectory(o);  // the glyph atlas is kept beside the store
   opts.audio = s.sdlAudio.get();

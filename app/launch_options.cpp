@@ -109,6 +109,8 @@ void AddModes(CLI::App& cli, LaunchOptions& o) {
       ->expected(0, 1)
       ->type_name("TARGET");
   cli.add_flag(flags::Fullscreen, o.fullscreen, "Open the window full screen");
+  cli.add_flag_callback(flags::NoEdgeBlend, [&o] { o.edgeBlend = false; },
+                        "Draw the 3D scene's edges as rasterised, without the edge blend (window, screenshot, benchmark)");
   cli.add_option(flags::DataDir, o.dataDir, "Directory of the stored settings (default: $XDG_DATA_HOME/skystep)");
   cli.add_option(flags::Font, o.font, "TrueType font for the UI (default: DejaVu Sans Bold)");
 }

@@ -28,6 +28,7 @@ inline constexpr const char* Scene = "--scene";
 inline constexpr const char* BenchmarkRender = "--benchmark-render";
 inline constexpr const char* BenchmarkStartup = "--benchmark-startup";
 inline constexpr const char* Fullscreen = "--fullscreen";
+inline constexpr const char* NoEdgeBlend = "--no-edge-blend";
 inline constexpr const char* Font = "--font";
 inline constexpr const char* StoreLink = "--store-link";
 inline constexpr const char* AdAppId = "--ad-app-id";
@@ -72,6 +73,7 @@ struct LaunchOptions {
 
   bool autoplay = false;
   bool fullscreen = false;
+  bool edgeBlend = true;  // the window and offscreen renders smooth the 3D scene's edges
   std::optional<int> frames;      // 1..kMaxFrames
   std::optional<double> seconds;  // > 0, at most kMaxFrames frames at kFramesPerSecond
   std::optional<std::uint64_t> seed;  // empty: drawn from the system's entropy at launch

@@ -127,6 +127,10 @@ TEST(LaunchOptionsTest, ValuesInRangeArriveAsGiven) {
   EXPECT_EQ(o.adFailureRate, 1.0);
   EXPECT_EQ(o.adLoadDelay, 0.0);
   EXPECT_EQ(o.adAutoClose, 3600.0);
+  EXPECT_TRUE(o.edgeBlend) << "on unless turned off";
+  const app::ParseResult plainEdges = Parse({"--screenshot", "a.png", "--no-edge-blend"});
+  ASSERT_TRUE(plainEdges.options) << plainEdges.error;
+  EXPECT_FALSE(plainEdges.options->edgeBlend);
 
   for (const char* target : {"window", "offscreen", "headless"}) {
     const app::ParseResult b = Parse({"--benchmark-startup", target});

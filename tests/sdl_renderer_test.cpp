@@ -10,6 +10,7 @@
 #include "engine/render_list.h"
 #include "gl/gl_renderer.h"
 #include "gl/mesh_batches.h"
+#include "gl/mesh_edges.h"
 #include "sdl/offscreen_context.h"
 #include "sdl/sdl_host.h"
 #include "gl_required.h"
@@ -376,8 +377,112 @@ TEST_F(RendererTest, DrawCallsCountOneInstancedDrawPerBatchAndOnePerUiTexture) {
   list.ui.push_back(UiRect({10, 10, 100, 40}, {255, 255, 255, 255}, 10));
   list.ui.push_back(UiText({10, 10, 100, 40}, "12", 30, TextAlign::Center));
   Draw();
-  EXPECT_EQ(renderer().stats().drawCalls, 3);  // boxes, sphere; rect and text share the atlas draw
+  // Boxes, sphere, and the edge blend's lines of each; rect and text share the atlas draw.
+  EXPECT_EQ(renderer().stats().drawCalls, 5);
   EXPECT_EQ(renderer().stats().meshInstances, 11);
+  renderer().style().edgeBlend = false;
+  Draw();
+  EXPECT_EQ(renderer().stats().drawCalls, 3);
+}
+
+// A red square turned 20 degrees on black: its slanted sides cross every row. Rasterised,
+// each pixel is red or black; with the edge blend, the pixel at the edge in most rows takes
+// a share of the other side, a colour on the way between the two. UI text drawn over the
+// scene is drawn after the blend and stays exactly as it is without it.
+TEST_F(RendererTest, TheEdgeBlendRampsSlantedEdgesAndLeavesTheUiAsDrawn) {
+  list.views.push_back(CameraView());
+  RenderList::MeshItem square = Mesh(Shape::Box, {0, 0, 6}, {3, 3, 1}, {230, 60, 50, 255});
+  square.model = glm::translate(Mat4(1.0f), Vec3(0, 0, 6)) * glm::rotate(Mat4(1.0f), glm::radians(20.0f), Vec3(0, 0, 1)) *
+                 glm::scale(Mat4(1.0f), Vec3(3, 3, 1));
+  list.meshes.push_back(square);
+  list.ui.push_back(UiText({10, 5, 180, 40}, "SCORE 12", 30, TextAlign::Center));  // above the square
+  // Rows through the square's middle: pixels neither black nor red, and whether they lie
+  // on the way from one to the other (red and green in the square's ratio).
+  struct Ramp {
+    int rowsWithRamp = 0, offTheWay = 0;
+  };
+  auto ramps = [](const Image& img) {
+    Ramp out;
+    for (int y = kH / 2 - 40; y < kH / 2 + 40; ++y) {
+      bool ramp = false;
+      for (int x = 0; x < kW; ++x) {
+        const Rgb c = img.at(x, y);
+        const bool background = c.r + c.g + c.b <= 6, red = Near(c, {230, 60, 50}, 4);
+        if (background || red) continue;
+        ramp = true;
+        const double share = c.r / 230.0;
+        if (std::abs(c.g - share * 60.0) > 4.0 || std::abs(c.b - share * 50.0) > 4.0) ++out.offTheWay;
+      }
+      out.rowsWithRamp += ramp ? 1 : 0;
+    }
+    return out;
+  };
+
+  renderer().style().edgeBlend = false;
+  const Image plain = Draw();
+  EXPECT_EQ(ramps(plain).rowsWithRamp, 0) << "rasterised edges have no colours in between";
+  renderer().style().edgeBlend = true;
+  const Image blended = Draw();
+  const Ramp r = ramps(blended);
+  EXPECT_GT(r.rowsWithRamp, 60) << "of 80 rows";
+  EXPECT_EQ(r.offTheWay, 0);
+  EXPECT_TRUE(Near(blended.at(kW / 2, kH / 2), {230, 60, 50}, 2)) << "inside, the square is as drawn";
+
+  const Image::Ink text = blended.ink(10, 5, 190, 45);
+  EXPECT_GT(text.count, 200);
+  for (int y = 0; y < 45; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Rgb a = plain.at(x, y), b = blended.at(x, y);
+      ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << "text pixel " << x << "," << y << " changed";
+    }
+}
+
+// The phone's multisampled target smooths edges itself: the blend adds no draws there.
+TEST_F(RendererTest, AMultisampledTargetDrawsNoEdgeBlend) {
+  std::string error;
+  std::unique_ptr<OffscreenContext> multisampled = OffscreenContext::Create(kW, kH, 4, error);
+  ASSERT_TRUE(multisampled) << error;
+  if (multisampled->samples() < 2) GTEST_SKIP() << "this GL offers no multisampling";
+  std::unique_ptr<GlRenderer> own = GlRenderer::Create({}, error);
+  ASSERT_TRUE(own) << error;
+  list.views.push_back(CameraView());
+  list.meshes.push_back(Mesh(Shape::Box, {0, 0, 6}, {3, 3, 1}, {230, 60, 50, 255}));
+  int draws[2] = {};
+  for (bool blend : {false, true}) {
+    own->style().edgeBlend = blend;
+    multisampled->BindTarget();
+    own->Draw(list, assets, kW, kH);
+    draws[blend] = own->stats().drawCalls;
+  }
+  multisampled->BindTarget();
+  own.reset();  // its GL objects go while its context is current
+  multisampled.reset();
+  EXPECT_EQ(draws[1], draws[0]);
+  EXPECT_EQ(draws[0], 1);
+}
+
+// ---- edges of the shapes (no GL) ----
+
+// Which edges the blend draws: a box's twelve creases (not its sides' diagonals), a quad's
+// four borders, a ball's smooth edges, and on a coin only the rims and the side, none down
+// in its sunken face.
+TEST(MeshEdgesTest, CreasesBordersAndOutlinesButNoFlatOrHollowEdges) {
+  using platform::gl::EdgeKind;
+  const struct {
+    Shape shape;
+    int edges;
+    EdgeKind kind;  // of them all, or Crease for a mix with smooth ones
+  } cases[] = {{Shape::Box, 12, EdgeKind::Crease}, {Shape::Quad, 4, EdgeKind::Border},
+               {Shape::BevelledBox, 48, EdgeKind::Crease}, {Shape::Sphere, 32 * 17 * 2 - 32, EdgeKind::Smooth}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.shape));
+    const auto edges = platform::gl::MeshEdges(platform::gl::MakeShape(c.shape), 20.0f);
+    ASSERT_EQ(edges.size(), static_cast<std::size_t>(c.edges) * 2);
+    for (const auto& v : edges) EXPECT_EQ(v.kind, static_cast<float>(c.kind));
+  }
+  const auto coin = platform::gl::MeshEdges(platform::gl::MakeCoin(28), 20.0f);
+  EXPECT_EQ(coin.size(), 28u * 3u * 2u);  // the side's 28 and the two rims' 28 each
+  for (const auto& v : coin) EXPECT_NEAR(std::abs(v.from[1] * v.to[1]), 0.25f, 1e-4f) << "an end off the rims";
 }
 
 // ---- batching (no GL) ----

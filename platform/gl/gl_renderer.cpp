@@ -1,5 +1,6 @@
 #include "gl/gl_renderer.h"
 
+#include "gl/edge_blend_pass.h"
 #include "gl/font_atlas.h"
 #include "gl/gl_shaders.h"
 #include "gl/mesh_pass.h"
@@ -42,6 +43,7 @@ void GlRenderer::init(std::unique_ptr<FontAtlas> font) {
   textures_ = std::make_unique<TextureCache>();
   meshes_ = MeshPass::Create();
   overlay_ = OverlayPass::Create(*font_);
+  edges_ = EdgeBlendPass::Create();
   makeSky();
 }
 
@@ -57,7 +59,7 @@ void GlRenderer::makeSky() {
 }
 
 bool GlRenderer::LinkAllPrograms(std::string& error) {
-  return meshes_->LinkAll(error) && overlay_->LinkAll(error) && sky_->program.Link(error);
+  return meshes_->LinkAll(error) && overlay_->LinkAll(error) && sky_->program.Link(error) && edges_->LinkAll(error);
 }
 
 void GlRenderer::Draw(const engine::RenderList& list, const engine::Assets& assets, int width, int height) {
@@ -68,12 +70,12 @@ void GlRenderer::Draw(const engine::RenderList& list, const engine::Assets& asse
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const auto& view : list.views) drawView(list, view, assets);
+  for (const auto& view : list.views) drawView(list, view, assets, width, height);
   overlay_->DrawUi(list.ui, assets, *textures_, width, height, stats_);
 }
 
 void GlRenderer::drawView(const engine::RenderList& list, const engine::RenderList::View& view,
-                          const engine::Assets& assets) {
+                          const engine::Assets& assets, int width, int height) {
   const ViewSetup setup = ViewSetup::From(view, style_);
   if (setup.skyBox) {
     glClear(GL_DEPTH_BUFFER_BIT);  // the sky paints every pixel the meshes leave
@@ -85,6 +87,11 @@ void GlRenderer::drawView(const engine::RenderList& list, const engine::RenderLi
   meshes_->DrawOpaque(setup, assets, *textures_, style_, stats_);
   // The sky goes after the opaque meshes, on the far plane, so it is only shaded where it shows.
   if (setup.skyBox) drawSky(setup);
+  // The opaque meshes' edges, over the sky; see-through meshes and labels are smooth already.
+  if (style_.edgeBlend && meshes_->HasOpaque() && edges_->Begin(setup, style_, width, height)) {
+    meshes_->DrawEdges(setup, assets, *textures_, style_, stats_);
+    edges_->End();
+  }
   meshes_->DrawTransparent(setup, assets, *textures_, style_, stats_);
   overlay_->DrawWorldText(setup, list.texts, style_, stats_);
 }

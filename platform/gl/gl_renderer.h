@@ -1,5 +1,6 @@
 // Draws an engine::RenderList with OpenGL ES 3.0 into the bound framebuffer: per view the
-// sky (or the solid clear), the instanced meshes and the world-space labels; then the UI.
+// sky (or the solid clear), the instanced meshes and the world-space labels; the scene's
+// edges smoothed (edge_blend_pass.h) where the framebuffer is not multisampled; then the UI.
 // The same code serves the desktop window, the offscreen paths and Android.
 #pragma once
 
@@ -13,6 +14,7 @@
 
 namespace platform::gl {
 
+class EdgeBlendPass;
 class FontAtlas;
 struct LoadedFont;
 class MeshPass;
@@ -39,7 +41,8 @@ class GlRenderer {
  private:
   GlRenderer();
   void init(std::unique_ptr<FontAtlas> font);
-  void drawView(const engine::RenderList& list, const engine::RenderList::View& view, const engine::Assets& assets);
+  void drawView(const engine::RenderList& list, const engine::RenderList::View& view, const engine::Assets& assets,
+                int width, int height);
   void makeSky();
   void drawSky(const ViewSetup& view);
 
@@ -49,6 +52,7 @@ class GlRenderer {
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<MeshPass> meshes_;
   std::unique_ptr<OverlayPass> overlay_;
+  std::unique_ptr<EdgeBlendPass> edges_;
   struct Sky;
   std::unique_ptr<Sky> sky_;
 };

@@ -294,4 +294,114 @@ void main() {
 }
 )";
 
+// The edge blend: the opaque meshes' edges drawn again as lines over the frame
+// (edge_blend_pass.h). A line knows where its edge lies to a fraction of a pixel and the
+// colour of the faces either side (lit and fogged as the mesh program lights them), so the
+// pixel nearest the edge in each row or column takes its share of the colour across the
+// edge, blended over what is there: no read of the frame, no texture but the mesh's own.
+// An edge shows where it is a crease or border between faces the eye sees, or the outline
+// between a face turned to the eye and one turned away; the rest fall off the screen. Past
+// an outline only the outer pixels blend (the colour beyond is not known to the line).
+const char* const kEdgeBlendVertex = SKY_COLOR_GLSL FOG_GLSL R"(
+layout(location = 0) in vec3 a_from;
+layout(location = 1) in vec3 a_to;
+layout(location = 2) in vec3 a_face1;
+layout(location = 11) in vec3 a_face2;
+layout(location = 13) in vec3 a_inside1;
+layout(location = 14) in vec2 a_uv;
+layout(location = 12) in vec2 a_endKind;  // which end (0, 1); Smooth 0, Crease 1, Border 2
+layout(location = 3) in vec4 i_model0;
+layout(location = 4) in vec4 i_model1;
+layout(location = 5) in vec4 i_model2;
+layout(location = 6) in vec4 i_model3;
+layout(location = 7) in vec4 i_normal0;  // w: 1 for unlit
+layout(location = 8) in vec4 i_normal1;
+layout(location = 9) in vec4 i_normal2;
+layout(location = 10) in vec4 i_color;
+uniform mat4 u_viewProj;
+uniform vec2 u_screen;  // pixels
+uniform vec3 u_toLight;
+uniform vec3 u_sunColor;
+uniform vec3 u_skyAmbient;
+uniform vec3 u_groundAmbient;
+flat out vec3 v_line;     // a x + b y + c: how far the edge lies from the pixel along the blend's axis
+flat out float v_sideA;   // the sign of that on side A: face 1's side of the line
+flat out vec4 v_acrossA;  // for pixels on side A: the colour beyond the edge (a texel's scale) and its weight
+flat out vec4 v_acrossB;  // and for pixels on side B
+out vec2 v_uv;
+out vec3 v_fog;           // added to the scaled texel: the fog's colour times its amount
+vec2 pixel(vec4 clip) { return (clip.xy / clip.w * 0.5 + 0.5) * u_screen; }
+vec3 lit(vec3 n) {
+  vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
+  return i_normal0.w > 0.5 ? vec3(1.0) : ambient + u_sunColor * max(dot(n, u_toLight), 0.0);
+}
+void main() {
+  mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
+  mat3 normals = mat3(i_normal0.xyz, i_normal1.xyz, i_normal2.xyz);
+  vec3 from = (model * vec4(a_from, 1.0)).xyz;
+  vec3 to = (model * vec4(a_to, 1.0)).xyz;
+  vec3 n1 = normalize(normals * a_face1), n2 = normalize(normals * a_face2);
+  vec3 toEye = u_eye - from;
+  bool seen1 = dot(n1, toEye) > 0.0, seen2 = dot(n2, toEye) > 0.0;
+  bool border = a_endKind.y > 1.5;
+  bool crease = seen1 && seen2 && a_endKind.y > 0.5 && !border;
+  vec4 clipFrom = u_viewProj * vec4(from, 1.0);
+  vec4 clipTo = u_viewProj * vec4(to, 1.0);
+  vec4 clipInside = u_viewProj * (model * vec4(a_inside1, 1.0));
+  if (!(border || crease || seen1 != seen2) || min(min(clipFrom.w, clipTo.w), clipInside.w) < 1e-3) {
+    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);  // off the screen: the line is clipped away
+    v_line = vec3(0.0);
+    v_sideA = 0.0;
+    v_acrossA = v_acrossB = vec4(0.0);
+    v_uv = vec2(0.0);
+    v_fog = vec3(0.0);
+    return;
+  }
+  vec2 p = pixel(clipFrom), d = pixel(clipTo) - p;
+  if (abs(d.x) >= abs(d.y)) {
+    float k = d.y / d.x;
+    v_line = vec3(k, -1.0, p.y - k * p.x);
+  } else {
+    float k = d.x / d.y;
+    v_line = vec3(-1.0, k, p.x - k * p.y);
+  }
+  vec2 inside = pixel(clipInside);
+  v_sideA = dot(v_line.xy, inside) + v_line.z >= 0.0 ? 1.0 : -1.0;
+  vec3 world = mix(from, to, a_endKind.x);
+  vec4 fog = fogAt(world);
+  vec3 color1 = i_color.rgb * lit(n1) * (1.0 - fog.a), color2 = i_color.rgb * lit(n2) * (1.0 - fog.a);
+  if (crease) {  // each side takes the other face's colour
+    v_acrossA = vec4(color2, 1.0);
+    v_acrossB = vec4(color1, 1.0);
+  } else {  // an outline (both faces fold to side A) or a border: the seen face's colour, outside it
+    v_acrossA = vec4(0.0);
+    v_acrossB = vec4(seen1 || border ? color1 : color2, 1.0);
+  }
+  v_uv = a_uv;
+  v_fog = fog.rgb * fog.a;
+  // A little towards the eye, so the line passes the depth test on the faces it borders
+  // (the picture does not move) and fails behind nearer shapes.
+  gl_Position = u_viewProj * vec4(mix(u_eye, world, 0.997), 1.0);
+}
+)";
+
+const char* const kEdgeBlendFragment = R"(
+uniform sampler2D u_texture;  // the mesh's
+flat in vec3 v_line;
+flat in float v_sideA;
+flat in vec4 v_acrossA;
+flat in vec4 v_acrossB;
+in vec2 v_uv;
+in vec3 v_fog;
+out vec4 o_color;
+void main() {
+  float away = dot(v_line.xy, gl_FragCoord.xy) + v_line.z;
+  // The share of the pixel beyond the edge: none a half pixel or more from it.
+  float share = max(0.5 - abs(away), 0.0);
+  vec4 across = away * v_sideA > 0.0 ? v_acrossA : v_acrossB;
+  vec3 color = texture(u_texture, v_uv).rgb * across.rgb + v_fog;
+  o_color = vec4(color, 1.0) * (across.a * share);  // premultiplied, over the frame
+}
+)";
+
 }  // namespace platform::gl::shaders

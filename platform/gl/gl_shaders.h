@@ -6,6 +6,8 @@ namespace platform::gl::shaders {
 // Attribute locations shared by the C++ side and the sources.
 enum MeshAttribute { kPosition = 0, kNormal = 1, kUv = 2, kModel0 = 3, kNormal0 = 7, kColor = 10 };
 enum UiAttribute { kUiPosition = 0, kUiUv = 1, kUiLocal = 2, kUiRect = 3, kUiColor = 4, kUiOutline = 5 };
+// The edge blend's lines (mesh_edges.h) read the mesh instance attributes too.
+enum EdgeAttribute { kEdgeFrom = 0, kEdgeTo = 1, kEdgeFace1 = 2, kEdgeFace2 = 11, kEdgeEndKind = 12, kEdgeInside1 = 13, kEdgeUv = 14 };
 enum WorldTextAttribute { kTextPosition = 0, kTextUv = 1, kTextColor = 2 };
 
 inline constexpr int kSkyColumns = 8, kSkyRows = 48;
@@ -21,5 +23,7 @@ extern const char* const kWorldTextVertex;
 extern const char* const kWorldTextFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+extern const char* const kEdgeBlendVertex;
+extern const char* const kEdgeBlendFragment;
 
 }  // namespace platform::gl::shaders

@@ -1,6 +1,7 @@
 #include "gl/mesh_pass.h"
 
 #include "gl/gl_shaders.h"
+#include "gl/mesh_edges.h"
 #include "gl/mesh_shapes.h"
 
 #include <glm/gtc/type_ptr.hpp>
@@ -20,6 +21,47 @@ const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>
 // Shiny shapes: the ball and the gems; stairs, obstacles and coins stay matte (a shiny coin
 // costs a program switch that the software rasteriser feels).
 bool shiny(engine::Shape s) { return s == engine::Shape::Sphere || s == engine::Shape::Gem; }
+
+constexpr float kCreaseDegrees = 20.0f;  // faces meeting at more than this shade apart
+
+// A vertex array over a shape's vertices and the given element buffer; instance
+// attributes are pointed at each batch's range when drawn.
+void attribute(GLuint location, GLint size, GLsizei stride, std::size_t offset) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, byteOffset(offset));
+}
+
+void enableInstanceAttributes() {
+  for (GLuint a = shaders::kModel0; a <= shaders::kColor; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+}
+
+void setUpVertexArray(GLuint vao, GLuint vertices, GLuint indices) {
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vertices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+  const GLsizei stride = sizeof(MeshVertex);
+  attribute(shaders::kPosition, 3, stride, offsetof(MeshVertex, position));
+  attribute(shaders::kNormal, 3, stride, offsetof(MeshVertex, normal));
+  attribute(shaders::kUv, 2, stride, offsetof(MeshVertex, uv));
+  enableInstanceAttributes();
+}
+
+void setUpEdgeArray(GLuint vao, GLuint vertices) {
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vertices);
+  const GLsizei stride = sizeof(EdgeVertex);
+  attribute(shaders::kEdgeFrom, 3, stride, offsetof(EdgeVertex, from));
+  attribute(shaders::kEdgeTo, 3, stride, offsetof(EdgeVertex, to));
+  attribute(shaders::kEdgeFace1, 3, stride, offsetof(EdgeVertex, face1));
+  attribute(shaders::kEdgeFace2, 3, stride, offsetof(EdgeVertex, face2));
+  attribute(shaders::kEdgeInside1, 3, stride, offsetof(EdgeVertex, inside1));
+  attribute(shaders::kEdgeUv, 2, stride, offsetof(EdgeVertex, uv));
+  attribute(shaders::kEdgeEndKind, 2, stride, offsetof(EdgeVertex, end));
+  enableInstanceAttributes();
+}
 
 }  // namespace
 
@@ -65,24 +107,20 @@ void MeshPass::buildShapes() {
     m.vertices = MakeBuffer();
     m.indices = MakeBuffer();
     m.indexCount = static_cast<GLsizei>(data.indices.size());
-    glBindVertexArray(m.vao.get());
     glBindBuffer(GL_ARRAY_BUFFER, m.vertices.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                  data.vertices.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.get());
+    setUpVertexArray(m.vao.get(), m.vertices.get(), m.indices.get());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
                  data.indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(MeshVertex);
-    glEnableVertexAttribArray(shaders::kPosition);
-    glVertexAttribPointer(shaders::kPosition, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(shaders::kNormal);
-    glVertexAttribPointer(shaders::kNormal, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(shaders::kUv);
-    glVertexAttribPointer(shaders::kUv, 2, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, uv)));
-    for (GLuint a = shaders::kModel0; a <= shaders::kColor; ++a) {
-      glEnableVertexAttribArray(a);
-      glVertexAttribDivisor(a, 1);
-    }
+    const std::vector<EdgeVertex> edges = MeshEdges(data, kCreaseDegrees);
+    m.edgeVao = MakeVertexArray();
+    m.edgeVertices = MakeBuffer();
+    m.edgeCount = static_cast<GLsizei>(edges.size());
+    glBindBuffer(GL_ARRAY_BUFFER, m.edgeVertices.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(edges.size() * sizeof(EdgeVertex)), edges.data(),
+                 GL_STATIC_DRAW);
+    setUpEdgeArray(m.edgeVao.get(), m.edgeVertices.get());
   }
   glBindVertexArray(0);
 }
@@ -143,8 +181,8 @@ void MeshPass::drawBatches(bool transparent, const ViewSetup& view, const engine
     glBindTexture(GL_TEXTURE_2D, texture);
     if (prog.textured >= 0) glUniform1i(prog.textured, textured ? 1 : 0);
     if (prog.specular >= 0) glUniform1f(prog.specular, style.specular);
-    bindInstances(batch);
     const ShapeMesh& mesh = shapes_[static_cast<std::size_t>(batch.shape)];
+    bindInstances(batch, mesh.vao.get());
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, batch.count);
     ++stats.drawCalls;
   }
@@ -172,9 +210,36 @@ MeshPass::Program* MeshPass::use(Cut cut, const ViewSetup& view, const RenderSty
   return &p;
 }
 
-void MeshPass::bindInstances(const MeshBatch& batch) {
-  const ShapeMesh& mesh = shapes_[static_cast<std::size_t>(batch.shape)];
-  glBindVertexArray(mesh.vao.get());
+int MeshPass::nearInstances(const MeshBatch& batch, const engine::Vec3& eye, float reach) const {
+  // An opaque batch runs near to far, so the near ones are a prefix of it.
+  int count = 0;
+  for (; count < batch.count; ++count) {
+    const float* model = batches_.instances[static_cast<std::size_t>(batch.first + count)].model;
+    const engine::Vec3 d = engine::Vec3(model[12], model[13], model[14]) - eye;
+    if (glm::dot(d, d) > reach * reach) break;
+  }
+  return count;
+}
+
+void MeshPass::DrawEdges(const ViewSetup& view, const engine::Assets& assets, TextureCache& textures,
+                         const RenderStyle& style, DrawStats& stats) {
+  current_ = kCuts;  // the edge blend's program is in use now
+  glActiveTexture(GL_TEXTURE0);
+  for (const MeshBatch& batch : batches_.batches) {
+    if (batch.transparent) continue;
+    const int near = nearInstances(batch, view.eye, style.edgeBlendReach);
+    if (near == 0) continue;
+    const ShapeMesh& mesh = shapes_[static_cast<std::size_t>(batch.shape)];
+    glBindTexture(GL_TEXTURE_2D, textures.Get(assets, batch.texture ? *batch.texture : std::string()));
+    bindInstances(batch, mesh.edgeVao.get());
+    glDrawArraysInstanced(GL_LINES, 0, mesh.edgeCount, near);
+    ++stats.drawCalls;
+  }
+  glBindVertexArray(0);
+}
+
+void MeshPass::bindInstances(const MeshBatch& batch, GLuint vao) {
+  glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.get());
   // ES 3.0 has no base instance, so the instance attributes point at the batch's range.
   const std::size_t base = static_cast<std::size_t>(batch.first) * sizeof(MeshInstance);

@@ -28,12 +28,22 @@ class MeshPass {
                   const RenderStyle& style, DrawStats& stats);
   void DrawTransparent(const ViewSetup& view, const engine::Assets& assets, TextureCache& textures,
                        const RenderStyle& style, DrawStats& stats);
+  // Between the two, with the edge blend begun (EdgeBlendPass::Begin): the opaque meshes'
+  // edges, one draw of lines per opaque batch.
+  // Meshes beyond style.edgeBlendReach are left out.
+  void DrawEdges(const ViewSetup& view, const engine::Assets& assets, TextureCache& textures, const RenderStyle& style,
+                 DrawStats& stats);
+  bool HasOpaque() const { return !batches_.batches.empty() && !batches_.batches.front().transparent; }
 
  private:
   struct ShapeMesh {
     GlVertexArray vao;
     GlBuffer vertices, indices;
     GLsizei indexCount = 0;
+    // For the edge blend: its edges as lines (mesh_edges.h).
+    GlVertexArray edgeVao;
+    GlBuffer edgeVertices;
+    GLsizei edgeCount = 0;
   };
   // One cut of the mesh program and its uniform locations (-1 where a cut has none).
   struct Program {
@@ -53,7 +63,8 @@ class MeshPass {
   Program* use(Cut cut, const ViewSetup& view, const RenderStyle& style);
   void drawBatches(bool transparent, const ViewSetup& view, const engine::Assets& assets, TextureCache& textures,
                    const RenderStyle& style, DrawStats& stats);
-  void bindInstances(const MeshBatch& batch);
+  void bindInstances(const MeshBatch& batch, GLuint vao);
+  int nearInstances(const MeshBatch& batch, const engine::Vec3& eye, float reach) const;  // of batch.count
 
   std::array<Program, kCuts> programs_;
   Cut current_ = kCuts;  // the program in use; kCuts: none yet

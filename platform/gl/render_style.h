@@ -29,6 +29,13 @@ struct RenderStyle {
   float fogStart = 10.0f;
   float fogEnd = 48.0f;
   float fogMax = 0.9f;
+
+  // Smooth the scene's edges with the edge blend (edge_blend_pass.h) where the target is
+  // not multisampled; off, a single-sampled target shows the stair-stepped edges as drawn.
+  bool edgeBlend = true;
+  // Meshes farther than this from the eye (world units, to their centre) keep their edges
+  // as drawn: small and fogged, they show no steps worth their lines' cost.
+  float edgeBlendReach = 26.0f;
 };
 
 }  // namespace platform::gl

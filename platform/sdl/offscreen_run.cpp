@@ -53,11 +53,12 @@ void stepEngine(engine::Engine& engine, int w, int h, const FrameHook& hook, eng
   engine::BuildRenderList(engine, w, h, list);
 }
 
-OffscreenResult renderFrames(engine::Engine& engine, int frames, int w, int h, int samples, const FrameHook& hook,
-                             const std::string& fontPath, std::vector<std::uint8_t>& rgbaOut) {
+OffscreenResult renderFrames(engine::Engine& engine, int frames, int w, int h, int samples, bool edgeBlend,
+                             const FrameHook& hook, const std::string& fontPath, std::vector<std::uint8_t>& rgbaOut) {
   Offscreen off;
   if (const OffscreenResult opened = openOffscreen(w, h, samples, fontPath, off); opened != OffscreenResult::Rendered)
     return opened;
+  off.renderer->style().edgeBlend = edgeBlend;
   engine::RenderList list;
   for (int i = 0; i < std::max(frames, 1); ++i) stepEngine(engine, w, h, hook, list);
   off.context->BindTarget();
@@ -77,12 +78,13 @@ double percentile(std::vector<double> values, double p) {
 
 OffscreenResult RenderFramesOffscreen(engine::Engine& engine, int frames, int w, int h, FrameHook hook,
                                       std::vector<std::uint8_t>& rgbaOut) {
-  return renderFrames(engine, frames, w, h, kDefaultSamples, hook, {}, rgbaOut);
+  return renderFrames(engine, frames, w, h, kDefaultSamples, true, hook, {}, rgbaOut);
 }
 
 int RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& opts, FrameHook hook) {
   std::vector<std::uint8_t> rgba;
-  switch (renderFrames(engine, opts.frames, opts.width, opts.height, opts.samples, hook, opts.fontPath, rgba)) {
+  switch (renderFrames(engine, opts.frames, opts.width, opts.height, opts.samples, opts.edgeBlend, hook, opts.fontPath,
+                       rgba)) {
     case OffscreenResult::Rendered: break;
     case OffscreenResult::NoContext: return kNoDisplay;
     case OffscreenResult::Failed: return 1;
@@ -95,11 +97,12 @@ int RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& opts, Fram
   return 0;
 }
 
-int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook hook, int samples) {
+int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook hook, int samples, bool edgeBlend) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point opening = Clock::now();
   Offscreen off;
   if (openOffscreen(w, h, samples, {}, off) != OffscreenResult::Rendered) return 1;
+  off.renderer->style().edgeBlend = edgeBlend;
   const auto msSince = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
   const double startupMs = msSince(opening);
   double firstFrameMs = 0.0;
@@ -122,9 +125,9 @@ int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook 
   const double totalS = std::chrono::duration<double>(Clock::now() - start).count();
   const double fps = frames > 0 && totalS > 0.0 ? frames / totalS : 0.0;
   std::printf("{\"fps\": %.1f, \"p99_ms\": %.2f, \"draw_calls\": %d, \"frames\": %d, \"width\": %d, \"height\": %d, "
-              "\"samples\": %d, \"startup_ms\": %.1f, \"first_frame_ms\": %.1f}\n",
+              "\"samples\": %d, \"edge_blend\": %s, \"startup_ms\": %.1f, \"first_frame_ms\": %.1f}\n",
               fps, percentile(frameMs, 0.99), off.renderer->stats().drawCalls, frames, w, h, off.context->samples(),
-              startupMs, firstFrameMs);
+              edgeBlend ? "true" : "false", startupMs, firstFrameMs);
   std::fflush(stdout);
   return 0;
 }

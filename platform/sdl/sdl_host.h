@@ -14,8 +14,9 @@
 namespace platform::sdl {
 
 // Multisampling of the window and the offscreen paths unless asked otherwise: none. On a
-// software rasteriser 4x samples halve the frame rate; the flat-shaded scene reads clean
-// without them. A phone GPU resolves 4x almost for free, so the Android build asks for it.
+// software rasteriser 4x samples halve the frame rate (2x costs a third); the renderer's edge
+// blend smooths the scene's edges for much less. A phone GPU resolves 4x almost for free, so
+// the Android build asks for it, and the edge blend stands aside there.
 #if defined(__ANDROID__)
 inline constexpr int kDefaultSamples = 4;
 #else
@@ -27,6 +28,7 @@ struct WindowOptions {
   bool fullscreen = false;
   bool vsync = true;
   int samples = kDefaultSamples;  // multisampling; 0 or 1: none; falls back to none if refused
+  bool edgeBlend = true;  // without multisampling, the renderer's edge blend smooths the 3D scene's edges
   std::string fontPath;  // empty: DejaVu Sans Bold from /usr/share/fonts/truetype/dejavu/
   std::string fontCacheDir;  // where the baked glyph atlas is kept between launches; empty: baked every time
   // Paused while the app is in the background (the SdlAudio the engine was given); optional.
@@ -56,6 +58,7 @@ struct ScreenshotOptions {
   int width = 1080, height = 1920;
   std::string fontPath;  // as WindowOptions::fontPath
   int samples = kDefaultSamples;  // as WindowOptions::samples
+  bool edgeBlend = true;          // as WindowOptions::edgeBlend
 };
 
 // Offscreen, without a display (EGL, no X): returns 0 when the PNG was written, kNoDisplay
@@ -73,16 +76,16 @@ enum class OffscreenResult {
 OffscreenResult RenderFramesOffscreen(engine::Engine& engine, int frames, int w, int h, FrameHook hook,
                                       std::vector<std::uint8_t>& rgbaOut);
 
-// Renders `frames` engine frames offscreen as fast as it can (with `samples` multisampling,
-// as the window asks for) and prints one JSON line:
+// Renders `frames` engine frames offscreen as fast as it can (with `samples` multisampling
+// and the edge blend as the window asks for) and prints one JSON line:
 // {"fps": ..., "p99_ms": ..., "draw_calls": ..., "frames": N, "width": w, "height": h,
-//  "samples": s, "startup_ms": ..., "first_frame_ms": ...}.
+//  "samples": s, "edge_blend": b, "startup_ms": ..., "first_frame_ms": ...}.
 // A frame is timed from the hook to the GPU finishing it; draw_calls is the last frame's;
 // startup_ms is the context and renderer creation (shaders, glyph atlas), first_frame_ms
 // that plus the first frame (the driver compiles shaders on first use) until it is done.
 // Returns 0 on success.
 int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook hook,
-                    int samples = kDefaultSamples);
+                    int samples = kDefaultSamples, bool edgeBlend = true);
 
 // Start-up timing (skystep --benchmark-startup): opens the window or the offscreen context,
 // makes the renderer (shaders, the font atlas baked meanwhile) and presents the first frame

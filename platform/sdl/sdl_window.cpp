@@ -248,6 +248,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& opts, FrameHook hook)
     std::fprintf(stderr, "window: renderer: %s\n", error.c_str());
     return 1;
   }
+  renderer->style().edgeBlend = opts.edgeBlend;
   Loop(engine, opts, std::move(hook), window, *renderer).Run();
   renderer.reset();  // GL objects go while the context is current
   return 0;

@@ -215,7 +215,7 @@ bool StartPage(engine::Engine& engine, PageOptions opts) {
   attrs.alpha = false;
   attrs.depth = true;
   attrs.stencil = false;
-  attrs.antialias = false;  // as the desktop window: the flat-shaded scene reads clean without
+  attrs.antialias = false;  // as the desktop window: the renderer's edge blend smooths the edges
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
   if (context <= 0) return fail("this browser offers no WebGL 2");
   emscripten_webgl_make_context_current(context);
