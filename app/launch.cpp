@@ -239,7 +239,7 @@ int RunOnScreen(LaunchOptions& o, Session& s, FrameWatch& watch, const Hook& hoo
   platform::sdl::WindowOptions opts;
   opts.fullscreen = o.fullscreen;
   opts.fontPath = o.font;
-  opts.fontCacheDir = DataDirectory(o);  // the glyph atlas is kept beside the store
+  opts.cacheDir = DataDirectory(o);  // the glyph atlas and the shader programs are kept beside the store
   opts.audio = s.sdlAudio.get();
   if (playback)  // the recorded play, frame by frame, at its own frame times (an honest attract mode)
     opts.playback = [&eng, playback](engine::InputFrame& input, float& frameTime) {

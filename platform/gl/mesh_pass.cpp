@@ -23,15 +23,15 @@ bool shiny(engine::Shape s) { return s == engine::Shape::Sphere || s == engine::
 
 }  // namespace
 
-std::unique_ptr<MeshPass> MeshPass::Create() {
+std::unique_ptr<MeshPass> MeshPass::Create(ProgramCache* cache) {
   std::unique_ptr<MeshPass> pass(new MeshPass());
-  pass->makePrograms();
+  pass->makePrograms(cache);
   pass->instanceBuffer_ = MakeBuffer();
   pass->buildShapes();
   return pass;
 }
 
-void MeshPass::makePrograms() {
+void MeshPass::makePrograms(ProgramCache* cache) {
   const char* defines[kCuts] = {shaders::kMeshFlatDefine, shaders::kMeshTexturedDefine, shaders::kMeshShinyDefine};
   for (int c = 0; c < kCuts; ++c) {
     Program& prog = programs_[static_cast<std::size_t>(c)];
@@ -47,7 +47,8 @@ void MeshPass::makePrograms() {
                                  prog.texture = glGetUniformLocation(p, "u_texture");
                                  prog.textured = glGetUniformLocation(p, "u_textured");
                                  prog.twoSided = glGetUniformLocation(p, "u_twoSided");
-                               });
+                               },
+                               cache);
   }
 }
 

@@ -18,8 +18,9 @@ namespace platform::gl {
 
 class MeshPass {
  public:
-  // The programs link when first drawn with (LinkAll links them now).
-  static std::unique_ptr<MeshPass> Create();
+  // The programs link when first drawn with (LinkAll links them now), through the cache
+  // when one is given.
+  static std::unique_ptr<MeshPass> Create(ProgramCache* cache = nullptr);
   bool LinkAll(std::string& error);
   // Groups and uploads the view's instances; then the opaque ones draw, then (after the
   // sky has filled the gaps) the see-through ones.
@@ -46,7 +47,7 @@ class MeshPass {
   enum Cut { kFlat, kTextured, kShiny, kCuts };
 
   MeshPass() = default;
-  void makePrograms();
+  void makePrograms(ProgramCache* cache);
   void buildShapes();
   void uploadInstances();
   // Null when the cut's program does not build.

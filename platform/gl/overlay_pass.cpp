@@ -27,26 +27,26 @@ void premultipliedBlending() {
 
 }  // namespace
 
-std::unique_ptr<OverlayPass> OverlayPass::Create(const FontAtlas& font) {
+std::unique_ptr<OverlayPass> OverlayPass::Create(const FontAtlas& font, ProgramCache* cache) {
   std::unique_ptr<OverlayPass> pass(new OverlayPass(font));
-  pass->init();
+  pass->init(cache);
   return pass;
 }
 
 bool OverlayPass::LinkAll(std::string& error) { return uiProgram_.Link(error) && textProgram_.Link(error); }
 
-void OverlayPass::init() {
+void OverlayPass::init(ProgramCache* cache) {
   uiProgram_ = LazyProgram(shaders::kUiVertex, shaders::kUiFragment, [this](GLuint p) {
     uiScreen_ = glGetUniformLocation(p, "u_screen");
     uiTexture_ = glGetUniformLocation(p, "u_texture");
     uiEdge_ = glGetUniformLocation(p, "u_edge");
-  });
+  }, cache);
   textProgram_ = LazyProgram(shaders::kWorldTextVertex, shaders::kWorldTextFragment, [this](GLuint p) {
     textSky_.Locate(p);
     textViewProj_ = glGetUniformLocation(p, "u_viewProj");
     textAtlas_ = glGetUniformLocation(p, "u_atlas");
     textEdge_ = glGetUniformLocation(p, "u_edge");
-  });
+  }, cache);
   uploadAtlas();
   quadIndices_ = MakeBuffer();
 

@@ -18,8 +18,9 @@ namespace platform::gl {
 
 class OverlayPass {
  public:
-  // The programs link when first drawn with (LinkAll links them now).
-  static std::unique_ptr<OverlayPass> Create(const FontAtlas& font);
+  // The programs link when first drawn with (LinkAll links them now), through the cache
+  // when one is given.
+  static std::unique_ptr<OverlayPass> Create(const FontAtlas& font, ProgramCache* cache = nullptr);
   bool LinkAll(std::string& error);
   void DrawWorldText(const ViewSetup& view, const std::vector<engine::RenderList::TextItem>& texts,
                      const RenderStyle& style, DrawStats& stats);
@@ -28,7 +29,7 @@ class OverlayPass {
 
  private:
   explicit OverlayPass(const FontAtlas& font) : font_(font) {}
-  void init();
+  void init(ProgramCache* cache);
   void uploadAtlas();
   void ensureQuadIndices(std::size_t quads);
 

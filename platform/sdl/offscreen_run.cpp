@@ -129,13 +129,13 @@ int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook 
   return 0;
 }
 
-bool TimeFirstOffscreenFrame(engine::Engine* engine, int startScene, int w, int h, const std::string& fontCacheDir,
+bool TimeFirstOffscreenFrame(engine::Engine* engine, int startScene, int w, int h, const std::string& cacheDir,
                              FirstFrameTimes& out) {
   using Clock = std::chrono::steady_clock;
   const auto msSince = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
   const Clock::time_point opening = Clock::now();
   std::future<gl::LoadedFont> font;
-  if (engine) font = gl::LoadFontInBackground({}, fontCacheDir);  // as openOffscreen: bakes while EGL starts
+  if (engine) font = gl::LoadFontInBackground({}, cacheDir);  // as openOffscreen: bakes while EGL starts
   std::string error;
   std::unique_ptr<OffscreenContext> context = OffscreenContext::Create(w, h, kDefaultSamples, error);
   if (!context) {
@@ -146,7 +146,7 @@ bool TimeFirstOffscreenFrame(engine::Engine* engine, int startScene, int w, int 
   const Clock::time_point contextReady = Clock::now();
   std::unique_ptr<gl::GlRenderer> renderer;
   if (engine) {
-    renderer = gl::GlRenderer::CreateWithFont(font.get(), error);
+    renderer = gl::GlRenderer::CreateWithFont(font.get(), error, cacheDir);
     if (!renderer) {
       std::fprintf(stderr, "offscreen: %s\n", error.c_str());
       return false;

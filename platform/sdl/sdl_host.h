@@ -28,7 +28,9 @@ struct WindowOptions {
   bool vsync = true;
   int samples = kDefaultSamples;  // multisampling; 0 or 1: none; falls back to none if refused
   std::string fontPath;  // empty: DejaVu Sans Bold from /usr/share/fonts/truetype/dejavu/
-  std::string fontCacheDir;  // where the baked glyph atlas is kept between launches; empty: baked every time
+  // Where the baked glyph atlas and the linked shader programs are kept between launches;
+  // empty: baked and compiled every time.
+  std::string cacheDir;
   // Paused while the app is in the background (the SdlAudio the engine was given); optional.
   engine::AudioBackend* audio = nullptr;
   // A recording played back: replaces each frame's input and frame time, after the hook.
@@ -94,9 +96,9 @@ struct FirstFrameTimes {
   double rendererMs = 0.0;  // shaders and the font atlas (0 for the bare context)
   double frameMs = 0.0;     // the scene built, one frame run, drawn and presented
 };
-// fontCacheDir: as WindowOptions::fontCacheDir.
-bool TimeFirstWindowFrame(engine::Engine* engine, int startScene, const std::string& fontCacheDir, FirstFrameTimes& out);
-bool TimeFirstOffscreenFrame(engine::Engine* engine, int startScene, int w, int h, const std::string& fontCacheDir,
+// cacheDir: as WindowOptions::cacheDir.
+bool TimeFirstWindowFrame(engine::Engine* engine, int startScene, const std::string& cacheDir, FirstFrameTimes& out);
+bool TimeFirstOffscreenFrame(engine::Engine* engine, int startScene, int w, int h, const std::string& cacheDir,
                              FirstFrameTimes& out);
 
 }  // namespace platform::sdl

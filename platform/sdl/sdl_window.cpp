@@ -233,7 +233,7 @@ class Loop {
 }  // namespace
 
 int RunWindow(engine::Engine& engine, const WindowOptions& opts, FrameHook hook) {
-  std::future<gl::LoadedFont> font = gl::LoadFontInBackground(opts.fontPath, opts.fontCacheDir);  // bakes while the window opens
+  std::future<gl::LoadedFont> font = gl::LoadFontInBackground(opts.fontPath, opts.cacheDir);  // bakes while the window opens
   setHints();
   VideoSubsystem video;
   if (!video.ok) {
@@ -243,7 +243,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& opts, FrameHook hook)
   GlWindow window;
   if (!openWindow(opts, window)) return kNoDisplay;
   std::string error;
-  std::unique_ptr<gl::GlRenderer> renderer = gl::GlRenderer::CreateWithFont(font.get(), error);
+  std::unique_ptr<gl::GlRenderer> renderer = gl::GlRenderer::CreateWithFont(font.get(), error, opts.cacheDir);
   if (!renderer) {
     std::fprintf(stderr, "window: renderer: %s\n", error.c_str());
     return 1;
@@ -253,12 +253,12 @@ int RunWindow(engine::Engine& engine, const WindowOptions& opts, FrameHook hook)
   return 0;
 }
 
-bool TimeFirstWindowFrame(engine::Engine* engine, int startScene, const std::string& fontCacheDir, FirstFrameTimes& out) {
+bool TimeFirstWindowFrame(engine::Engine* engine, int startScene, const std::string& cacheDir, FirstFrameTimes& out) {
   const double opening = secondsNow();
   WindowOptions opts;
-  opts.fontCacheDir = fontCacheDir;
+  opts.cacheDir = cacheDir;
   std::future<gl::LoadedFont> font;
-  if (engine) font = gl::LoadFontInBackground(opts.fontPath, opts.fontCacheDir);  // as RunWindow
+  if (engine) font = gl::LoadFontInBackground(opts.fontPath, opts.cacheDir);  // as RunWindow
   setHints();
   VideoSubsystem video;
   GlWindow window;
@@ -268,7 +268,7 @@ bool TimeFirstWindowFrame(engine::Engine* engine, int startScene, const std::str
   std::unique_ptr<gl::GlRenderer> renderer;
   if (engine) {
     std::string error;
-    renderer = gl::GlRenderer::CreateWithFont(font.get(), error);
+    renderer = gl::GlRenderer::CreateWithFont(font.get(), error, opts.cacheDir);
     if (!renderer) {
       std::fprintf(stderr, "window: renderer: %s\n", error.c_str());
       return false;
