@@ -121,17 +121,18 @@ TEST(AssetsLater, PaintsOnceOnFirstLookUpOrAhead) {
   }
 }
 
-// Released pixels come back on the next lookup, painted again in the same texture at the
-// same version; a texture that cannot be painted again keeps its pixels.
-TEST(AssetsLater, ReleasedPixelsArePaintedAgainOnTheNextLookUp) {
+// Taken pixels come back on the next lookup, painted again in the same texture at the same
+// version; a texture that cannot be painted again gives a copy and keeps its pixels.
+TEST(AssetsLater, TakenPixelsArePaintedAgainOnTheNextLookUp) {
   engine::Assets assets;
   assets.AddTexture({"Kept", 1, 1, {1, 2, 3, 4}});
   assets.AddTextureLater("Painted", [] { return Texture{"", 1, 1, {7, 7, 7, 7}}; });
   EXPECT_EQ(assets.TextureVersion("Painted"), 1u);
   EXPECT_EQ(assets.TextureVersion("Missing"), 0u);
   const Texture* painted = assets.FindTexture("Painted");
-  assets.ReleasePixels("Painted");
-  assets.ReleasePixels("Kept");
+  EXPECT_EQ(assets.TakePixels("Painted"), (std::vector<std::uint8_t>{7, 7, 7, 7}));
+  EXPECT_EQ(assets.TakePixels("Kept"), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+  EXPECT_TRUE(assets.TakePixels("Missing").empty());
   EXPECT_TRUE(painted->rgba.empty());
   EXPECT_EQ(assets.TextureVersion("Painted"), 1u);
   EXPECT_EQ(assets.FindTexture("Kept")->rgba, (std::vector<std::uint8_t>{1, 2, 3, 4}));

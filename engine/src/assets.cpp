@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace engine {
 
@@ -106,10 +107,11 @@ std::uint32_t Assets::TextureVersion(const std::string& name) const {
   return 0;
 }
 
-void Assets::ReleasePixels(const std::string& name) const {
-  auto it = textures_.find(name);
-  if (it == textures_.end() || !painters_.count(name)) return;
-  std::vector<std::uint8_t>().swap(it->second->rgba);
+std::vector<std::uint8_t> Assets::TakePixels(const std::string& name) const {
+  if (!FindTexture(name)) return {};  // painted now if need be, and kept in textures_
+  std::vector<std::uint8_t>& rgba = textures_.at(name)->rgba;
+  if (!painters_.count(name)) return rgba;
+  return std::exchange(rgba, {});
 }
 
 const std::map<std::string, std::unique_ptr<Texture>>& Assets::textures() const {

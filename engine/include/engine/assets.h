@@ -50,9 +50,10 @@ class Assets {
   const Texture* FindTexture(const std::string& name) const;
   // The version FindTexture would give, without painting anything; 0: no such texture.
   std::uint32_t TextureVersion(const std::string& name) const;
-  // Frees the pixels of a texture that can be painted again (one added later), once a
-  // renderer has its own copy; the next FindTexture paints them again. Others keep theirs.
-  void ReleasePixels(const std::string& name) const;
+  // The pixels of a texture, for a renderer to upload and keep: moved out of a texture that
+  // can be painted again (one added later), whose next FindTexture paints them again;
+  // copied from any other, which keeps its own. Empty for an unknown name.
+  std::vector<std::uint8_t> TakePixels(const std::string& name) const;
   const AudioClip* AddClip(AudioClip clip);
   const AudioClip* FindClip(const std::string& name) const;
   // Every texture, the later ones painted first.
