@@ -238,6 +238,7 @@ platform::sdl::WindowOptions WindowOptionsFor(const LaunchOptions& o) {
 int RunOnScreen(LaunchOptions& o, Session& s, FrameWatch& watch, const Hook& hook, game::replay::Playback* playback,
                 LaunchWindow& opened) {
   engine::Engine& eng = *s.engine;
+  if (Offscreen(o)) eng.assets().PaintAhead();  // these draw a later screen at once
   if (!o.screenshot.empty()) {
     platform::sdl::ScreenshotOptions opts;
     opts.path = o.screenshot;
@@ -254,8 +255,12 @@ int RunOnScreen(LaunchOptions& o, Session& s, FrameWatch& watch, const Hook& hoo
   }
   platform::sdl::WindowOptions opts = WindowOptionsFor(o);
   opts.audio = s.sdlAudio.get();
-  // The audio device opens once the player sees the first frame, not before it.
-  if (s.sdlAudio) opts.firstFramePresented = [&s] { s.sdlAudio->OpenInBackground(); };
+  // The audio device opens, and the sprites of later screens are painted, once the player
+  // sees the first frame, not before it.
+  opts.firstFramePresented = [&s] {
+    if (s.sdlAudio) s.sdlAudio->OpenInBackground();
+    s.engine->assets().PaintAhead();
+  };
   if (playback)  // the recorded play, frame by frame, at its own frame times (an honest attract mode)
     opts.playback = [&eng, playback](engine::InputFrame& input, float& frameTime) {
       return playback->Check(eng) && playback->Next(eng, input, frameTime);

@@ -121,6 +121,31 @@ TEST(AssetsLater, PaintsOnceOnFirstLookUpOrAhead) {
   }
 }
 
+// Painting ahead only the textures needed first leaves the others for a later call (or a
+// lookup); each is still painted once.
+TEST(AssetsLater, PaintingAheadByNameLeavesTheRestForLater) {
+  auto first = std::make_shared<std::atomic<int>>(0), rest = std::make_shared<std::atomic<int>>(0);
+  const auto painter = [](std::shared_ptr<std::atomic<int>> count) {
+    return [count] {
+      ++*count;
+      return Texture{"", 1, 1, {9, 9, 9, 255}};
+    };
+  };
+  engine::Assets assets;
+  assets.AddTextureLater("Logo", painter(first));
+  assets.AddTextureLater("Icon_A", painter(rest));
+  assets.AddTextureLater("Icon_B", painter(rest));
+  assets.PaintAhead({"Logo", "NotATexture"});
+  ASSERT_NE(assets.FindTexture("Logo"), nullptr);  // waits for its painter
+  EXPECT_EQ(*first, 1);
+  EXPECT_EQ(*rest, 0) << "painted before anyone asked";
+  assets.PaintAhead();
+  EXPECT_EQ(assets.FindTexture("Icon_A")->rgba[0], 9);
+  EXPECT_EQ(assets.FindTexture("Icon_B")->rgba[0], 9);
+  EXPECT_EQ(*first, 1);
+  EXPECT_EQ(*rest, 2);
+}
+
 // Taken pixels come back on the next lookup, painted again in the same texture at the same
 // version; a texture that cannot be painted again gives a copy and keeps its pixels.
 TEST(AssetsLater, TakenPixelsArePaintedAgainOnTheNextLookUp) {

@@ -12,6 +12,7 @@
 #include "gl/font_atlas.h"
 #include "sdl/frame_pacer.h"
 #include "sdl/input_collector.h"
+#include "sdl/sdl_audio.h"
 #include "audio/mixer.h"
 #include "gl/mip_chain.h"
 #include "gl/text_layout.h"
@@ -106,6 +107,33 @@ TEST(MixerTest, ClipsAtOtherRatesAreResampledAndTheVolumeRampsAndClamps) {
   for (std::size_t i = 1; i < out.size(); ++i) EXPECT_LE(out[i], out[i - 1]);
   out = MixFrames(loud, 8, 1);
   for (float v : out) EXPECT_FLOAT_EQ(v, 0.0f);
+}
+
+// ---- the audio device ----
+
+// The device opens after the first frame, on a thread of its own: what the game did before
+// then reaches it. SDL's dummy driver gives a device on any machine.
+TEST(SdlAudioTest, PlaysAndAPauseFromBeforeTheDeviceOpenedReachIt) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  engine::AudioClip hit{"hit", 22050, std::vector<float>(2205, 0.5f)}, coin{"coin", 44100, std::vector<float>(441, 0.2f)};
+  int ballSource = 0, coinSource = 0;
+  for (const bool pauseFirst : {false, true}) {
+    SCOPED_TRACE(pauseFirst);
+    platform::sdl::SdlAudio audio;
+    if (pauseFirst) audio.Pause(true);
+    audio.Play(&ballSource, coin, false);
+    audio.Play(&ballSource, hit, true);  // cuts the coin on the same source, as the mixer would
+    audio.Play(&coinSource, coin, true);
+    audio.SetListenerVolume(0.5f);
+    audio.OpenInBackground();
+    audio.FinishOpening();
+    ASSERT_TRUE(audio.isOpen()) << audio.error();
+    EXPECT_EQ(audio.playingVoices(), 2);
+    EXPECT_EQ(audio.paused(), pauseFirst);
+    audio.Pause(false);
+    EXPECT_FALSE(audio.paused());
+  }
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
 }
 
 // ---- input ----

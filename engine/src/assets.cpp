@@ -45,9 +45,10 @@ void Assets::AddTextureLater(std::string name, std::function<Texture()> paint) {
   later_.insert_or_assign(std::move(name), std::move(later));
 }
 
-void Assets::PaintAhead() {
+void Assets::PaintAhead(const std::vector<std::string>& names) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   // One thread (the browser page): each texture is painted when first looked up.
+  (void)names;
 #else
   struct Jobs {
     std::vector<std::packaged_task<Texture()>> tasks;
@@ -56,6 +57,7 @@ void Assets::PaintAhead() {
   auto jobs = std::make_shared<Jobs>();
   for (auto& [name, later] : later_) {
     if (later.ahead.valid()) continue;
+    if (!names.empty() && std::find(names.begin(), names.end(), name) == names.end()) continue;
     jobs->tasks.emplace_back(later.paint);  // a copy: this thread keeps its own
     later.ahead = jobs->tasks.back().get_future();
   }

@@ -97,6 +97,18 @@ void SdlAudio::Pause(bool paused) {
   if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
+int SdlAudio::playingVoices() {
+  if (!ready() || device_ == 0) return 0;
+  SDL_LockAudioDevice(device_);
+  const int voices = mixer_->playingVoices();
+  SDL_UnlockAudioDevice(device_);
+  return voices;
+}
+
+bool SdlAudio::paused() const {
+  return ready() && device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PAUSED;
+}
+
 void SdlAudio::callback(void* self, std::uint8_t* stream, int bytes) {
   auto* audio = static_cast<SdlAudio*>(self);
   const int frames = bytes / static_cast<int>(sizeof(float)) / audio->channels_;

@@ -35,6 +35,10 @@ class SdlAudio : public engine::AudioBackend {
 
   bool isOpen() const { return device_ != 0; }        // after FinishOpening
   const std::string& error() const { return error_; }  // why it is not open; after FinishOpening
+  // After FinishOpening, with the device open: the clips the mixer holds, and whether the
+  // device is paused.
+  int playingVoices();
+  bool paused() const;
 
   void Play(const void* source, const engine::AudioClip& clip, bool loop) override;
   void SetListenerVolume(float volume) override;

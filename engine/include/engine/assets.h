@@ -42,9 +42,10 @@ class Assets {
   // it (headless) never pays for its pixels. paint must be safe to run on another thread
   // (PaintAhead); the texture takes the name given here.
   void AddTextureLater(std::string name, std::function<Texture()> paint);
-  // Starts painting every texture still to paint on a few background threads; a lookup then
-  // waits for the one it asks for only. For front ends that will draw them soon.
-  void PaintAhead();
+  // Starts painting every texture still to paint (or only those of `names`, the ones needed
+  // first) on a few background threads; a lookup then waits for the one it asks for only.
+  // For front ends that will draw them soon; a later call takes on the rest.
+  void PaintAhead(const std::vector<std::string>& names = {});
   // Paints a later texture first if need be (on this thread, or waiting for PaintAhead's),
   // and paints again one whose pixels were released.
   const Texture* FindTexture(const std::string& name) const;
