@@ -92,7 +92,7 @@ void GlRenderer::drawView(const engine::RenderList& list, const engine::RenderLi
   // The sky goes after the opaque meshes, on the far plane, so it is only shaded where it shows.
   if (setup.skyBox) drawSky(setup);
   meshes_->DrawTransparent(setup, assets, *textures_, style_, stats_);
-  overlay_->DrawWorldText(setup, list.texts, style_, stats_);
+  meshes_->DrawLabels(setup, overlay_->WorldLabels(setup, list.texts), overlay_->atlas(), overlay_->edge(), style_, stats_);
 }
 
 void GlRenderer::drawSky(const ViewSetup& view) {

@@ -1,6 +1,8 @@
 // The lit, fogged, instanced meshes of one view: a vertex array per shape, one stream of
 // instances per frame, one instanced draw per batch, each with the cheapest of the three
-// mesh programs that draws it (flat, textured, shiny).
+// mesh programs that draws it (flat, textured, shiny); and the world-space labels, glyph
+// quads through the textured program's vertex shader (a software driver generates its
+// vertex pipeline per vertex shader, milliseconds at the first frame that shows both).
 #pragma once
 
 #include "engine/assets.h"
@@ -29,6 +31,10 @@ class MeshPass {
                   const RenderStyle& style, DrawStats& stats);
   void DrawTransparent(const ViewSetup& view, const engine::Assets& assets, TextureCache& textures,
                        const RenderStyle& style, DrawStats& stats);
+  // The view's labels, one instance per glyph (LabelGlyphs), from the atlas whose outline
+  // lies at distance value edge; blended, depth-tested, not written to depth.
+  void DrawLabels(const ViewSetup& view, const std::vector<MeshInstance>& glyphs, GLuint atlas, float edge,
+                  const RenderStyle& style, DrawStats& stats);
 
  private:
   struct ShapeMesh {
@@ -41,10 +47,10 @@ class MeshPass {
     LazyProgram program;
     SkyUniforms sky;
     GLint viewProj = -1, toLight = -1, sunColor = -1, skyAmbient = -1, groundAmbient = -1, specular = -1;
-    GLint texture = -1, textured = -1, twoSided = -1;
+    GLint texture = -1, textured = -1, twoSided = -1, edge = -1;
     bool ready = false;  // this frame's view uniforms are set
   };
-  enum Cut { kFlat, kTextured, kShiny, kCuts };
+  enum Cut { kFlat, kTextured, kShiny, kLabel, kCuts };
 
   MeshPass() = default;
   void makePrograms(ProgramCache* cache);
@@ -54,13 +60,14 @@ class MeshPass {
   Program* use(Cut cut, const ViewSetup& view, const RenderStyle& style);
   void drawBatches(bool transparent, const ViewSetup& view, const engine::Assets& assets, TextureCache& textures,
                    const RenderStyle& style, DrawStats& stats);
-  void bindInstances(const MeshBatch& batch);
+  // The shape's vertex array with the instance attributes at instances [first, ...) of buffer.
+  void bindInstances(engine::Shape shape, GLuint buffer, int first);
 
   std::array<Program, kCuts> programs_;
   Cut current_ = kCuts;  // the program in use; kCuts: none yet
   std::array<ShapeMesh, 7> shapes_;  // by engine::Shape
-  GlBuffer instanceBuffer_;
-  std::size_t instanceCapacity_ = 0;  // bytes
+  GlBuffer instanceBuffer_, labelBuffer_;
+  std::size_t instanceCapacity_ = 0, labelCapacity_ = 0;  // bytes
   MeshBatches batches_;
 };
 
