@@ -33,7 +33,7 @@ using platform::sdl::OffscreenContext;
 namespace {
 
 constexpr int kW = 64, kH = 64;
-constexpr int kPrograms = 6;  // three mesh cuts, the UI, the world labels, the sky
+constexpr int kPrograms = 6;  // the mesh cuts (flat, textured, shiny, labels), the UI, the sky
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
