@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -220,8 +221,25 @@ int RunControl(const LaunchOptions& o, Session& s, FrameWatch& watch, const Hook
 }
 
 #ifdef SKYSTEP_HAS_SDL
-int RunOnScreen(LaunchOptions& o, Session& s, FrameWatch& watch, const Hook& hook, game::replay::Playback* playback) {
+// A window of the launch's, or why it did not open.
+struct LaunchWindow {
+  std::unique_ptr<platform::sdl::GameWindow> window;
+  int failure = 0;
+};
+
+platform::sdl::WindowOptions WindowOptionsFor(const LaunchOptions& o) {
+  platform::sdl::WindowOptions opts;
+  opts.fullscreen = o.fullscreen;
+  opts.edgeBlend = o.edgeBlend;
+  opts.fontPath = o.font;
+  opts.cacheDir = DataDirectory(o);  // the glyph atlas and the shader programs are kept beside the store
+  return opts;
+}
+
+int RunOnScreen(LaunchOptions& o, Session& s, FrameWatch& watch, const Hook& hook, game::replay::Playback* playback,
+                LaunchWindow& opened) {
   engine::Engine& eng = *s.engine;
+  if (Offscreen(o)) eng.assets().PaintAhead();  // these draw a later screen at once
   if (!o.screenshot.empty()) {
     platform::sdl::ScreenshotOptions opts;
     opts.path = o.screenshot;
@@ -238,18 +256,22 @@ int RunOnScreen(LaunchOptions& o, Session& s, FrameWatch& watch, const Hook& hoo
     return platform::sdl::BenchmarkRender(eng, o.frames.value_or(600), size.width, size.height, hook,
                                           platform::sdl::kDefaultSamples, o.edgeBlend);
   }
-  platform::sdl::WindowOptions opts;
-  opts.fullscreen = o.fullscreen;
-  opts.edgeBlend = o.edgeBlend;
-  opts.fontPath = o.font;
-  opts.fontCacheDir = DataDirectory(o);  // the glyph atlas is kept beside the store
+  platform::sdl::WindowOptions opts = WindowOptionsFor(o);
   opts.audio = s.sdlAudio.get();
+  // The audio device opens, and the sprites of later screens are painted, once the player
+  // sees the first frame, not before it.
+  opts.firstFramePresented = [&s] {
+    if (s.sdlAudio) s.sdlAudio->OpenInBackground();
+    s.engine->assets().PaintAhead();
+  };
   if (playback)  // the recorded play, frame by frame, at its own frame times (an honest attract mode)
     opts.playback = [&eng, playback](engine::InputFrame& input, float& frameTime) {
       return playback->Check(eng) && playback->Next(eng, input, frameTime);
     };
   eng.Start(o.scene, o.frameTime.value_or(kDefaultFrameTime));
-  const int exitCode = platform::sdl::RunWindow(eng, opts, hook);
+  const int exitCode = opened.window ? opened.window->Run(eng, opts, hook) : opened.failure;
+  if (s.sdlAudio) s.sdlAudio->FinishOpening();  // SDL's subsystems start and stop without locks
+  opened.window.reset();
   watch.Finish(eng);
   if (playback && playback->divergence()) {
     std::cerr << "skystep: " << o.replay << ": " << *playback->divergence() << '\n';
@@ -288,7 +310,21 @@ int Launch(LaunchOptions o) {
   FallBackToHeadless(o);
   if (o.benchmarkRender) o.autoplay = true;  // the benchmark renders a run in play
   if (!o.seed) o.seed = EntropySeed();
-  Session s(o, recording ? &*recording : nullptr);
+  std::unique_ptr<Session> session;
+#ifdef SKYSTEP_HAS_SDL
+  LaunchWindow window;
+  if (Windowed(o)) {
+    // The window opens on this thread while the session is built on another: the two
+    // longest steps of a start, side by side. The session is the same either way.
+    std::future<std::unique_ptr<Session>> building = std::async(std::launch::async, [&o, &recording] {
+      return std::make_unique<Session>(o, recording ? &*recording : nullptr);
+    });
+    window.window = platform::sdl::GameWindow::Open(WindowOptionsFor(o), window.failure);
+    session = building.get();
+  }
+#endif
+  if (!session) session = std::make_unique<Session>(o, recording ? &*recording : nullptr);
+  Session& s = *session;
 
   FrameWatch watch;
   if (!o.record.empty()) {
@@ -321,7 +357,7 @@ int Launch(LaunchOptions o) {
     exitCode = RunHeadless(o, s, watch, bot, hook);
   } else {
 #ifdef SKYSTEP_HAS_SDL
-    exitCode = RunOnScreen(o, s, watch, hook, playback ? &*playback : nullptr);
+    exitCode = RunOnScreen(o, s, watch, hook, playback ? &*playback : nullptr, window);
 #else
     std::cerr << "skystep: built without the SDL front end\n";
     exitCode = 2;

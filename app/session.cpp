@@ -72,8 +72,10 @@ Session::Session(const LaunchOptions& o, const engine::Recording* replay, const 
   if (sdlShare) sdlShare->Attach(*engine);
 #endif
   game::RegisterGame(*engine);
-  // A front end that draws paints the sprites on other threads while its GL context starts.
-  if (!o.headless && !o.control) engine->assets().PaintAhead();
+  // A front end that draws paints the sprites of its first frame on other threads while its
+  // GL context starts; the rest it paints ahead later (the window once that frame shows:
+  // fewer threads taking memory while the driver loads, and less memory at the first frame).
+  if (!o.headless && !o.control) engine->assets().PaintAhead(game::LaunchTextures());
   engine->random().Seed(*o.seed);
   engine->tweens().Seed(*o.seed);
   engine->log().info("seed " + std::to_string(*o.seed));

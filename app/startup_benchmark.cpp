@@ -21,7 +21,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,13 +42,22 @@ long long NowNs() {
 }
 double MsBetween(long long fromNs, long long toNs) { return static_cast<double>(toNs - fromNs) / 1e6; }
 
-// The phases in the order they happen; a bare start has only some of them.
-const std::vector<std::string> kPhases = {"process_start", "store_open", "assets", "context", "renderer", "first_frame"};
+// The phases in the order they happen; a bare start has only some of them. In a windowed
+// or offscreen start the session (store_open, assets) is built on another thread while the
+// context starts, and session_wait is what the main thread then still waits for it.
+const std::vector<std::string> kPhases = {"process_start", "store_open", "assets", "context",
+                                          "renderer", "session_wait", "first_frame"};
+
+// The kinds of start, each measured as often: the game, the bare context that clears one
+// frame, and the bare context that also draws one trivial triangle.
+constexpr const char* kGame = "game";
+constexpr const char* kBare = "bare";
+constexpr const char* kBareDraw = "bare_draw";
 
 // ---------------------------------------------------------------- the measured child
 
 struct Orders {
-  std::string kind;    // "game" or "bare"
+  std::string kind;    // kGame, kBare or kBareDraw
   std::string target;  // "window", "offscreen" or "headless"
   long long startedNs = 0;
   std::string dataDir;
@@ -55,7 +67,7 @@ bool ParseOrders(const char* text, Orders& o) {
   std::istringstream in(text);
   if (!(in >> o.kind >> o.target >> o.startedNs)) return false;
   std::getline(in >> std::ws, o.dataDir);
-  return o.kind == "game" || o.kind == "bare";
+  return o.kind == kGame || o.kind == kBare || o.kind == kBareDraw;
 }
 
 LaunchOptions ProbeLaunchOptions(const Orders& orders) {
@@ -68,23 +80,73 @@ LaunchOptions ProbeLaunchOptions(const Orders& orders) {
   return o;
 }
 
+// The session as a launch builds it, with its two steps timed.
+struct TimedSession {
+  std::unique_ptr<Session> session;
+  double storeOpenMs = 0.0, assetsMs = 0.0;
+};
+
+TimedSession BuildSession(const Orders& orders) {
+  TimedSession t;
+  long long at = NowNs();
+  t.session = std::make_unique<Session>(ProbeLaunchOptions(orders), nullptr, [&] {
+    t.storeOpenMs = MsBetween(at, NowNs());
+    at = NowNs();
+  });
+  t.assetsMs = MsBetween(at, NowNs());  // the game registered: its assets generated
+  return t;
+}
+
 #ifdef SKYSTEP_HAS_SDL
-bool TimeFirstFrame(engine::Engine* engine, const Orders& orders, nlohmann::json& phases) {
+// Opens the context and draws the first frame; the game's session builds meanwhile.
+bool TimeFirstFrame(const Orders& orders, nlohmann::json& phases, TimedSession& built) {
+  platform::sdl::FirstFrameOrders f;
+  f.kind = orders.kind == kGame       ? platform::sdl::FirstFrameKind::Game
+           : orders.kind == kBareDraw ? platform::sdl::FirstFrameKind::Triangle
+                                      : platform::sdl::FirstFrameKind::Bare;
+  f.startScene = game::kLaunchScene;
+  f.cacheDir = orders.dataDir;
+  std::future<TimedSession> building;
+  if (orders.kind == kGame) {
+    building = std::async(std::launch::async, [&orders] { return BuildSession(orders); });
+    f.engine = [&]() -> engine::Engine& {
+      built = building.get();
+      return *built.session->engine;
+    };
+  }
   platform::sdl::FirstFrameTimes t;
-  const bool ok = orders.target == "window"
-                      ? platform::sdl::TimeFirstWindowFrame(engine, game::kLaunchScene, orders.dataDir, t)
-                      : platform::sdl::TimeFirstOffscreenFrame(engine, game::kLaunchScene, kWidth, kHeight, orders.dataDir, t);
+  const bool ok = orders.target == "window" ? platform::sdl::TimeFirstWindowFrame(f, t)
+                                            : platform::sdl::TimeFirstOffscreenFrame(f, kWidth, kHeight, t);
+  if (building.valid()) built = building.get();  // the frame failed before it asked for the engine
   phases["context"] = t.contextMs;
-  if (engine) phases["renderer"] = t.rendererMs;
+  if (orders.kind == kGame) {
+    phases["store_open"] = built.storeOpenMs;
+    phases["assets"] = built.assetsMs;
+    phases["renderer"] = t.rendererMs;
+    phases["session_wait"] = t.sessionWaitMs;
+  }
   phases["first_frame"] = t.frameMs;
   return ok;
 }
 #else
-bool TimeFirstFrame(engine::Engine*, const Orders&, nlohmann::json&) {
+bool TimeFirstFrame(const Orders&, nlohmann::json&, TimedSession&) {
   std::cerr << "skystep: built without the SDL front end\n";
   return false;
 }
 #endif
+
+// A headless start builds its session on the main thread, as a headless launch does.
+void TimeHeadlessStart(const Orders& orders, nlohmann::json& phases) {
+  if (orders.kind != kGame) return;
+  TimedSession t = BuildSession(orders);
+  phases["store_open"] = t.storeOpenMs;
+  phases["assets"] = t.assetsMs;
+  const long long at = NowNs();
+  platform::headless::HeadlessHost host(*t.session->engine);
+  host.Start(game::kLaunchScene);
+  host.Step(1);
+  phases["first_frame"] = MsBetween(at, NowNs());
+}
 
 }  // namespace
 
@@ -97,27 +159,12 @@ int RunStartupProbe(const char* text, long long mainNs) {
   nlohmann::json phases;
   phases["process_start"] = MsBetween(orders.startedNs, mainNs);
   bool ok = true;
-  if (orders.kind == "bare") {
-    if (orders.target != "headless") ok = TimeFirstFrame(nullptr, orders, phases);
-  } else {
-    long long at = NowNs();
-    Session s(ProbeLaunchOptions(orders), nullptr, [&] {
-      phases["store_open"] = MsBetween(at, NowNs());
-      at = NowNs();
-    });
-    phases["assets"] = MsBetween(at, NowNs());  // the game registered: its assets generated
-    if (orders.target == "headless") {
-      at = NowNs();
-      platform::headless::HeadlessHost host(*s.engine);
-      host.Start(game::kLaunchScene);
-      host.Step(1);
-      phases["first_frame"] = MsBetween(at, NowNs());
-    } else {
-      ok = TimeFirstFrame(s.engine.get(), orders, phases);
-    }
-  }
-  double total = 0.0;
-  for (auto& [name, ms] : phases.items()) total += ms.get<double>();
+  TimedSession built;  // goes after the frame is timed
+  if (orders.target == "headless")
+    TimeHeadlessStart(orders, phases);
+  else
+    ok = TimeFirstFrame(orders, phases, built);
+  const double total = MsBetween(orders.startedNs, NowNs());  // the phases overlap: the wall clock
   std::cout << nlohmann::json{{"phases", phases}, {"total_ms", total}, {"ok", ok}}.dump() << std::endl;
   return ok ? 0 : 1;
 }
@@ -216,15 +263,21 @@ std::string Cell(const nlohmann::json& phases, const std::string& phase) {
   return text;
 }
 
-void PrintTable(const std::string& target, const Summary& game, const Summary& bare) {
+void PrintTable(const std::string& target, const Summary& game, const Summary& bare, const Summary& draw) {
   const std::string where = target == "headless" ? target : target + ", " + std::to_string(kWidth) + "x" + std::to_string(kHeight);
-  std::printf("start-up to the first presented frame (%s), medians of %d fresh starts, ms:\n", where.c_str(), kRuns);
-  std::printf("  %-16s %10s %10s\n", "phase", "game", "bare");
+  std::printf("start-up to the first presented frame (%s), medians of %d warm starts of each kind, ms\n", where.c_str(),
+              kRuns);
+  std::printf("(warm: each kind started once before, so the store, the glyph atlas and the program caches exist;\n"
+              " bare: a context that clears one frame; bare draw: that and one trivial triangle)\n");
+  std::printf("  %-16s %10s %10s %10s\n", "phase", "game", "bare", "bare draw");
   for (const std::string& phase : kPhases)
-    std::printf("  %-16s %10s %10s\n", phase.c_str(), Cell(game.phases, phase).c_str(), Cell(bare.phases, phase).c_str());
-  std::printf("  %-16s %10.1f %10.1f\n", "first frame at", game.totalMs, bare.totalMs);
-  std::printf("  %-16s %10.1f\n", "game's share", game.totalMs - bare.totalMs);
-  std::printf("  %-16s %10.1f %10.1f\n", "peak RSS, MiB", game.peakMiB, bare.peakMiB);
+    std::printf("  %-16s %10s %10s %10s\n", phase.c_str(), Cell(game.phases, phase).c_str(),
+                Cell(bare.phases, phase).c_str(), Cell(draw.phases, phase).c_str());
+  std::printf("  %-16s %10.1f %10.1f %10.1f\n", "first frame at", game.totalMs, bare.totalMs, draw.totalMs);
+  std::printf("  %-16s %10.1f %10s %10.1f\n", "game's share", game.totalMs - bare.totalMs, "", draw.totalMs - bare.totalMs);
+  std::printf("  %-16s %10.1f %10.1f %10.1f\n", "peak RSS, MiB", game.peakMiB, bare.peakMiB, draw.peakMiB);
+  if (target != "headless")
+    std::printf("  (store_open and assets run on another thread while the context starts)\n");
 }
 
 // A store of its own for the measured starts (the player's stays untouched), kept over the
@@ -256,21 +309,24 @@ int RunStartupBenchmark(const LaunchOptions& options) {
     return 1;
   }
   const std::string& target = options.benchmarkStartup;
-  std::vector<Start> game, bare;
-  for (int i = 0; i < kRuns; ++i) {  // alternating, so a slow spell of the machine hits both
-    for (const char* kind : {"bare", "game"}) {
+  const std::vector<std::string> kinds = {kBare, kBareDraw, kGame};
+  std::map<std::string, std::vector<Start>> starts;
+  // One start of each kind first, unmeasured: a launch after the first finds its caches.
+  for (int i = -1; i < kRuns; ++i) {  // alternating, so a slow spell of the machine hits every kind
+    for (const std::string& kind : kinds) {
       Start s;
       if (!RunChild(exe, kind, target, dataDir, s)) {
         std::cerr << "skystep: start-up benchmark: a " << kind << " start (" << target << ") failed\n";
         return 1;
       }
-      (std::string(kind) == "game" ? game : bare).push_back(std::move(s));
+      if (i >= 0) starts[kind].push_back(std::move(s));
     }
   }
-  const Summary g = Summarise(game), b = Summarise(bare);
-  PrintTable(target, g, b);
+  const Summary g = Summarise(starts[kGame]), b = Summarise(starts[kBare]), d = Summarise(starts[kBareDraw]);
+  PrintTable(target, g, b, d);
   const nlohmann::json result{{"target", target},
                               {"runs", kRuns},
+                              {"warm", true},
                               {"first_frame_ms", g.totalMs},
                               {"bare_first_frame_ms", b.totalMs},
                               {"game_share_ms", g.totalMs - b.totalMs},
@@ -278,7 +334,10 @@ int RunStartupBenchmark(const LaunchOptions& options) {
                               {"bare_phases_ms", b.phases},
                               {"peak_rss_mib", g.peakMiB},
                               {"bare_peak_rss_mib", b.peakMiB},
-                              {"game_memory_mib", g.peakMiB - b.peakMiB}};
+                              {"game_memory_mib", g.peakMiB - b.peakMiB},
+                              {"bare_draw_first_frame_ms", d.totalMs},
+                              {"bare_draw_phases_ms", d.phases},
+                              {"bare_draw_peak_rss_mib", d.peakMiB}};
   std::printf("%s\n", result.dump().c_str());
   std::fflush(stdout);
   return 0;

@@ -2,9 +2,12 @@
 // as fresh processes and times each one from the moment it was started to its first
 // presented frame, phase by phase (process start and linking up to main, store open, asset
 // generation and the game's registration, GL context, renderer, first frame), beside a bare
-// process that only opens the same context and presents one cleared frame: the driver's own
-// floor. Prints the medians and, as its last line, one JSON object with first_frame_ms,
-// bare_first_frame_ms, game_share_ms (their difference), the phases and peak memory.
+// process that only opens the same context and presents one cleared frame (the driver's own
+// floor), and one that also draws a trivial triangle (the driver's first compile of any
+// program). Every kind is started once unmeasured first, so the measured starts are warm.
+// Prints the medians and, as its last line, one JSON object with first_frame_ms,
+// bare_first_frame_ms, game_share_ms (their difference), the phases, peak memory and the
+// bare_draw_ reference (docs/startup.md).
 #pragma once
 
 #include "launch_options.h"

@@ -121,17 +121,43 @@ TEST(AssetsLater, PaintsOnceOnFirstLookUpOrAhead) {
   }
 }
 
-// Released pixels come back on the next lookup, painted again in the same texture at the
-// same version; a texture that cannot be painted again keeps its pixels.
-TEST(AssetsLater, ReleasedPixelsArePaintedAgainOnTheNextLookUp) {
+// Painting ahead only the textures needed first leaves the others for a later call (or a
+// lookup); each is still painted once.
+TEST(AssetsLater, PaintingAheadByNameLeavesTheRestForLater) {
+  auto first = std::make_shared<std::atomic<int>>(0), rest = std::make_shared<std::atomic<int>>(0);
+  const auto painter = [](std::shared_ptr<std::atomic<int>> count) {
+    return [count] {
+      ++*count;
+      return Texture{"", 1, 1, {9, 9, 9, 255}};
+    };
+  };
+  engine::Assets assets;
+  assets.AddTextureLater("Logo", painter(first));
+  assets.AddTextureLater("Icon_A", painter(rest));
+  assets.AddTextureLater("Icon_B", painter(rest));
+  assets.PaintAhead({"Logo", "NotATexture"});
+  ASSERT_NE(assets.FindTexture("Logo"), nullptr);  // waits for its painter
+  EXPECT_EQ(*first, 1);
+  EXPECT_EQ(*rest, 0) << "painted before anyone asked";
+  assets.PaintAhead();
+  EXPECT_EQ(assets.FindTexture("Icon_A")->rgba[0], 9);
+  EXPECT_EQ(assets.FindTexture("Icon_B")->rgba[0], 9);
+  EXPECT_EQ(*first, 1);
+  EXPECT_EQ(*rest, 2);
+}
+
+// Taken pixels come back on the next lookup, painted again in the same texture at the same
+// version; a texture that cannot be painted again gives a copy and keeps its pixels.
+TEST(AssetsLater, TakenPixelsArePaintedAgainOnTheNextLookUp) {
   engine::Assets assets;
   assets.AddTexture({"Kept", 1, 1, {1, 2, 3, 4}});
   assets.AddTextureLater("Painted", [] { return Texture{"", 1, 1, {7, 7, 7, 7}}; });
   EXPECT_EQ(assets.TextureVersion("Painted"), 1u);
   EXPECT_EQ(assets.TextureVersion("Missing"), 0u);
   const Texture* painted = assets.FindTexture("Painted");
-  assets.ReleasePixels("Painted");
-  assets.ReleasePixels("Kept");
+  EXPECT_EQ(assets.TakePixels("Painted"), (std::vector<std::uint8_t>{7, 7, 7, 7}));
+  EXPECT_EQ(assets.TakePixels("Kept"), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+  EXPECT_TRUE(assets.TakePixels("Missing").empty());
   EXPECT_TRUE(painted->rgba.empty());
   EXPECT_EQ(assets.TextureVersion("Painted"), 1u);
   EXPECT_EQ(assets.FindTexture("Kept")->rgba, (std::vector<std::uint8_t>{1, 2, 3, 4}));

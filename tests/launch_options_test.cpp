@@ -2,6 +2,10 @@
 // a non-zero exit and no run; values in range arrive in the launch options as given.
 #include "launch.h"
 #include "launch_options.h"
+#include "gl_required.h"
+#if SKYSTEP_HAS_SDL
+#include "sdl/offscreen_context.h"
+#endif
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -213,25 +217,57 @@ TEST(LaunchOptionsTest, TheBinaryExitsNonZeroWithoutRunning) {
   }
 }
 
-// The start-up benchmark starts the binary again as measured children; headless needs no GL.
-// Its last line is the JSON summary, the game's share the difference of the two starts.
-TEST(LaunchOptionsTest, TheStartupBenchmarkEndsWithItsJsonSummary) {
-  const std::string command = std::string(SKYSTEP_BINARY) + " --benchmark-startup headless 2>&1";
+// The start-up benchmark's last line, parsed; discarded when it did not run to the end.
+nlohmann::json StartupBenchmark(const std::string& target) {
+  const std::string command = std::string(SKYSTEP_BINARY) + " --benchmark-startup " + target + " 2>&1";
   FILE* p = popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
+  if (!p) return nlohmann::json::value_t::discarded;
   std::string out;
   char chunk[4096];
   while (std::size_t n = fread(chunk, 1, sizeof chunk, p)) out.append(chunk, n);
-  ASSERT_EQ(pclose(p), 0) << out;
+  if (pclose(p) != 0) {
+    ADD_FAILURE() << out;
+    return nlohmann::json::value_t::discarded;
+  }
   while (!out.empty() && out.back() == '\n') out.pop_back();
   const auto j = nlohmann::json::parse(out.substr(out.rfind('\n') + 1), nullptr, false);
-  ASSERT_FALSE(j.is_discarded()) << out;
+  EXPECT_FALSE(j.is_discarded()) << out;
+  return j;
+}
+
+// The start-up benchmark starts the binary again as measured children; headless needs no GL.
+// Its last line is the JSON summary, the game's share the difference of the two starts.
+TEST(LaunchOptionsTest, TheStartupBenchmarkEndsWithItsJsonSummary) {
+  const auto j = StartupBenchmark("headless");
+  ASSERT_FALSE(j.is_discarded());
   EXPECT_EQ(j["target"], "headless");
+  EXPECT_TRUE(j["warm"].get<bool>());
   EXPECT_DOUBLE_EQ(j["game_share_ms"].get<double>(), j["first_frame_ms"].get<double>() - j["bare_first_frame_ms"].get<double>());
   for (const char* phase : {"process_start", "store_open", "assets", "first_frame"})
     EXPECT_GT(j["phases_ms"].value(phase, -1.0), 0.0) << phase;
   EXPECT_FALSE(j["bare_phases_ms"].contains("assets")) << "a bare start generates nothing";
   EXPECT_GT(j["peak_rss_mib"].get<double>(), 0.0);
+  EXPECT_GT(j["bare_draw_peak_rss_mib"].get<double>(), 0.0);
 }
+
+#if SKYSTEP_HAS_SDL
+// Offscreen, the game's session builds beside the context, and the reference start draws its
+// triangle: every kind gets through its first frame, each with the phases it has.
+TEST(LaunchOptionsTest, TheOffscreenStartupBenchmarkTimesTheGameAndBothReferences) {
+  std::string error;
+  if (!platform::sdl::OffscreenContext::Create(1, 1, 1, error))
+    SKYSTEP_SKIP_WITHOUT_GL("no offscreen GL ES 3.0 context: " << error);
+  const auto j = StartupBenchmark("offscreen");
+  if (j.is_discarded()) return;  // said above
+  EXPECT_EQ(j["target"], "offscreen");
+  for (const char* phase : {"store_open", "assets", "context", "renderer", "session_wait", "first_frame"})
+    EXPECT_GE(j["phases_ms"].value(phase, -1.0), 0.0) << phase;
+  for (const char* kind : {"bare_phases_ms", "bare_draw_phases_ms"}) {
+    EXPECT_GT(j[kind].value("first_frame", -1.0), 0.0) << kind;
+    EXPECT_FALSE(j[kind].contains("renderer")) << kind;
+  }
+  EXPECT_GT(j["bare_draw_first_frame_ms"].get<double>(), 0.0);
+}
+#endif
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The window host: its frame loop on SDL's offscreen video driver (no display needed), and
 // the parts that need no window at all: the audio mixer, the SDL event to InputFrame
-// translation, frame pacing, text layout and the UI quad batches.
+// translation, frame pacing, mipmap levels, text layout and the UI quad batches.
 #if SKYSTEP_HAS_SDL
 
 #include "engine/engine.h"
@@ -12,7 +12,9 @@
 #include "gl/font_atlas.h"
 #include "sdl/frame_pacer.h"
 #include "sdl/input_collector.h"
+#include "sdl/sdl_audio.h"
 #include "audio/mixer.h"
+#include "gl/mip_chain.h"
 #include "gl/text_layout.h"
 #include "gl/ui_geometry.h"
 #include "temp_dir.h"
@@ -105,6 +107,33 @@ TEST(MixerTest, ClipsAtOtherRatesAreResampledAndTheVolumeRampsAndClamps) {
   for (std::size_t i = 1; i < out.size(); ++i) EXPECT_LE(out[i], out[i - 1]);
   out = MixFrames(loud, 8, 1);
   for (float v : out) EXPECT_FLOAT_EQ(v, 0.0f);
+}
+
+// ---- the audio device ----
+
+// The device opens after the first frame, on a thread of its own: what the game did before
+// then reaches it. SDL's dummy driver gives a device on any machine.
+TEST(SdlAudioTest, PlaysAndAPauseFromBeforeTheDeviceOpenedReachIt) {
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  engine::AudioClip hit{"hit", 22050, std::vector<float>(2205, 0.5f)}, coin{"coin", 44100, std::vector<float>(441, 0.2f)};
+  int ballSource = 0, coinSource = 0;
+  for (const bool pauseFirst : {false, true}) {
+    SCOPED_TRACE(pauseFirst);
+    platform::sdl::SdlAudio audio;
+    if (pauseFirst) audio.Pause(true);
+    audio.Play(&ballSource, coin, false);
+    audio.Play(&ballSource, hit, true);  // cuts the coin on the same source, as the mixer would
+    audio.Play(&coinSource, coin, true);
+    audio.SetListenerVolume(0.5f);
+    audio.OpenInBackground();
+    audio.FinishOpening();
+    ASSERT_TRUE(audio.isOpen()) << audio.error();
+    EXPECT_EQ(audio.playingVoices(), 2);
+    EXPECT_EQ(audio.paused(), pauseFirst);
+    audio.Pause(false);
+    EXPECT_FALSE(audio.paused());
+  }
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
 }
 
 // ---- input ----
@@ -233,6 +262,37 @@ TEST(FramePacerTest, StallsAreCutAndAResetDropsTheTimeAway) {
   FramePacer free(0.0);  // no refresh known: measured time as it is
   free.Reset(0.0);
   EXPECT_NEAR(free.Tick(0.0123), 0.0123, 1e-6);
+}
+
+// ---- mipmap levels ----
+
+// Each level made in place over the one before: the rounded mean of every 2x2 block, an odd
+// side dropping its last row or column, a side one texel long repeating it.
+TEST(MipChainTest, HalvingInPlaceGivesTheMeanOfEachBlock) {
+  const struct {
+    int w, h, channels;
+  } cases[] = {{4, 4, 4}, {6, 2, 1}, {5, 3, 4}, {1, 4, 4}, {4, 1, 1}, {1, 1, 4}, {3, 5, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + "x" + std::to_string(c.channels));
+    const auto cn = static_cast<std::size_t>(c.channels);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(c.w * c.h) * cn);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>((i * 37 + 11) % 251);
+    const auto at = [&](int x, int y, std::size_t k) {
+      return static_cast<unsigned>(pixels[(static_cast<std::size_t>(y * c.w + x)) * cn + k]);
+    };
+    const int nw = std::max(c.w / 2, 1), nh = std::max(c.h / 2, 1);
+    std::vector<std::uint8_t> want;
+    for (int y = 0; y < nh; ++y)
+      for (int x = 0; x < nw; ++x)
+        for (std::size_t k = 0; k < cn; ++k) {
+          const int x1 = std::min(2 * x + 1, c.w - 1), y1 = std::min(2 * y + 1, c.h - 1);
+          want.push_back(static_cast<std::uint8_t>((at(2 * x, 2 * y, k) + at(x1, 2 * y, k) + at(2 * x, y1, k) + at(x1, y1, k) + 2) / 4));
+        }
+    std::vector<std::uint8_t> got = pixels;
+    HalveInPlace(got.data(), c.w, c.h, c.channels);
+    got.resize(want.size());
+    EXPECT_EQ(got, want);
+  }
 }
 
 // ---- text and UI quads ----

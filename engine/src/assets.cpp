@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace engine {
 
@@ -44,9 +45,10 @@ void Assets::AddTextureLater(std::string name, std::function<Texture()> paint) {
   later_.insert_or_assign(std::move(name), std::move(later));
 }
 
-void Assets::PaintAhead() {
+void Assets::PaintAhead(const std::vector<std::string>& names) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   // One thread (the browser page): each texture is painted when first looked up.
+  (void)names;
 #else
   struct Jobs {
     std::vector<std::packaged_task<Texture()>> tasks;
@@ -55,6 +57,7 @@ void Assets::PaintAhead() {
   auto jobs = std::make_shared<Jobs>();
   for (auto& [name, later] : later_) {
     if (later.ahead.valid()) continue;
+    if (!names.empty() && std::find(names.begin(), names.end(), name) == names.end()) continue;
     jobs->tasks.emplace_back(later.paint);  // a copy: this thread keeps its own
     later.ahead = jobs->tasks.back().get_future();
   }
@@ -106,10 +109,11 @@ std::uint32_t Assets::TextureVersion(const std::string& name) const {
   return 0;
 }
 
-void Assets::ReleasePixels(const std::string& name) const {
-  auto it = textures_.find(name);
-  if (it == textures_.end() || !painters_.count(name)) return;
-  std::vector<std::uint8_t>().swap(it->second->rgba);
+std::vector<std::uint8_t> Assets::TakePixels(const std::string& name) const {
+  if (!FindTexture(name)) return {};  // painted now if need be, and kept in textures_
+  std::vector<std::uint8_t>& rgba = textures_.at(name)->rgba;
+  if (!painters_.count(name)) return rgba;
+  return std::exchange(rgba, {});
 }
 
 const std::map<std::string, std::unique_ptr<Texture>>& Assets::textures() const {

@@ -10,6 +10,7 @@
 #include "scenes/main_scene.h"
 #include "scenes/skin_shop_scene.h"
 #include "scenes/splash_scene.h"
+#include "scenes/assets/splash.h"
 
 #include <algorithm>
 
@@ -47,6 +48,8 @@ void RegisterGame(engine::Engine& e) {
   };
   for (const SceneEntry& s : kScenes) e.RegisterScene(s.buildIndex, {s.name, s.build});
 }
+
+std::vector<std::string> LaunchTextures() { return {assets::kSplashLogo}; }
 
 std::vector<int> SceneIndices() {
   std::vector<int> indices;

@@ -5,6 +5,7 @@
 
 #include <engine/engine.h>
 
+#include <string>
 #include <vector>
 
 namespace game {
@@ -20,6 +21,10 @@ inline constexpr const char* DefaultAdUnitId = "skystep-interstitial-0001";
 }  // namespace options
 
 inline constexpr int kLaunchScene = scenes::kSplashScene;
+
+// The textures the launch scene's first frame shows: a front end that draws paints these
+// ahead first, and the rest once that frame is on screen.
+std::vector<std::string> LaunchTextures();
 
 void RegisterGame(engine::Engine& engine);
 

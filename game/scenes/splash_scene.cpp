@@ -1,5 +1,6 @@
 #include "scenes/splash_scene.h"
 
+#include "scenes/assets/splash.h"
 #include "scenes/survivors.h"
 #include "scenes/palette.h"
 #include "screens/splash_manager.h"
@@ -37,7 +38,7 @@ engine::GameObject& buildArt(engine::Engine& e) {
   logo.transform().setLocalScale(engine::Vec3(kLogoSize, kLogoSize, 1.0f));
   // Alpha just under opaque puts the quad in the blended pass, so the badge's transparent
   // corners show the backdrop instead of black.
-  auto material = std::make_shared<engine::Material>(engine::Material{{255, 255, 255, 254}, "Splash_Logo", true});
+  auto material = std::make_shared<engine::Material>(engine::Material{{255, 255, 255, 254}, assets::kSplashLogo, true});
   logo.AddComponent<engine::MeshRenderer>(engine::Shape::Quad, std::move(material));
 
   engine::GameObject& name = e.CreateObject("Name", &art);

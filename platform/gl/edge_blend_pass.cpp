@@ -16,7 +16,7 @@ constexpr float kLineWidth = 2.0f;
 
 }  // namespace
 
-std::unique_ptr<EdgeBlendPass> EdgeBlendPass::Create() {
+std::unique_ptr<EdgeBlendPass> EdgeBlendPass::Create(ProgramCache* cache) {
   std::unique_ptr<EdgeBlendPass> pass(new EdgeBlendPass());
   EdgeBlendPass& p = *pass;
   p.program_ = LazyProgram(shaders::kEdgeBlendVertex, shaders::kEdgeBlendFragment, [&p](GLuint program) {
@@ -32,7 +32,7 @@ std::unique_ptr<EdgeBlendPass> EdgeBlendPass::Create() {
     GLfloat range[2] = {1.0f, 1.0f};
     glGetFloatv(GL_ALIASED_LINE_WIDTH_RANGE, range);
     p.lineWidth_ = std::clamp(kLineWidth, 1.0f, range[1]);
-  });
+  }, cache);
   return pass;
 }
 

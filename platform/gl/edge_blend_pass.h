@@ -19,7 +19,8 @@ namespace platform::gl {
 class EdgeBlendPass {
  public:
   // The program links when first used (LinkAll links it now).
-  static std::unique_ptr<EdgeBlendPass> Create();
+  // cache: where the linked program's binary is looked for and kept (null: none).
+  static std::unique_ptr<EdgeBlendPass> Create(ProgramCache* cache);
   bool LinkAll(std::string& error);
   // With the frame's target bound (width x height pixels): when it is single-sampled,
   // makes the edge blend current for the view and returns true; draw the edges, then End.

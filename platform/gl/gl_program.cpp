@@ -1,5 +1,7 @@
 #include "gl/gl_program.h"
 
+#include "gl/program_cache.h"
+
 #include <vector>
 
 namespace platform::gl {
@@ -39,9 +41,12 @@ std::string infoLog(GLuint id, bool program) {
   return text.data();
 }
 
-GLuint compile(GLenum kind, const std::string& body, std::string& error) {
-  // Precision first: ES fragment shaders have no default float precision.
-  const std::string source = "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n" + body;
+// Precision first: ES fragment shaders have no default float precision.
+std::string fullSource(const std::string& body) {
+  return "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n" + body;
+}
+
+GLuint compile(GLenum kind, const std::string& source, std::string& error) {
   const char* text = source.c_str();
   const GLuint id = glCreateShader(kind);
   glShaderSource(id, 1, &text, nullptr);
@@ -58,10 +63,18 @@ GLuint compile(GLenum kind, const std::string& body, std::string& error) {
 
 }  // namespace
 
-GlProgram LinkProgram(const std::string& vertex, const std::string& fragment, std::string& error) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+GlProgram LinkProgram(const std::string& vertex, const std::string& fragment, std::string& error,
+                      ProgramCache* cache) {
+  const std::string vertexSource = fullSource(vertex), fragmentSource = fullSource(fragment);
+  const bool keep = cache && cache->enabled();
+  const std::uint64_t key = keep ? ProgramCache::Key(vertexSource, fragmentSource) : 0;
+  if (keep) {
+    GlProgram kept(glCreateProgram());
+    if (cache->Load(kept.get(), key)) return kept;
+  }
+  const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
   if (!vs) return {};
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
   if (!fs) {
     glDeleteShader(vs);
     return {};
@@ -69,6 +82,7 @@ GlProgram LinkProgram(const std::string& vertex, const std::string& fragment, st
   GlProgram program(glCreateProgram());
   glAttachShader(program.get(), vs);
   glAttachShader(program.get(), fs);
+  if (keep) glProgramParameteri(program.get(), GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   glLinkProgram(program.get());
   glDeleteShader(vs);  // flagged; freed with the program
   glDeleteShader(fs);
@@ -78,6 +92,7 @@ GlProgram LinkProgram(const std::string& vertex, const std::string& fragment, st
     error = "link: " + infoLog(program.get(), true);
     return {};
   }
+  if (keep) cache->Keep(program.get(), key);
   return program;
 }
 

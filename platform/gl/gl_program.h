@@ -55,8 +55,13 @@ GlBuffer MakeBuffer();
 GlVertexArray MakeVertexArray();
 GlTexture MakeTexture();
 
+class ProgramCache;
+
 // Compiles and links a vertex + fragment pair (GLSL ES 3.00 sources without the #version
-// line, which is prepended). On failure returns an empty program and fills error.
-GlProgram LinkProgram(const std::string& vertex, const std::string& fragment, std::string& error);
+// line, which is prepended). On failure returns an empty program and fills error. With a
+// cache, a binary kept there from an earlier launch stands in for the compile and link, and
+// a program linked from source is kept there.
+GlProgram LinkProgram(const std::string& vertex, const std::string& fragment, std::string& error,
+                      ProgramCache* cache = nullptr);
 
 }  // namespace platform::gl

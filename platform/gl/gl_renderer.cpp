@@ -5,11 +5,13 @@
 #include "gl/gl_shaders.h"
 #include "gl/mesh_pass.h"
 #include "gl/overlay_pass.h"
+#include "gl/program_cache.h"
 #include "gl/texture_cache.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace platform::gl {
 
@@ -27,23 +29,24 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const std::string& fontPath, std:
   return CreateWithFont(LoadFont(fontPath), error);
 }
 
-std::unique_ptr<GlRenderer> GlRenderer::CreateWithFont(LoadedFont font, std::string& error) {
+std::unique_ptr<GlRenderer> GlRenderer::CreateWithFont(LoadedFont font, std::string& error, const std::string& cacheDir) {
   if (!font.notice.empty()) std::fprintf(stderr, "skystep: %s\n", font.notice.c_str());
   if (!font.atlas) {
     error = font.error;
     return nullptr;
   }
   std::unique_ptr<GlRenderer> r(new GlRenderer());
-  r->init(std::move(font.atlas));
+  r->init(std::move(font.atlas), cacheDir);
   return r;
 }
 
-void GlRenderer::init(std::unique_ptr<FontAtlas> font) {
+void GlRenderer::init(std::unique_ptr<FontAtlas> font, const std::string& cacheDir) {
+  if (!cacheDir.empty()) programs_ = ProgramCache::Open((std::filesystem::path(cacheDir) / kProgramCacheFile).string());
   font_ = std::move(font);
   textures_ = std::make_unique<TextureCache>();
-  meshes_ = MeshPass::Create();
-  overlay_ = OverlayPass::Create(*font_);
-  edges_ = EdgeBlendPass::Create();
+  meshes_ = MeshPass::Create(programs_.get());
+  overlay_ = OverlayPass::Create(*font_, programs_.get());
+  edges_ = EdgeBlendPass::Create(programs_.get());
   makeSky();
 }
 
@@ -54,12 +57,15 @@ void GlRenderer::makeSky() {
     sky.uniforms.Locate(p);
     sky.inverse = glGetUniformLocation(p, "u_invViewProj");
     sky.cells = glGetUniformLocation(p, "u_cells");
-  });
+  }, programs_.get());
   sky.vao = MakeVertexArray();
 }
 
 bool GlRenderer::LinkAllPrograms(std::string& error) {
-  return meshes_->LinkAll(error) && overlay_->LinkAll(error) && sky_->program.Link(error) && edges_->LinkAll(error);
+  const bool linked =
+      meshes_->LinkAll(error) && overlay_->LinkAll(error) && sky_->program.Link(error) && edges_->LinkAll(error);
+  if (programs_) programs_->Save();
+  return linked;
 }
 
 void GlRenderer::Draw(const engine::RenderList& list, const engine::Assets& assets, int width, int height) {
@@ -72,6 +78,7 @@ void GlRenderer::Draw(const engine::RenderList& list, const engine::Assets& asse
   }
   for (const auto& view : list.views) drawView(list, view, assets, width, height);
   overlay_->DrawUi(list.ui, assets, *textures_, width, height, stats_);
+  if (programs_) programs_->Save();  // only the frames that linked a program from source write
 }
 
 void GlRenderer::drawView(const engine::RenderList& list, const engine::RenderList::View& view,
@@ -93,7 +100,7 @@ void GlRenderer::drawView(const engine::RenderList& list, const engine::RenderLi
     edges_->End();
   }
   meshes_->DrawTransparent(setup, assets, *textures_, style_, stats_);
-  overlay_->DrawWorldText(setup, list.texts, style_, stats_);
+  meshes_->DrawLabels(setup, overlay_->WorldLabels(setup, list.texts), overlay_->atlas(), overlay_->edge(), style_, stats_);
 }
 
 void GlRenderer::drawSky(const ViewSetup& view) {

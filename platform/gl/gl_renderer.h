@@ -19,6 +19,7 @@ class FontAtlas;
 struct LoadedFont;
 class MeshPass;
 class OverlayPass;
+class ProgramCache;
 class TextureCache;
 
 class GlRenderer {
@@ -27,7 +28,10 @@ class GlRenderer {
   // with error filled, when the font fails; the shaders build when first drawn with.
   static std::unique_ptr<GlRenderer> Create(const std::string& fontPath, std::string& error);
   // As above with the font already baked (LoadFontInBackground); takes its error if it failed.
-  static std::unique_ptr<GlRenderer> CreateWithFont(LoadedFont font, std::string& error);
+  // With a cache directory, the linked programs are kept there between launches
+  // (ProgramCache), so a later launch needs no shader compiler.
+  static std::unique_ptr<GlRenderer> CreateWithFont(LoadedFont font, std::string& error,
+                                                    const std::string& cacheDir = {});
   ~GlRenderer();
 
   // Draws one frame at width x height pixels (the size the list was built for).
@@ -37,10 +41,11 @@ class GlRenderer {
   // the shaders build, or a warm-up away from the first frame). False with error filled.
   bool LinkAllPrograms(std::string& error);
   RenderStyle& style() { return style_; }
+  const ProgramCache* programCache() const { return programs_.get(); }  // null without a cache directory
 
  private:
   GlRenderer();
-  void init(std::unique_ptr<FontAtlas> font);
+  void init(std::unique_ptr<FontAtlas> font, const std::string& cacheDir);
   void drawView(const engine::RenderList& list, const engine::RenderList::View& view, const engine::Assets& assets,
                 int width, int height);
   void makeSky();
@@ -48,6 +53,7 @@ class GlRenderer {
 
   RenderStyle style_;
   DrawStats stats_;
+  std::unique_ptr<ProgramCache> programs_;  // first: the passes' programs point at it
   std::unique_ptr<FontAtlas> font_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<MeshPass> meshes_;

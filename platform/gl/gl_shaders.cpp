@@ -73,6 +73,7 @@ layout(location = 7) in vec4 i_normal0;  // w: 1 for unlit
 layout(location = 8) in vec4 i_normal1;
 layout(location = 9) in vec4 i_normal2;
 layout(location = 10) in vec4 i_color;
+layout(location = 11) in vec4 i_uvRect;  // scale, offset: the part of the texture the mesh shows
 uniform mat4 u_viewProj;
 uniform vec3 u_toLight;
 uniform vec3 u_sunColor;
@@ -105,13 +106,13 @@ void main() {
 #if defined(MESH_SHINY)
   v_world = world.xyz;
   v_normal = n;
-  v_uv = a_uv;
+  v_uv = a_uv * i_uvRect.xy + i_uvRect.zw;
   v_color = i_color;
   v_unlit = i_normal0.w;
   v_light = light;
   v_fog = fog;
 #elif defined(MESH_TEXTURED)
-  v_uv = a_uv;
+  v_uv = a_uv * i_uvRect.xy + i_uvRect.zw;
   v_scale = i_color.rgb * light * (1.0 - fog.a);
   v_offset = fog.rgb * fog.a;
   v_alpha = i_color.a;
@@ -149,6 +150,23 @@ void main() {
   color = mix(color, v_fog.rgb, v_fog.a);
   o_color = vec4(color * base.a, base.a);  // premultiplied
 }
+#elif defined(MESH_TEXTURED) && defined(MESH_LABEL)
+uniform sampler2D u_texture;  // the glyph atlas
+uniform float u_edge;         // distance value on the glyph outline
+in vec2 v_uv;
+in vec3 v_scale;
+in vec3 v_offset;
+in float v_alpha;
+void main() {
+  float d = texture(u_texture, v_uv).r;
+  float w = max(fwidth(d) * 0.6, 1e-3);
+  float fill = smoothstep(u_edge - w, u_edge + w, d);
+  // a thin darker rim keeps a pastel label readable against a pastel stair
+  float rim = smoothstep(u_edge - 0.16 - w, u_edge - 0.16 + w, d);
+  float alpha = rim * v_alpha;
+  if (alpha < 0.004) discard;
+  o_color = vec4((mix(0.38, 1.0, fill) * v_scale + v_offset) * alpha, alpha);  // premultiplied, fogged
+}
 #elif defined(MESH_TEXTURED)
 uniform sampler2D u_texture;
 in vec2 v_uv;
@@ -169,42 +187,7 @@ void main() { o_color = v_color; }
 const char* const kMeshShinyDefine = "#define MESH_SHINY\n";
 const char* const kMeshTexturedDefine = "#define MESH_TEXTURED\n";
 const char* const kMeshFlatDefine = "";
-
-const char* const kWorldTextVertex = SKY_COLOR_GLSL FOG_GLSL R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-uniform mat4 u_viewProj;
-out vec4 v_fog;
-out vec2 v_uv;
-out vec4 v_color;
-void main() {
-  v_fog = fogAt(a_position);
-  v_uv = a_uv;
-  v_color = a_color;
-  gl_Position = u_viewProj * vec4(a_position, 1.0);
-}
-)";
-
-const char* const kWorldTextFragment = R"(
-uniform sampler2D u_atlas;
-uniform float u_edge;  // distance value on the glyph outline
-in vec4 v_fog;
-in vec2 v_uv;
-in vec4 v_color;
-out vec4 o_color;
-void main() {
-  float d = texture(u_atlas, v_uv).r;
-  float w = max(fwidth(d) * 0.6, 1e-3);
-  float fill = smoothstep(u_edge - w, u_edge + w, d);
-  // a thin darker rim keeps a pastel label readable against a pastel stair
-  float rim = smoothstep(u_edge - 0.16 - w, u_edge - 0.16 + w, d);
-  vec3 color = mix(v_color.rgb * 0.38, v_color.rgb, fill);
-  float alpha = rim * v_color.a;
-  if (alpha < 0.004) discard;
-  o_color = vec4(mix(color, v_fog.rgb, v_fog.a) * alpha, alpha);
-}
-)";
+const char* const kMeshLabelDefine = "#define MESH_LABEL\n";
 
 const char* const kUiVertex = R"(
 layout(location = 0) in vec2 a_position;  // pixels, top-left origin
@@ -306,10 +289,10 @@ const char* const kEdgeBlendVertex = SKY_COLOR_GLSL FOG_GLSL R"(
 layout(location = 0) in vec3 a_from;
 layout(location = 1) in vec3 a_to;
 layout(location = 2) in vec3 a_face1;
-layout(location = 11) in vec3 a_face2;
-layout(location = 13) in vec3 a_inside1;
-layout(location = 14) in vec2 a_uv;
-layout(location = 12) in vec2 a_endKind;  // which end (0, 1); Smooth 0, Crease 1, Border 2
+layout(location = 12) in vec3 a_face2;
+layout(location = 14) in vec3 a_inside1;
+layout(location = 15) in vec2 a_uv;
+layout(location = 13) in vec2 a_endKind;  // which end (0, 1); Smooth 0, Crease 1, Border 2
 layout(location = 3) in vec4 i_model0;
 layout(location = 4) in vec4 i_model1;
 layout(location = 5) in vec4 i_model2;

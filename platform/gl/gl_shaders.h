@@ -4,11 +4,11 @@
 namespace platform::gl::shaders {
 
 // Attribute locations shared by the C++ side and the sources.
-enum MeshAttribute { kPosition = 0, kNormal = 1, kUv = 2, kModel0 = 3, kNormal0 = 7, kColor = 10 };
+enum MeshAttribute { kPosition = 0, kNormal = 1, kUv = 2, kModel0 = 3, kNormal0 = 7, kColor = 10, kUvRect = 11 };
 enum UiAttribute { kUiPosition = 0, kUiUv = 1, kUiLocal = 2, kUiRect = 3, kUiColor = 4, kUiOutline = 5 };
-// The edge blend's lines (mesh_edges.h) read the mesh instance attributes too.
-enum EdgeAttribute { kEdgeFrom = 0, kEdgeTo = 1, kEdgeFace1 = 2, kEdgeFace2 = 11, kEdgeEndKind = 12, kEdgeInside1 = 13, kEdgeUv = 14 };
-enum WorldTextAttribute { kTextPosition = 0, kTextUv = 1, kTextColor = 2 };
+// The edge blend's lines (mesh_edges.h) read the mesh instance attributes too, so theirs
+// take the locations those leave free.
+enum EdgeAttribute { kEdgeFrom = 0, kEdgeTo = 1, kEdgeFace1 = 2, kEdgeFace2 = 12, kEdgeEndKind = 13, kEdgeInside1 = 14, kEdgeUv = 15 };
 
 inline constexpr int kSkyColumns = 8, kSkyRows = 48;
 extern const char* const kSkyVertex;
@@ -19,8 +19,9 @@ extern const char* const kMeshFragment;
 extern const char* const kMeshShinyDefine;
 extern const char* const kMeshTexturedDefine;
 extern const char* const kMeshFlatDefine;
-extern const char* const kWorldTextVertex;
-extern const char* const kWorldTextFragment;
+// After kMeshTexturedDefine, in front of the fragment source only: the world-space labels,
+// glyphs of the atlas drawn as quads through the textured cut's vertex shader.
+extern const char* const kMeshLabelDefine;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 extern const char* const kEdgeBlendVertex;

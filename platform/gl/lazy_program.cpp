@@ -5,13 +5,13 @@
 
 namespace platform::gl {
 
-LazyProgram::LazyProgram(std::string vertex, std::string fragment, Located located)
-    : vertex_(std::move(vertex)), fragment_(std::move(fragment)), located_(std::move(located)) {}
+LazyProgram::LazyProgram(std::string vertex, std::string fragment, Located located, ProgramCache* cache)
+    : vertex_(std::move(vertex)), fragment_(std::move(fragment)), located_(std::move(located)), cache_(cache) {}
 
 bool LazyProgram::Link(std::string& error) {
   if (!tried_) {
     tried_ = true;
-    program_ = LinkProgram(vertex_, fragment_, error_);
+    program_ = LinkProgram(vertex_, fragment_, error_, cache_);
     if (program_ && located_) located_(program_.get());
   }
   if (!program_) error = error_;

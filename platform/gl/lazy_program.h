@@ -15,7 +15,8 @@ class LazyProgram {
   // Called once, right after a successful link, to look up the program's uniforms.
   using Located = std::function<void(GLuint program)>;
   LazyProgram() = default;
-  LazyProgram(std::string vertex, std::string fragment, Located located);
+  // cache: where a linked program's binary is looked for and kept (null: none).
+  LazyProgram(std::string vertex, std::string fragment, Located located, ProgramCache* cache = nullptr);
 
   // The program, linked now if it is not yet; 0 when it does not link (said once on stderr).
   GLuint get();
@@ -26,6 +27,7 @@ class LazyProgram {
  private:
   std::string vertex_, fragment_;
   Located located_;
+  ProgramCache* cache_ = nullptr;
   GlProgram program_;
   bool tried_ = false;
   std::string error_;

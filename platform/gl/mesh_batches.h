@@ -16,8 +16,11 @@ struct MeshInstance {
   float model[16];
   float normalMatrix[12];  // three columns of (x, y, z, _); the first column's w is 1 for unlit
   float color[4];          // 0..1
+  // The part of the texture shown: uv scale (x, y) and offset (z, w); a glyph's cell of the
+  // atlas for a label, the whole texture (1, 1, 0, 0) for any other mesh.
+  float uvRect[4] = {1.0f, 1.0f, 0.0f, 0.0f};
 };
-static_assert(sizeof(MeshInstance) == 32 * sizeof(float));
+static_assert(sizeof(MeshInstance) == 36 * sizeof(float));
 
 struct MeshBatch {
   engine::Shape shape = engine::Shape::Box;

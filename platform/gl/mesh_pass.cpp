@@ -32,7 +32,7 @@ void attribute(GLuint location, GLint size, GLsizei stride, std::size_t offset) 
 }
 
 void enableInstanceAttributes() {
-  for (GLuint a = shaders::kModel0; a <= shaders::kColor; ++a) {
+  for (GLuint a = shaders::kModel0; a <= shaders::kUvRect; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
@@ -65,20 +65,24 @@ void setUpEdgeArray(GLuint vao, GLuint vertices) {
 
 }  // namespace
 
-std::unique_ptr<MeshPass> MeshPass::Create() {
+std::unique_ptr<MeshPass> MeshPass::Create(ProgramCache* cache) {
   std::unique_ptr<MeshPass> pass(new MeshPass());
-  pass->makePrograms();
+  pass->makePrograms(cache);
   pass->instanceBuffer_ = MakeBuffer();
+  pass->labelBuffer_ = MakeBuffer();
   pass->buildShapes();
   return pass;
 }
 
-void MeshPass::makePrograms() {
-  const char* defines[kCuts] = {shaders::kMeshFlatDefine, shaders::kMeshTexturedDefine, shaders::kMeshShinyDefine};
+void MeshPass::makePrograms(ProgramCache* cache) {
+  // The labels' cut has the textured cut's vertex source to the letter: one vertex pipeline.
+  const char* defines[kCuts] = {shaders::kMeshFlatDefine, shaders::kMeshTexturedDefine, shaders::kMeshShinyDefine,
+                                shaders::kMeshTexturedDefine};
   for (int c = 0; c < kCuts; ++c) {
     Program& prog = programs_[static_cast<std::size_t>(c)];
+    const std::string fragmentDefines = std::string(defines[c]) + (c == kLabel ? shaders::kMeshLabelDefine : "");
     prog.program = LazyProgram(std::string(defines[c]) + shaders::kMeshVertex,
-                               std::string(defines[c]) + shaders::kMeshFragment, [&prog](GLuint p) {
+                               fragmentDefines + shaders::kMeshFragment, [&prog](GLuint p) {
                                  prog.sky.Locate(p);
                                  prog.viewProj = glGetUniformLocation(p, "u_viewProj");
                                  prog.toLight = glGetUniformLocation(p, "u_toLight");
@@ -89,7 +93,9 @@ void MeshPass::makePrograms() {
                                  prog.texture = glGetUniformLocation(p, "u_texture");
                                  prog.textured = glGetUniformLocation(p, "u_textured");
                                  prog.twoSided = glGetUniformLocation(p, "u_twoSided");
-                               });
+                                 prog.edge = glGetUniformLocation(p, "u_edge");
+                               },
+                               cache);
   }
 }
 
@@ -182,7 +188,7 @@ void MeshPass::drawBatches(bool transparent, const ViewSetup& view, const engine
     if (prog.textured >= 0) glUniform1i(prog.textured, textured ? 1 : 0);
     if (prog.specular >= 0) glUniform1f(prog.specular, style.specular);
     const ShapeMesh& mesh = shapes_[static_cast<std::size_t>(batch.shape)];
-    bindInstances(batch, mesh.vao.get());
+    bindInstances(mesh.vao.get(), instanceBuffer_.get(), batch.first);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, batch.count);
     ++stats.drawCalls;
   }
@@ -231,18 +237,49 @@ void MeshPass::DrawEdges(const ViewSetup& view, const engine::Assets& assets, Te
     if (near == 0) continue;
     const ShapeMesh& mesh = shapes_[static_cast<std::size_t>(batch.shape)];
     glBindTexture(GL_TEXTURE_2D, textures.Get(assets, batch.texture ? *batch.texture : std::string()));
-    bindInstances(batch, mesh.edgeVao.get());
+    bindInstances(mesh.edgeVao.get(), instanceBuffer_.get(), batch.first);
     glDrawArraysInstanced(GL_LINES, 0, mesh.edgeCount, near);
     ++stats.drawCalls;
   }
   glBindVertexArray(0);
 }
 
-void MeshPass::bindInstances(const MeshBatch& batch, GLuint vao) {
+void MeshPass::DrawLabels(const ViewSetup& view, const std::vector<MeshInstance>& glyphs, GLuint atlas, float edge,
+                          const RenderStyle& style, DrawStats& stats) {
+  if (glyphs.empty()) return;
+  current_ = kCuts;  // other passes may have drawn since
+  Program* prog = use(kLabel, view, style);
+  if (!prog) return;
+  const std::size_t bytes = glyphs.size() * sizeof(MeshInstance);
+  if (bytes > labelCapacity_) labelCapacity_ = bytes * 2;
+  glBindBuffer(GL_ARRAY_BUFFER, labelBuffer_.get());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(labelCapacity_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), glyphs.data());
+  glUniform1f(prog->edge, edge);
+  glUniform1i(prog->twoSided, 1);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);  // labels hide behind stairs but never punch holes in each other
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // premultiplied
+  const ShapeMesh& quad = shapes_[static_cast<std::size_t>(engine::Shape::Quad)];
+  bindInstances(quad.vao.get(), labelBuffer_.get(), 0);
+  glDrawElementsInstanced(GL_TRIANGLES, quad.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(glyphs.size()));
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  ++stats.drawCalls;
+  stats.labelQuads += static_cast<int>(glyphs.size());
+}
+
+void MeshPass::bindInstances(GLuint vao, GLuint buffer, int first) {
   glBindVertexArray(vao);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_.get());
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
   // ES 3.0 has no base instance, so the instance attributes point at the batch's range.
-  const std::size_t base = static_cast<std::size_t>(batch.first) * sizeof(MeshInstance);
+  const std::size_t base = static_cast<std::size_t>(first) * sizeof(MeshInstance);
   const GLsizei stride = sizeof(MeshInstance);
   for (int c = 0; c < 4; ++c)
     glVertexAttribPointer(shaders::kModel0 + c, 4, GL_FLOAT, GL_FALSE, stride,
@@ -251,6 +288,7 @@ void MeshPass::bindInstances(const MeshBatch& batch, GLuint vao) {
     glVertexAttribPointer(shaders::kNormal0 + c, 4, GL_FLOAT, GL_FALSE, stride,
                           byteOffset(base + offsetof(MeshInstance, normalMatrix) + static_cast<std::size_t>(c) * 16));
   glVertexAttribPointer(shaders::kColor, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(base + offsetof(MeshInstance, color)));
+  glVertexAttribPointer(shaders::kUvRect, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(base + offsetof(MeshInstance, uvRect)));
 }
 
 }  // namespace platform::gl

@@ -1,6 +1,8 @@
 // The lit, fogged, instanced meshes of one view: a vertex array per shape, one stream of
 // instances per frame, one instanced draw per batch, each with the cheapest of the three
-// mesh programs that draws it (flat, textured, shiny).
+// mesh programs that draws it (flat, textured, shiny); and the world-space labels, glyph
+// quads through the textured program's vertex shader (a software driver generates its
+// vertex pipeline per vertex shader, milliseconds at the first frame that shows both).
 #pragma once
 
 #include "engine/assets.h"
@@ -18,8 +20,9 @@ namespace platform::gl {
 
 class MeshPass {
  public:
-  // The programs link when first drawn with (LinkAll links them now).
-  static std::unique_ptr<MeshPass> Create();
+  // The programs link when first drawn with (LinkAll links them now), through the cache
+  // when one is given.
+  static std::unique_ptr<MeshPass> Create(ProgramCache* cache = nullptr);
   bool LinkAll(std::string& error);
   // Groups and uploads the view's instances; then the opaque ones draw, then (after the
   // sky has filled the gaps) the see-through ones.
@@ -34,6 +37,10 @@ class MeshPass {
   void DrawEdges(const ViewSetup& view, const engine::Assets& assets, TextureCache& textures, const RenderStyle& style,
                  DrawStats& stats);
   bool HasOpaque() const { return !batches_.batches.empty() && !batches_.batches.front().transparent; }
+  // The view's labels, one instance per glyph (LabelGlyphs), from the atlas whose outline
+  // lies at distance value edge; blended, depth-tested, not written to depth.
+  void DrawLabels(const ViewSetup& view, const std::vector<MeshInstance>& glyphs, GLuint atlas, float edge,
+                  const RenderStyle& style, DrawStats& stats);
 
  private:
   struct ShapeMesh {
@@ -50,27 +57,28 @@ class MeshPass {
     LazyProgram program;
     SkyUniforms sky;
     GLint viewProj = -1, toLight = -1, sunColor = -1, skyAmbient = -1, groundAmbient = -1, specular = -1;
-    GLint texture = -1, textured = -1, twoSided = -1;
+    GLint texture = -1, textured = -1, twoSided = -1, edge = -1;
     bool ready = false;  // this frame's view uniforms are set
   };
-  enum Cut { kFlat, kTextured, kShiny, kCuts };
+  enum Cut { kFlat, kTextured, kShiny, kLabel, kCuts };
 
   MeshPass() = default;
-  void makePrograms();
+  void makePrograms(ProgramCache* cache);
   void buildShapes();
   void uploadInstances();
   // Null when the cut's program does not build.
   Program* use(Cut cut, const ViewSetup& view, const RenderStyle& style);
   void drawBatches(bool transparent, const ViewSetup& view, const engine::Assets& assets, TextureCache& textures,
                    const RenderStyle& style, DrawStats& stats);
-  void bindInstances(const MeshBatch& batch, GLuint vao);
+  // The vertex array with the instance attributes at instances [first, ...) of buffer.
+  void bindInstances(GLuint vao, GLuint buffer, int first);
   int nearInstances(const MeshBatch& batch, const engine::Vec3& eye, float reach) const;  // of batch.count
 
   std::array<Program, kCuts> programs_;
   Cut current_ = kCuts;  // the program in use; kCuts: none yet
   std::array<ShapeMesh, 7> shapes_;  // by engine::Shape
-  GlBuffer instanceBuffer_;
-  std::size_t instanceCapacity_ = 0;  // bytes
+  GlBuffer instanceBuffer_, labelBuffer_;
+  std::size_t instanceCapacity_ = 0, labelCapacity_ = 0;  // bytes
   MeshBatches batches_;
 };
 

@@ -10,12 +10,15 @@
 
 namespace platform::gl {
 
-// The next smaller level of a tightly packed image with `channels` bytes a texel: each
-// texel the rounded mean of a 2x2 block (the last row or column repeats on odd sizes).
-std::vector<std::uint8_t> HalveImage(const std::vector<std::uint8_t>& pixels, int w, int h, int channels);
+// Makes a tightly packed w x h image with `channels` (1 to 4) bytes a texel its next smaller
+// level, in place at the front of the same bytes: each texel the rounded mean of a 2x2
+// block; an odd size drops its last row or column, and a side one texel long repeats it.
+void HalveInPlace(std::uint8_t* pixels, int w, int h, int channels);
 
-// Uploads pixels (rows in stored order) as level 0 of the bound GL_TEXTURE_2D and every
-// smaller level down to 1x1. channels 1: GL_R8, 4: GL_RGBA8.
-void UploadMipmapped(const std::vector<std::uint8_t>& pixels, int w, int h, int channels);
+// Gives the bound GL_TEXTURE_2D, which must be fresh (its storage is made immutable here),
+// pixels (rows in stored order) as level 0 and every smaller level down to 1x1, each made
+// in the same bytes (no fresh memory: on the first frame every fresh page is a fault).
+// channels 1: GL_R8, 4: GL_RGBA8.
+void UploadMipmapped(std::vector<std::uint8_t> pixels, int w, int h, int channels);
 
 }  // namespace platform::gl

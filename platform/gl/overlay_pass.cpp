@@ -27,26 +27,20 @@ void premultipliedBlending() {
 
 }  // namespace
 
-std::unique_ptr<OverlayPass> OverlayPass::Create(const FontAtlas& font) {
+std::unique_ptr<OverlayPass> OverlayPass::Create(const FontAtlas& font, ProgramCache* cache) {
   std::unique_ptr<OverlayPass> pass(new OverlayPass(font));
-  pass->init();
+  pass->init(cache);
   return pass;
 }
 
-bool OverlayPass::LinkAll(std::string& error) { return uiProgram_.Link(error) && textProgram_.Link(error); }
+bool OverlayPass::LinkAll(std::string& error) { return uiProgram_.Link(error); }
 
-void OverlayPass::init() {
+void OverlayPass::init(ProgramCache* cache) {
   uiProgram_ = LazyProgram(shaders::kUiVertex, shaders::kUiFragment, [this](GLuint p) {
     uiScreen_ = glGetUniformLocation(p, "u_screen");
     uiTexture_ = glGetUniformLocation(p, "u_texture");
     uiEdge_ = glGetUniformLocation(p, "u_edge");
-  });
-  textProgram_ = LazyProgram(shaders::kWorldTextVertex, shaders::kWorldTextFragment, [this](GLuint p) {
-    textSky_.Locate(p);
-    textViewProj_ = glGetUniformLocation(p, "u_viewProj");
-    textAtlas_ = glGetUniformLocation(p, "u_atlas");
-    textEdge_ = glGetUniformLocation(p, "u_edge");
-  });
+  }, cache);
   uploadAtlas();
   quadIndices_ = MakeBuffer();
 
@@ -69,20 +63,6 @@ void OverlayPass::init() {
   glEnableVertexAttribArray(shaders::kUiOutline);
   glVertexAttribPointer(shaders::kUiOutline, 4, GL_UNSIGNED_BYTE, GL_TRUE, uiStride, byteOffset(offsetof(UiVertex, outline)));
 
-  textVao_ = MakeVertexArray();
-  textVertices_ = MakeBuffer();
-  glBindVertexArray(textVao_.get());
-  glBindBuffer(GL_ARRAY_BUFFER, textVertices_.get());
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_.get());
-  const GLsizei textStride = sizeof(WorldTextVertex);
-  glEnableVertexAttribArray(shaders::kTextPosition);
-  glVertexAttribPointer(shaders::kTextPosition, 3, GL_FLOAT, GL_FALSE, textStride,
-                        byteOffset(offsetof(WorldTextVertex, position)));
-  glEnableVertexAttribArray(shaders::kTextUv);
-  glVertexAttribPointer(shaders::kTextUv, 2, GL_FLOAT, GL_FALSE, textStride, byteOffset(offsetof(WorldTextVertex, u)));
-  glEnableVertexAttribArray(shaders::kTextColor);
-  glVertexAttribPointer(shaders::kTextColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, textStride,
-                        byteOffset(offsetof(WorldTextVertex, color)));
   glBindVertexArray(0);
   ensureQuadIndices(1024);
 }
@@ -111,33 +91,10 @@ void OverlayPass::ensureQuadIndices(std::size_t quads) {
   glBindVertexArray(0);
 }
 
-void OverlayPass::DrawWorldText(const ViewSetup& view, const std::vector<engine::RenderList::TextItem>& texts,
-                                const RenderStyle& style, DrawStats& stats) {
-  BuildWorldText(texts, font_, view.view, text_, glyphs_);
-  if (text_.empty()) return;
-  const GLuint program = textProgram_.get();
-  if (!program) return;
-  const std::size_t quads = text_.size() / 4;
-  ensureQuadIndices(quads);
-  streamVertices(textVertices_.get(), text_);
-
-  glUseProgram(program);
-  textSky_.Set(view, style);
-  glUniformMatrix4fv(textViewProj_, 1, GL_FALSE, glm::value_ptr(view.viewProj));
-  glUniform1i(textAtlas_, 0);
-  glUniform1f(textEdge_, font_.edge());
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlas_.get());
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);  // labels hide behind stairs but never punch holes in each other
-  premultipliedBlending();
-  glBindVertexArray(textVao_.get());
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
-  glBindVertexArray(0);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  ++stats.drawCalls;
-  stats.labelQuads += static_cast<int>(quads);
+const std::vector<MeshInstance>& OverlayPass::WorldLabels(const ViewSetup& view,
+                                                          const std::vector<engine::RenderList::TextItem>& texts) {
+  BuildWorldLabels(texts, font_, view.view, labels_, glyphs_);
+  return labels_;
 }
 
 void OverlayPass::DrawUi(const std::vector<engine::RenderList::UiItem>& items, const engine::Assets& assets,

@@ -1,5 +1,6 @@
-// Everything drawn from the font atlas and the UI layer: the world-space labels of a view
-// (depth-tested against the meshes, fogged like them) and the screen-space UI on top.
+// Everything drawn from the font atlas and the UI layer: the glyphs of a view's world-space
+// labels (which MeshPass draws, depth-tested against the meshes, fogged like them) and the
+// screen-space UI on top.
 #pragma once
 
 #include "engine/assets.h"
@@ -18,23 +19,26 @@ namespace platform::gl {
 
 class OverlayPass {
  public:
-  // The programs link when first drawn with (LinkAll links them now).
-  static std::unique_ptr<OverlayPass> Create(const FontAtlas& font);
+  // The programs link when first drawn with (LinkAll links them now), through the cache
+  // when one is given.
+  static std::unique_ptr<OverlayPass> Create(const FontAtlas& font, ProgramCache* cache = nullptr);
   bool LinkAll(std::string& error);
-  void DrawWorldText(const ViewSetup& view, const std::vector<engine::RenderList::TextItem>& texts,
-                     const RenderStyle& style, DrawStats& stats);
+  // The view's labels as glyph instances for MeshPass::DrawLabels, from atlas() at edge().
+  const std::vector<MeshInstance>& WorldLabels(const ViewSetup& view, const std::vector<engine::RenderList::TextItem>& texts);
+  GLuint atlas() const { return atlas_.get(); }
+  float edge() const { return font_.edge(); }
   void DrawUi(const std::vector<engine::RenderList::UiItem>& items, const engine::Assets& assets,
               TextureCache& textures, int width, int height, DrawStats& stats);
 
  private:
   explicit OverlayPass(const FontAtlas& font) : font_(font) {}
-  void init();
+  void init(ProgramCache* cache);
   void uploadAtlas();
   void ensureQuadIndices(std::size_t quads);
 
   const FontAtlas& font_;
   GlTexture atlas_;
-  GlBuffer quadIndices_;  // 0 1 2, 0 2 3 for every quad, shared by both vertex arrays
+  GlBuffer quadIndices_;  // 0 1 2, 0 2 3 for every quad
   std::size_t quadIndexCapacity_ = 0;
 
   LazyProgram uiProgram_;
@@ -43,12 +47,7 @@ class OverlayPass {
   GLint uiScreen_ = -1, uiTexture_ = -1, uiEdge_ = -1;
   UiGeometry ui_;
 
-  LazyProgram textProgram_;
-  GlVertexArray textVao_;
-  GlBuffer textVertices_;
-  SkyUniforms textSky_;
-  GLint textViewProj_ = -1, textAtlas_ = -1, textEdge_ = -1;
-  std::vector<WorldTextVertex> text_;
+  std::vector<MeshInstance> labels_;
   std::vector<GlyphQuad> glyphs_;
 };
 

@@ -8,14 +8,17 @@ namespace platform::gl {
 
 namespace {
 
-std::vector<std::uint8_t> premultiplied(const std::vector<std::uint8_t>& rgba) {
-  std::vector<std::uint8_t> out(rgba.size());
+// Colour times alpha, rounded, in place (fresh memory costs a first frame more than the
+// arithmetic): (t + t / 256) / 256 with t = c * a + 128 is exactly round(c * a / 255).
+void premultiply(std::vector<std::uint8_t>& rgba) {
+  std::uint8_t* p = rgba.data();
   for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-    const unsigned a = rgba[i + 3];
-    for (std::size_t k = 0; k < 3; ++k) out[i + k] = static_cast<std::uint8_t>((rgba[i + k] * a + 127) / 255);
-    out[i + 3] = static_cast<std::uint8_t>(a);
+    const unsigned a = p[i + 3];
+    for (std::size_t k = 0; k < 3; ++k) {
+      const unsigned t = p[i + k] * a + 128u;
+      p[i + k] = static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+    }
   }
-  return out;
 }
 
 }  // namespace
@@ -40,17 +43,16 @@ GLuint TextureCache::Get(const engine::Assets& assets, const std::string& name) 
       texture->rgba.size() < static_cast<std::size_t>(texture->width) * static_cast<std::size_t>(texture->height) * 4)
     return white_.get();
   Entry& entry = entries_[name];
-  upload(*texture, entry);
-  assets.ReleasePixels(name);
+  entry.version = texture->version;
+  upload(assets.TakePixels(name), texture->width, texture->height, entry);
   return entry.texture.get();
 }
 
-void TextureCache::upload(const engine::Texture& texture, Entry& entry) {
-  if (!entry.texture) entry.texture = MakeTexture();
-  entry.version = texture.version;
-  const std::vector<std::uint8_t> pixels = premultiplied(texture.rgba);
+void TextureCache::upload(std::vector<std::uint8_t> rgba, int width, int height, Entry& entry) {
+  entry.texture = MakeTexture();  // a fresh one each time: the storage is immutable
+  premultiply(rgba);
   glBindTexture(GL_TEXTURE_2D, entry.texture.get());
-  UploadMipmapped(pixels, texture.width, texture.height, 4);
+  UploadMipmapped(std::move(rgba), width, height, 4);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -1,7 +1,7 @@
 // GL textures for the engine's named textures: uploaded on first use and again whenever the
 // texture's version moves on. Pixels are premultiplied by alpha on upload so filtered edges
-// of sprites blend without dark fringes. Once uploaded, the CPU copy of a texture the assets
-// can paint again is released: the GL copy is the one drawn from.
+// of sprites blend without dark fringes. The pixels of a texture the assets can paint again
+// are taken from them for the upload: the GL copy is the one drawn from.
 #pragma once
 
 #include "engine/assets.h"
@@ -25,7 +25,7 @@ class TextureCache {
     GlTexture texture;
     std::uint32_t version = 0;
   };
-  void upload(const engine::Texture& texture, Entry& entry);
+  void upload(std::vector<std::uint8_t> rgba, int width, int height, Entry& entry);
 
   GlTexture white_;
   std::unordered_map<std::string, Entry> entries_;

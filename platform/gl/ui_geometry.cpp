@@ -1,6 +1,9 @@
 #include "gl/ui_geometry.h"
 
+#include <glm/gtc/type_ptr.hpp>
+
 #include <algorithm>
+#include <cstring>
 
 namespace platform::gl {
 
@@ -87,8 +90,8 @@ void BuildUiGeometry(const std::vector<UiItem>& items, const FontAtlas& font, Ui
   }
 }
 
-void BuildWorldText(const std::vector<engine::RenderList::TextItem>& texts, const FontAtlas& font,
-                    const engine::Mat4& view, std::vector<WorldTextVertex>& out, std::vector<GlyphQuad>& scratch) {
+void BuildWorldLabels(const std::vector<engine::RenderList::TextItem>& texts, const FontAtlas& font,
+                      const engine::Mat4& view, std::vector<MeshInstance>& out, std::vector<GlyphQuad>& scratch) {
   out.clear();
   // Rows of the view's rotation are the camera's right and up in the world.
   const engine::Vec3 right = glm::normalize(engine::Vec3(view[0][0], view[1][0], view[2][0]));
@@ -102,19 +105,25 @@ void BuildWorldText(const std::vector<engine::RenderList::TextItem>& texts, cons
     LayoutText(font, t.text, 1.0f, TextBox{}, engine::TextAlign::Center, false, scratch);
     const float em = lineHeight / font.lineHeight();
     const engine::Vec3 anchor(t.model[3]);
-    const engine::Color32 c = t.color;
+    const engine::Vec4 color = t.color.toLinear();
     // A label in its own plane turns with its object (the splash's name spins with the logo).
     const engine::Vec3 across = t.faceCamera ? right : glm::normalize(engine::Vec3(t.model[0]));
     const engine::Vec3 along = t.faceCamera ? up : glm::normalize(engine::Vec3(t.model[1]));
+    const engine::Vec3 facing = glm::cross(along, across);
     for (const GlyphQuad& q : scratch) {
-      auto vertex = [&](float x, float y, float u, float v) {
-        const engine::Vec3 p = anchor + across * (x * em) - along * (y * em);
-        out.push_back({{p.x, p.y, p.z}, u, v, {c.r, c.g, c.b, c.a}});
-      };
-      vertex(q.x0, q.y0, q.u0, q.v0);
-      vertex(q.x1, q.y0, q.u1, q.v0);
-      vertex(q.x1, q.y1, q.u1, q.v1);
-      vertex(q.x0, q.y1, q.u0, q.v1);
+      // The quad's corner (x, y) in -0.5..0.5 shows uv (x + 0.5, 0.5 - y): mapped onto the
+      // glyph's box, x0..x1 across and y0..y1 down the line, and its cell of the atlas.
+      const engine::Vec3 centre = anchor + across * ((q.x0 + q.x1) * 0.5f * em) - along * ((q.y0 + q.y1) * 0.5f * em);
+      const engine::Vec3 x = across * ((q.x1 - q.x0) * em), y = along * ((q.y1 - q.y0) * em);
+      MeshInstance g{};
+      const float model[16] = {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, facing.x, facing.y, facing.z, 0, centre.x, centre.y, centre.z, 1};
+      std::memcpy(g.model, model, sizeof model);
+      const float normal[12] = {0, 0, 1, 1, 0, 1, 0, 0, 1, 0, 0, 0};  // unlit (the first w): never used
+      std::memcpy(g.normalMatrix, normal, sizeof normal);
+      std::memcpy(g.color, glm::value_ptr(color), sizeof g.color);
+      const float uv[4] = {q.u1 - q.u0, q.v1 - q.v0, q.u0, q.v0};
+      std::memcpy(g.uvRect, uv, sizeof uv);
+      out.push_back(g);
     }
   }
 }

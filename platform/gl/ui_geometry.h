@@ -6,6 +6,7 @@
 
 #include "engine/render_list.h"
 #include "gl/font_atlas.h"
+#include "gl/mesh_batches.h"
 #include "gl/text_layout.h"
 
 #include <cstdint>
@@ -44,15 +45,10 @@ struct UiGeometry {
 
 void BuildUiGeometry(const std::vector<engine::RenderList::UiItem>& items, const FontAtlas& font, UiGeometry& out);
 
-struct WorldTextVertex {
-  float position[3];  // world
-  float u, v;
-  std::uint8_t color[4];
-};
-
 // Labels centred on their object's position, turned to face the camera (the view's right
-// and up), a line of text as tall as the item's size times the object's vertical scale.
-void BuildWorldText(const std::vector<engine::RenderList::TextItem>& texts, const FontAtlas& font,
-                    const engine::Mat4& view, std::vector<WorldTextVertex>& out, std::vector<GlyphQuad>& scratch);
+// and up), a line of text as tall as the item's size times the object's vertical scale: one
+// unlit instance of the unit quad (engine::Shape::Quad) per glyph, showing its atlas cell.
+void BuildWorldLabels(const std::vector<engine::RenderList::TextItem>& texts, const FontAtlas& font,
+                      const engine::Mat4& view, std::vector<MeshInstance>& out, std::vector<GlyphQuad>& scratch);
 
 }  // namespace platform::gl

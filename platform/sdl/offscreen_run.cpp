@@ -3,6 +3,7 @@
 #include "gl/font_atlas.h"
 #include "gl/gl_api.h"
 #include "gl/gl_renderer.h"
+#include "sdl/first_frame.h"
 #include "sdl/offscreen_context.h"
 #include "sdl/png_file.h"
 #include "sdl/sdl_host.h"
@@ -132,13 +133,11 @@ int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook 
   return 0;
 }
 
-bool TimeFirstOffscreenFrame(engine::Engine* engine, int startScene, int w, int h, const std::string& fontCacheDir,
-                             FirstFrameTimes& out) {
+bool TimeFirstOffscreenFrame(const FirstFrameOrders& orders, int w, int h, FirstFrameTimes& out) {
   using Clock = std::chrono::steady_clock;
   const auto msSince = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
   const Clock::time_point opening = Clock::now();
-  std::future<gl::LoadedFont> font;
-  if (engine) font = gl::LoadFontInBackground({}, fontCacheDir);  // as openOffscreen: bakes while EGL starts
+  std::future<gl::LoadedFont> font = BakeFirstFrameFont(orders);
   std::string error;
   std::unique_ptr<OffscreenContext> context = OffscreenContext::Create(w, h, kDefaultSamples, error);
   if (!context) {
@@ -146,31 +145,13 @@ bool TimeFirstOffscreenFrame(engine::Engine* engine, int startScene, int w, int 
     return false;
   }
   out.contextMs = msSince(opening);
-  const Clock::time_point contextReady = Clock::now();
-  std::unique_ptr<gl::GlRenderer> renderer;
-  if (engine) {
-    renderer = gl::GlRenderer::CreateWithFont(font.get(), error);
-    if (!renderer) {
-      std::fprintf(stderr, "offscreen: %s\n", error.c_str());
-      return false;
-    }
-  }
-  out.rendererMs = msSince(contextReady);
-  const Clock::time_point rendererReady = Clock::now();
+  FirstFrame frame(orders, std::move(font));
+  if (!frame.Prepare(out)) return false;
+  const Clock::time_point drawing = Clock::now();
   context->BindTarget();
-  if (engine) {
-    engine->Start(startScene, kFixedStep);
-    engine::RenderList list;
-    stepEngine(*engine, w, h, {}, list);
-    context->BindTarget();
-    renderer->Draw(list, engine->assets(), w, h);
-  } else {
-    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
+  if (!frame.Draw(w, h)) return false;
   context->Finish();  // offscreen, "presented" is the GPU having finished the frame
-  out.frameMs = msSince(rendererReady);
-  renderer.reset();
+  out.frameMs = msSince(drawing);
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,17 @@ struct WindowOptions {
   int samples = kDefaultSamples;  // multisampling; 0 or 1: none; falls back to none if refused
   bool edgeBlend = true;  // without multisampling, the renderer's edge blend smooths the 3D scene's edges
   std::string fontPath;  // empty: DejaVu Sans Bold from /usr/share/fonts/truetype/dejavu/
-  std::string fontCacheDir;  // where the baked glyph atlas is kept between launches; empty: baked every time
+  // Where the baked glyph atlas and the linked shader programs are kept between launches;
+  // empty: baked and compiled every time.
+  std::string cacheDir;
   // Paused while the app is in the background (the SdlAudio the engine was given); optional.
   engine::AudioBackend* audio = nullptr;
   // A recording played back: replaces each frame's input and frame time, after the hook.
   // False when it has no more frames, which closes the window. Null: the player plays.
   std::function<bool(engine::InputFrame& input, float& frameTime)> playback;
+  // Called once the first frame has been presented: start-up work that must not hold it
+  // back (opening the audio device). Null: none.
+  std::function<void()> firstFramePresented;
 };
 
 // Called before every engine frame with the input about to be pushed in; the autoplay bot
@@ -47,9 +53,31 @@ using FrameHook = std::function<void(engine::Engine&, engine::InputFrame&)>;
 // does not build, a file that cannot be written).
 inline constexpr int kNoDisplay = 2;
 
+// The window with its GL context and renderer, opened before the game is there to draw, so
+// that a launch can build its session on another thread meanwhile.
+class GameWindow {
+ public:
+  // Opens the window and the context and makes the renderer (the font baked meanwhile),
+  // as opts ask (size, full screen, multisampling, font, caches). Null, with a line on
+  // stderr and `failure` set, when it cannot: kNoDisplay when no window with a GL context
+  // can be opened, 1 when the renderer cannot be built.
+  static std::unique_ptr<GameWindow> Open(const WindowOptions& opts, int& failure);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // Runs frames until the window closes or the engine asks to quit, as opts ask (vsync,
+  // audio, playback, firstFramePresented); then 0.
+  int Run(engine::Engine& engine, const WindowOptions& opts, FrameHook hook);
+
+ private:
+  struct Parts;
+  GameWindow();
+  std::unique_ptr<Parts> parts_;
+};
+
 // Opens the window and runs frames until the window closes or the engine asks to quit.
-// Returns 0 on a normal exit, kNoDisplay when no window with a GL context can be opened, 1
-// when the renderer cannot be built.
+// Returns 0 on a normal exit, else GameWindow::Open's failure.
 int RunWindow(engine::Engine& engine, const WindowOptions& opts, FrameHook hook);
 
 struct ScreenshotOptions {
@@ -88,18 +116,28 @@ int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook 
                     int samples = kDefaultSamples, bool edgeBlend = true);
 
 // Start-up timing (skystep --benchmark-startup): opens the window or the offscreen context,
-// makes the renderer (shaders, the font atlas baked meanwhile) and presents the first frame
-// of startScene, finished by the GPU. With no engine, a bare context that clears and presents
-// one frame, the driver's floor. Milliseconds of each step; false (a line on stderr) when no
-// context can be made.
-struct FirstFrameTimes {
-  double contextMs = 0.0;   // the window or EGL surface and the GL context
-  double rendererMs = 0.0;  // shaders and the font atlas (0 for the bare context)
-  double frameMs = 0.0;     // the scene built, one frame run, drawn and presented
+// makes the renderer (the font atlas baked meanwhile) and presents the first frame of the
+// start scene, finished by the GPU, in the order a windowed launch does it. What is drawn:
+enum class FirstFrameKind {
+  Bare,      // the context cleared and presented: the floor of any program
+  Triangle,  // that and one trivial triangle (gl/reference_draw.h): the driver's first compile
+  Game,      // the game's first frame
 };
-// fontCacheDir: as WindowOptions::fontCacheDir.
-bool TimeFirstWindowFrame(engine::Engine* engine, int startScene, const std::string& fontCacheDir, FirstFrameTimes& out);
-bool TimeFirstOffscreenFrame(engine::Engine* engine, int startScene, int w, int h, const std::string& fontCacheDir,
-                             FirstFrameTimes& out);
+struct FirstFrameOrders {
+  FirstFrameKind kind = FirstFrameKind::Bare;
+  // The game: waits for the engine, built on another thread while the context starts.
+  std::function<engine::Engine&()> engine;
+  int startScene = 0;
+  std::string cacheDir;  // as WindowOptions::cacheDir
+};
+// Milliseconds of each step; false (a line on stderr) when no context can be made.
+struct FirstFrameTimes {
+  double contextMs = 0.0;      // the window or EGL surface and the GL context
+  double rendererMs = 0.0;     // the renderer and the font atlas (the game only)
+  double sessionWaitMs = 0.0;  // then waiting for the game's engine (the game only)
+  double frameMs = 0.0;        // the scene started, one frame run, drawn and presented
+};
+bool TimeFirstWindowFrame(const FirstFrameOrders& orders, FirstFrameTimes& out);
+bool TimeFirstOffscreenFrame(const FirstFrameOrders& orders, int w, int h, FirstFrameTimes& out);
 
 }  // namespace platform::sdl

@@ -1,6 +1,7 @@
 // RunWindow: the SDL2 window, its OpenGL ES 3.0 context and the frame loop, with the phone
 // app's manners (portrait, back button, stop and save when sent to the background).
 #include "gl/font_atlas.h"
+#include "sdl/first_frame.h"
 #include "sdl/frame_pacer.h"
 #include "gl/gl_api.h"
 #include "gl/gl_renderer.h"
@@ -195,7 +196,10 @@ class Loop {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     renderer_.Draw(list_, engine_.assets(), w, h);
     SDL_GL_SwapWindow(window_.window.get());
-    if (!presented_) reportFirstFrame();
+    if (!presented_) {
+      reportFirstFrame();
+      if (opts_.firstFramePresented) opts_.firstFramePresented();
+    }
     if (limitByDelay_) sleepToRefresh(start);
   }
 
@@ -232,71 +236,69 @@ class Loop {
 
 }  // namespace
 
-int RunWindow(engine::Engine& engine, const WindowOptions& opts, FrameHook hook) {
-  std::future<gl::LoadedFont> font = gl::LoadFontInBackground(opts.fontPath, opts.fontCacheDir);  // bakes while the window opens
-  setHints();
-  VideoSubsystem video;
-  if (!video.ok) {
-    std::fprintf(stderr, "window: SDL video: %s\n", SDL_GetError());
-    return kNoDisplay;
-  }
+struct GameWindow::Parts {
+  VideoSubsystem video;  // first up, last down
   GlWindow window;
-  if (!openWindow(opts, window)) return kNoDisplay;
-  std::string error;
-  std::unique_ptr<gl::GlRenderer> renderer = gl::GlRenderer::CreateWithFont(font.get(), error);
-  if (!renderer) {
-    std::fprintf(stderr, "window: renderer: %s\n", error.c_str());
-    return 1;
+  std::unique_ptr<gl::GlRenderer> renderer;  // first down: GL objects go while the context is current
+};
+
+GameWindow::GameWindow() = default;
+GameWindow::~GameWindow() = default;
+
+std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& opts, int& failure) {
+  std::future<gl::LoadedFont> font = gl::LoadFontInBackground(opts.fontPath, opts.cacheDir);  // bakes while the window opens
+  std::unique_ptr<GameWindow> w(new GameWindow());
+  setHints();
+  w->parts_ = std::make_unique<Parts>();
+  Parts& parts = *w->parts_;
+  failure = kNoDisplay;
+  if (!parts.video.ok) {
+    std::fprintf(stderr, "window: SDL video: %s\n", SDL_GetError());
+    return nullptr;
   }
-  renderer->style().edgeBlend = opts.edgeBlend;
-  Loop(engine, opts, std::move(hook), window, *renderer).Run();
-  renderer.reset();  // GL objects go while the context is current
+  if (!openWindow(opts, parts.window)) return nullptr;
+  std::string error;
+  parts.renderer = gl::GlRenderer::CreateWithFont(font.get(), error, opts.cacheDir);
+  if (!parts.renderer) {
+    std::fprintf(stderr, "window: renderer: %s\n", error.c_str());
+    failure = 1;
+    return nullptr;
+  }
+  failure = 0;
+  return w;
+}
+
+int GameWindow::Run(engine::Engine& engine, const WindowOptions& opts, FrameHook hook) {
+  parts_->renderer->style().edgeBlend = opts.edgeBlend;
+  Loop(engine, opts, std::move(hook), parts_->window, *parts_->renderer).Run();
   return 0;
 }
 
-bool TimeFirstWindowFrame(engine::Engine* engine, int startScene, const std::string& fontCacheDir, FirstFrameTimes& out) {
+int RunWindow(engine::Engine& engine, const WindowOptions& opts, FrameHook hook) {
+  int failure = 0;
+  std::unique_ptr<GameWindow> window = GameWindow::Open(opts, failure);
+  return window ? window->Run(engine, opts, std::move(hook)) : failure;
+}
+
+bool TimeFirstWindowFrame(const FirstFrameOrders& orders, FirstFrameTimes& out) {
   const double opening = secondsNow();
+  std::future<gl::LoadedFont> font = BakeFirstFrameFont(orders);
   WindowOptions opts;
-  opts.fontCacheDir = fontCacheDir;
-  std::future<gl::LoadedFont> font;
-  if (engine) font = gl::LoadFontInBackground(opts.fontPath, opts.fontCacheDir);  // as RunWindow
   setHints();
   VideoSubsystem video;
   GlWindow window;
   if (!video.ok || !openWindow(opts, window)) return false;
-  const double contextReady = secondsNow();
-  out.contextMs = (contextReady - opening) * 1000.0;
-  std::unique_ptr<gl::GlRenderer> renderer;
-  if (engine) {
-    std::string error;
-    renderer = gl::GlRenderer::CreateWithFont(font.get(), error);
-    if (!renderer) {
-      std::fprintf(stderr, "window: renderer: %s\n", error.c_str());
-      return false;
-    }
-  }
-  const double rendererReady = secondsNow();
-  out.rendererMs = (rendererReady - contextReady) * 1000.0;
+  out.contextMs = (secondsNow() - opening) * 1000.0;
+  FirstFrame frame(orders, std::move(font));
+  if (!frame.Prepare(out)) return false;
+  const double drawing = secondsNow();
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window.window.get(), &w, &h);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (engine) {
-    engine->Start(startScene, 1.0f / 60.0f);
-    engine::InputFrame input;
-    input.screenWidth = w;
-    input.screenHeight = h;
-    engine->Frame(1.0f / 60.0f, input);
-    engine::RenderList list;
-    engine::BuildRenderList(*engine, w, h, list);
-    renderer->Draw(list, engine->assets(), w, h);
-  } else {
-    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
+  if (!frame.Draw(w, h)) return false;
   SDL_GL_SwapWindow(window.window.get());
   glFinish();
-  out.frameMs = (secondsNow() - rendererReady) * 1000.0;
-  renderer.reset();  // GL objects go while the context is current
+  out.frameMs = (secondsNow() - drawing) * 1000.0;
   return true;
 }
 

@@ -42,17 +42,19 @@ class Assets {
   // it (headless) never pays for its pixels. paint must be safe to run on another thread
   // (PaintAhead); the texture takes the name given here.
   void AddTextureLater(std::string name, std::function<Texture()> paint);
-  // Starts painting every texture still to paint on a few background threads; a lookup then
-  // waits for the one it asks for only. For front ends that will draw them soon.
-  void PaintAhead();
+  // Starts painting every texture still to paint (or only those of `names`, the ones needed
+  // first) on a few background threads; a lookup then waits for the one it asks for only.
+  // For front ends that will draw them soon; a later call takes on the rest.
+  void PaintAhead(const std::vector<std::string>& names = {});
   // Paints a later texture first if need be (on this thread, or waiting for PaintAhead's),
   // and paints again one whose pixels were released.
   const Texture* FindTexture(const std::string& name) const;
   // The version FindTexture would give, without painting anything; 0: no such texture.
   std::uint32_t TextureVersion(const std::string& name) const;
-  // Frees the pixels of a texture that can be painted again (one added later), once a
-  // renderer has its own copy; the next FindTexture paints them again. Others keep theirs.
-  void ReleasePixels(const std::string& name) const;
+  // The pixels of a texture, for a renderer to upload and keep: moved out of a texture that
+  // can be painted again (one added later), whose next FindTexture paints them again;
+  // copied from any other, which keeps its own. Empty for an unknown name.
+  std::vector<std::uint8_t> TakePixels(const std::string& name) const;
   const AudioClip* AddClip(AudioClip clip);
   const AudioClip* FindClip(const std::string& name) const;
   // Every texture, the later ones painted first.

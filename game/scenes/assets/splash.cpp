@@ -108,8 +108,7 @@ void DrawSparkles(Canvas& canvas) {
 }  // namespace
 
 void AddSplashArt(engine::Assets& assets) {
-  constexpr const char* kLogo = "Splash_Logo";
-  assets.AddTextureLater(kLogo, [] {
+  assets.AddTextureLater(kSplashLogo, [] {
     Canvas canvas(kSplashSize, kSplashSize);
     DrawBadge(canvas);
     DrawCloud(canvas, {140, 150}, 1.0f);
@@ -117,7 +116,7 @@ void AddSplashArt(engine::Assets& assets) {
     DrawSteps(canvas);
     DrawSparkles(canvas);
     DrawBall(canvas);
-    return std::move(canvas).ToTexture(kLogo);
+    return std::move(canvas).ToTexture(kSplashLogo);
   });
 }
 

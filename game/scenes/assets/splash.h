@@ -7,6 +7,7 @@
 namespace game::assets {
 
 constexpr int kSplashSize = 512;  // pixels, square
+inline constexpr const char* kSplashLogo = "Splash_Logo";
 
 // Adds "Splash_Logo", painted when first looked up (Assets::AddTextureLater).
 void AddSplashArt(engine::Assets& assets);

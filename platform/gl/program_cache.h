@@ -1,0 +1,61 @@
+// Linked shader programs kept between launches as the driver's own binaries (ES 3.0
+// glGetProgramBinary / glProgramBinary), in one file beside the store. A launch that finds
+// its programs there skips the shader compiler altogether: on a software driver the first
+// compile of a process alone costs several milliseconds and megabytes before the first frame.
+// The file holds the driver's identity (vendor, renderer, version) and, per program, the
+// hash of its full sources; a file that is short, damaged, of another driver or of other
+// sources is ignored, and the programs are linked from source and the file written anew
+// (whole, under a temporary name, then renamed).
+#pragma once
+
+#include "gl/gl_api.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::gl {
+
+// The cache file's name in the cache directory a renderer is given.
+inline constexpr const char* kProgramCacheFile = "programs.bin";
+
+class ProgramCache {
+ public:
+  // Needs a current context. Reads the file if it is there and of this driver. A driver
+  // that offers no binary format gives a cache that keeps nothing.
+  static std::unique_ptr<ProgramCache> Open(const std::string& file);
+
+  // The key of a program: its vertex and fragment sources as the compiler gets them.
+  static std::uint64_t Key(const std::string& vertex, const std::string& fragment);
+
+  // Gives `program` the kept binary of `key`; false when there is none or the driver
+  // refuses it (the entry is then dropped, and the program is to be linked from source).
+  bool Load(GLuint program, std::uint64_t key);
+  // Keeps the binary of `program`, just linked from source, for `key`; written by Save.
+  void Keep(GLuint program, std::uint64_t key);
+  // Writes the file if something was kept since it was read or last written. Cheap otherwise.
+  void Save();
+
+  bool enabled() const { return enabled_; }  // the driver offers program binaries
+  int loaded() const { return loaded_; }     // programs set up from the file so far
+  int kept() const { return kept_; }         // programs linked from source and kept so far
+
+ private:
+  struct Entry {
+    GLenum format = 0;
+    std::vector<std::uint8_t> bytes;
+  };
+  ProgramCache() = default;
+  bool read();
+  std::string serialise() const;
+
+  std::string file_;
+  std::string driver_;  // vendor, renderer and version, one per line
+  std::map<std::uint64_t, Entry> entries_;
+  bool enabled_ = false, dirty_ = false;
+  int loaded_ = 0, kept_ = 0;
+};
+
+}  // namespace platform::gl

@@ -1,0 +1,37 @@
+// The part of a measured start (TimeFirstWindowFrame, TimeFirstOffscreenFrame) that is the
+// same on a window and offscreen: once the context is up, the renderer and the wait for the
+// game's engine, then the first frame drawn into the bound framebuffer.
+#pragma once
+
+#include "gl/font_atlas.h"
+#include "gl/gl_renderer.h"
+#include "gl/program_cache.h"
+#include "sdl/sdl_host.h"
+
+#include <future>
+#include <memory>
+
+namespace platform::sdl {
+
+// The game's font, baking while the context starts; no future for the bare kinds.
+std::future<gl::LoadedFont> BakeFirstFrameFont(const FirstFrameOrders& orders);
+
+class FirstFrame {
+ public:
+  // Needs the context current, and to go while it still is.
+  FirstFrame(const FirstFrameOrders& orders, std::future<gl::LoadedFont> font);
+  // The renderer (or the reference program's cache) and the wait for the engine; false
+  // with a line on stderr when the renderer cannot be built.
+  bool Prepare(FirstFrameTimes& out);
+  // Draws the first frame at w x h pixels into the bound framebuffer, not yet presented.
+  bool Draw(int w, int h);
+
+ private:
+  const FirstFrameOrders& orders_;
+  std::future<gl::LoadedFont> font_;
+  std::unique_ptr<gl::GlRenderer> renderer_;
+  std::unique_ptr<gl::ProgramCache> referencePrograms_;
+  engine::Engine* engine_ = nullptr;
+};
+
+}  // namespace platform::sdl
