@@ -31,6 +31,18 @@ namespace platform::gl::shaders {
   "  return vec4(skyColor(toPoint / max(dist, 1e-4)), smoothstep(u_fog.x, u_fog.y, dist) * u_fog.z);\n" \
   "}\n"
 
+// Each mesh instance's placement, normal matrix and colour (the locations of MeshAttribute):
+// the meshes and the edge blend's lines read the same instance buffer.
+#define MESH_INSTANCE_GLSL \
+  "layout(location = 3) in vec4 i_model0;\n" \
+  "layout(location = 4) in vec4 i_model1;\n" \
+  "layout(location = 5) in vec4 i_model2;\n" \
+  "layout(location = 6) in vec4 i_model3;\n" \
+  "layout(location = 7) in vec4 i_normal0;  // w: 1 for unlit\n" \
+  "layout(location = 8) in vec4 i_normal1;\n" \
+  "layout(location = 9) in vec4 i_normal2;\n" \
+  "layout(location = 10) in vec4 i_color;\n"
+
 // The sky is a grid of kSkyColumns x kSkyRows cells over the screen, coloured per vertex:
 // the gradient is smooth, and a software rasteriser shades a full screen of pixels slowly.
 const char* const kSkyVertex = SKY_COLOR_GLSL R"(
@@ -61,18 +73,10 @@ void main() { o_color = vec4(v_sky, 1.0); }
 // matte untextured meshes (the stairs, most of the screen) get their whole colour per
 // vertex, matte textured ones a scale and offset on the texel, and only the shiny ones
 // (ball, gems) carry normals and positions to the pixel for the highlight.
-const char* const kMeshVertex = SKY_COLOR_GLSL FOG_GLSL R"(
+const char* const kMeshVertex = SKY_COLOR_GLSL FOG_GLSL MESH_INSTANCE_GLSL R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 i_model0;
-layout(location = 4) in vec4 i_model1;
-layout(location = 5) in vec4 i_model2;
-layout(location = 6) in vec4 i_model3;
-layout(location = 7) in vec4 i_normal0;  // w: 1 for unlit
-layout(location = 8) in vec4 i_normal1;
-layout(location = 9) in vec4 i_normal2;
-layout(location = 10) in vec4 i_color;
 layout(location = 11) in vec4 i_uvRect;  // scale, offset: the part of the texture the mesh shows
 uniform mat4 u_viewProj;
 uniform vec3 u_toLight;
@@ -285,7 +289,7 @@ void main() {
 // An edge shows where it is a crease or border between faces the eye sees, or the outline
 // between a face turned to the eye and one turned away; the rest fall off the screen. Past
 // an outline only the outer pixels blend (the colour beyond is not known to the line).
-const char* const kEdgeBlendVertex = SKY_COLOR_GLSL FOG_GLSL R"(
+const char* const kEdgeBlendVertex = SKY_COLOR_GLSL FOG_GLSL MESH_INSTANCE_GLSL R"(
 layout(location = 0) in vec3 a_from;
 layout(location = 1) in vec3 a_to;
 layout(location = 2) in vec3 a_face1;
@@ -293,14 +297,6 @@ layout(location = 12) in vec3 a_face2;
 layout(location = 14) in vec3 a_inside1;
 layout(location = 15) in vec2 a_uv;
 layout(location = 13) in vec2 a_endKind;  // which end (0, 1); Smooth 0, Crease 1, Border 2
-layout(location = 3) in vec4 i_model0;
-layout(location = 4) in vec4 i_model1;
-layout(location = 5) in vec4 i_model2;
-layout(location = 6) in vec4 i_model3;
-layout(location = 7) in vec4 i_normal0;  // w: 1 for unlit
-layout(location = 8) in vec4 i_normal1;
-layout(location = 9) in vec4 i_normal2;
-layout(location = 10) in vec4 i_color;
 uniform mat4 u_viewProj;
 uniform vec2 u_screen;  // pixels
 uniform vec3 u_toLight;
