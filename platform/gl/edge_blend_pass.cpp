@@ -23,10 +23,7 @@ std::unique_ptr<EdgeBlendPass> EdgeBlendPass::Create(ProgramCache* cache) {
     p.sky_.Locate(program);
     p.viewProj_ = glGetUniformLocation(program, "u_viewProj");
     p.screen_ = glGetUniformLocation(program, "u_screen");
-    p.toLight_ = glGetUniformLocation(program, "u_toLight");
-    p.sunColor_ = glGetUniformLocation(program, "u_sunColor");
-    p.skyAmbient_ = glGetUniformLocation(program, "u_skyAmbient");
-    p.groundAmbient_ = glGetUniformLocation(program, "u_groundAmbient");
+    p.light_.Locate(program);
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
     GLfloat range[2] = {1.0f, 1.0f};
@@ -48,11 +45,7 @@ bool EdgeBlendPass::Begin(const ViewSetup& view, const RenderStyle& style, int w
   sky_.Set(view, style);
   glUniformMatrix4fv(viewProj_, 1, GL_FALSE, glm::value_ptr(view.viewProj));
   glUniform2f(screen_, static_cast<float>(width), static_cast<float>(height));
-  glUniform3fv(toLight_, 1, glm::value_ptr(style.toLight));
-  const glm::vec3 sun = style.sunColor * style.sunStrength;
-  glUniform3fv(sunColor_, 1, glm::value_ptr(sun));
-  glUniform3fv(skyAmbient_, 1, glm::value_ptr(style.skyAmbient));
-  glUniform3fv(groundAmbient_, 1, glm::value_ptr(style.groundAmbient));
+  light_.Set(style);
   glEnable(GL_DEPTH_TEST);  // edges behind nearer shapes are not on the picture
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);

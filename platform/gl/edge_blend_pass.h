@@ -33,7 +33,8 @@ class EdgeBlendPass {
 
   LazyProgram program_;
   SkyUniforms sky_;
-  GLint viewProj_ = -1, screen_ = -1, toLight_ = -1, sunColor_ = -1, skyAmbient_ = -1, groundAmbient_ = -1;
+  LightUniforms light_;
+  GLint viewProj_ = -1, screen_ = -1;
   float lineWidth_ = 1.0f;  // kLineWidth, or the widest line the driver draws if narrower
 };
 

@@ -40,4 +40,19 @@ void SkyUniforms::Set(const ViewSetup& view, const RenderStyle& style) const {
   if (fog_ >= 0) glUniform3fv(fog_, 1, glm::value_ptr(view.fog));
 }
 
+void LightUniforms::Locate(GLuint program) {
+  toLight_ = glGetUniformLocation(program, "u_toLight");
+  sunColor_ = glGetUniformLocation(program, "u_sunColor");
+  skyAmbient_ = glGetUniformLocation(program, "u_skyAmbient");
+  groundAmbient_ = glGetUniformLocation(program, "u_groundAmbient");
+}
+
+void LightUniforms::Set(const RenderStyle& style) const {
+  glUniform3fv(toLight_, 1, glm::value_ptr(style.toLight));
+  const glm::vec3 sun = style.sunColor * style.sunStrength;
+  glUniform3fv(sunColor_, 1, glm::value_ptr(sun));
+  glUniform3fv(skyAmbient_, 1, glm::value_ptr(style.skyAmbient));
+  glUniform3fv(groundAmbient_, 1, glm::value_ptr(style.groundAmbient));
+}
+
 }  // namespace platform::gl

@@ -38,4 +38,14 @@ class SkyUniforms {
   GLint mode_ = -1, background_ = -1, zenith_ = -1, horizon_ = -1, below_ = -1, eye_ = -1, fog_ = -1;
 };
 
+// The sun and the two ambients of a lit program, from the style.
+class LightUniforms {
+ public:
+  void Locate(GLuint program);
+  void Set(const RenderStyle& style) const;
+
+ private:
+  GLint toLight_ = -1, sunColor_ = -1, skyAmbient_ = -1, groundAmbient_ = -1;
+};
+
 }  // namespace platform::gl

@@ -85,10 +85,7 @@ void MeshPass::makePrograms(ProgramCache* cache) {
                                fragmentDefines + shaders::kMeshFragment, [&prog](GLuint p) {
                                  prog.sky.Locate(p);
                                  prog.viewProj = glGetUniformLocation(p, "u_viewProj");
-                                 prog.toLight = glGetUniformLocation(p, "u_toLight");
-                                 prog.sunColor = glGetUniformLocation(p, "u_sunColor");
-                                 prog.skyAmbient = glGetUniformLocation(p, "u_skyAmbient");
-                                 prog.groundAmbient = glGetUniformLocation(p, "u_groundAmbient");
+                                 prog.light.Locate(p);
                                  prog.specular = glGetUniformLocation(p, "u_specular");
                                  prog.texture = glGetUniformLocation(p, "u_texture");
                                  prog.textured = glGetUniformLocation(p, "u_textured");
@@ -207,11 +204,7 @@ MeshPass::Program* MeshPass::use(Cut cut, const ViewSetup& view, const RenderSty
   p.ready = true;
   p.sky.Set(view, style);
   glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
-  glUniform3fv(p.toLight, 1, glm::value_ptr(style.toLight));
-  const glm::vec3 sun = style.sunColor * style.sunStrength;
-  glUniform3fv(p.sunColor, 1, glm::value_ptr(sun));
-  glUniform3fv(p.skyAmbient, 1, glm::value_ptr(style.skyAmbient));
-  glUniform3fv(p.groundAmbient, 1, glm::value_ptr(style.groundAmbient));
+  p.light.Set(style);
   if (p.texture >= 0) glUniform1i(p.texture, 0);
   return &p;
 }

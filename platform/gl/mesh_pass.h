@@ -56,7 +56,8 @@ class MeshPass {
   struct Program {
     LazyProgram program;
     SkyUniforms sky;
-    GLint viewProj = -1, toLight = -1, sunColor = -1, skyAmbient = -1, groundAmbient = -1, specular = -1;
+    LightUniforms light;
+    GLint viewProj = -1, specular = -1;
     GLint texture = -1, textured = -1, twoSided = -1, edge = -1;
     bool ready = false;  // this frame's view uniforms are set
   };
