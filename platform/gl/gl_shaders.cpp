@@ -337,6 +337,17 @@ void main() {
     return;
   }
   vec2 p = pixel(clipFrom), d = pixel(clipTo) - p;
+  // Edges along a pixel row or column have no steps to smooth, and a speck of an edge shows
+  // none: each line costs the software rasteriser its set-up, so those are left out.
+  if (min(abs(d.x), abs(d.y)) < 0.5 || dot(d, d) < 4.0) {
+    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+    v_line = vec3(0.0);
+    v_sideA = 0.0;
+    v_acrossA = v_acrossB = vec4(0.0);
+    v_uv = vec2(0.0);
+    v_fog = vec3(0.0);
+    return;
+  }
   if (abs(d.x) >= abs(d.y)) {
     float k = d.y / d.x;
     v_line = vec3(k, -1.0, p.y - k * p.x);
