@@ -310,6 +310,15 @@ flat out vec4 v_acrossB;  // and for pixels on side B
 out vec2 v_uv;
 out vec3 v_fog;           // added to the scaled texel: the fog's colour times its amount
 vec2 pixel(vec4 clip) { return (clip.xy / clip.w * 0.5 + 0.5) * u_screen; }
+// Off the screen: the line is clipped away.
+void leaveOut() {
+  gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+  v_line = vec3(0.0);
+  v_sideA = 0.0;
+  v_acrossA = v_acrossB = vec4(0.0);
+  v_uv = vec2(0.0);
+  v_fog = vec3(0.0);
+}
 vec3 lit(vec3 n) {
   vec3 ambient = mix(u_groundAmbient, u_skyAmbient, n.y * 0.5 + 0.5);
   return i_normal0.w > 0.5 ? vec3(1.0) : ambient + u_sunColor * max(dot(n, u_toLight), 0.0);
@@ -328,24 +337,14 @@ void main() {
   vec4 clipTo = u_viewProj * vec4(to, 1.0);
   vec4 clipInside = u_viewProj * (model * vec4(a_inside1, 1.0));
   if (!(border || crease || seen1 != seen2) || min(min(clipFrom.w, clipTo.w), clipInside.w) < 1e-3) {
-    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);  // off the screen: the line is clipped away
-    v_line = vec3(0.0);
-    v_sideA = 0.0;
-    v_acrossA = v_acrossB = vec4(0.0);
-    v_uv = vec2(0.0);
-    v_fog = vec3(0.0);
+    leaveOut();
     return;
   }
   vec2 p = pixel(clipFrom), d = pixel(clipTo) - p;
   // Edges along a pixel row or column have no steps to smooth, and a speck of an edge shows
   // none: each line costs the software rasteriser its set-up, so those are left out.
   if (min(abs(d.x), abs(d.y)) < 0.5 || dot(d, d) < 4.0) {
-    gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
-    v_line = vec3(0.0);
-    v_sideA = 0.0;
-    v_acrossA = v_acrossB = vec4(0.0);
-    v_uv = vec2(0.0);
-    v_fog = vec3(0.0);
+    leaveOut();
     return;
   }
   if (abs(d.x) >= abs(d.y)) {
