@@ -8,14 +8,14 @@
 #include "headless/control.h"
 #include "headless/headless_host.h"
 #include "headless/headless_run.h"
-#include "headless/standin_services.h"
+#include "standins/standin_services.h"
 #include "replay/run_recording.h"
 #include "replay/state_hash.h"
 #include "scenes/game.h"
 
 #include <engine/engine.h>
 #include <engine/recording.h>
-#include <engine/stored_settings.h>
+#include <store/stored_settings.h>
 
 #ifdef SKYSTEP_HAS_SDL
 #include "sdl/display_probe.h"

@@ -2,7 +2,7 @@
 
 #include "scenes/game.h"
 
-#include <engine/stored_settings.h>
+#include <store/stored_settings.h>
 
 #include <iostream>
 
@@ -39,11 +39,11 @@ void ToStandardError(engine::Log& log) {
   log.setSink([](engine::LogLevel, const std::string& line) { std::cerr << line << '\n'; });
 }
 
-platform::headless::StandinAdsOptions AdOptions(const LaunchOptions& o) {
+platform::standins::StandinAdsOptions AdOptions(const LaunchOptions& o) {
   // Headless and control runs close a shown ad themselves unless the bot is there to.
   const double autoClose = o.adAutoClose.value_or(Unattended(o) && !o.autoplay ? 3.0 : 0.0);
   return {o.adLoadDelay.value_or(Unattended(o) ? 0.0 : 0.5), o.adFailureRate, *o.seed, autoClose,
-          platform::headless::AdClock::Game};
+          platform::standins::AdClock::Game};
 }
 
 

@@ -4,7 +4,7 @@
 
 #include "launch_options.h"
 
-#include "headless/standin_services.h"
+#include "standins/standin_services.h"
 
 #include <engine/engine.h>
 #include <engine/recording.h>
@@ -26,7 +26,7 @@ bool Unattended(const LaunchOptions& o);
 std::string DataDirectory(const LaunchOptions& o);
 void ToStandardError(engine::Log& log);
 // The stand-in ads as the front end resolves them (o.seed must be set).
-platform::headless::StandinAdsOptions AdOptions(const LaunchOptions& o);
+platform::standins::StandinAdsOptions AdOptions(const LaunchOptions& o);
 
 struct Session {
   // o.seed must be set. replay, when given, is the recording played back (its settings are
@@ -37,7 +37,7 @@ struct Session {
 
   engine::Log bootLog;
   std::unique_ptr<engine::Settings> settings;
-  platform::headless::StandinServices standins;
+  platform::standins::StandinServices standins;
 #ifdef SKYSTEP_HAS_SDL
   std::unique_ptr<platform::sdl::SdlAudio> sdlAudio;
   std::unique_ptr<platform::sdl::ClipboardShareSheet> sdlShare;

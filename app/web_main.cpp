@@ -1,9 +1,9 @@
 // skystep in the browser: the same engine and game as the executable, on the page's canvas.
 // One thread: the stand-in ads raise their events from the frame loop, and the settings live
 // in the browser's own storage. The page's scripts reach the game through the exports below.
-#include "headless/frame_job_queue.h"
+#include "standins/frame_job_queue.h"
 #include "headless/snapshot.h"
-#include "headless/standin_ads.h"
+#include "standins/standin_ads.h"
 #include "scenes/game.h"
 #include "web/browser_settings.h"
 #include "web/browser_share.h"
@@ -32,8 +32,8 @@ struct Game {
   std::unique_ptr<platform::web::BrowserSettings> settings;
   platform::web::WebAudio audio;
   platform::web::BrowserShareSheet share;
-  std::shared_ptr<platform::headless::FrameJobQueue> adEvents = std::make_shared<platform::headless::FrameJobQueue>();
-  platform::headless::StandinAds ads{platform::headless::StandinAdsOptions{.loadDelaySeconds = kAdLoadDelay}, adEvents};
+  std::shared_ptr<platform::standins::FrameJobQueue> adEvents = std::make_shared<platform::standins::FrameJobQueue>();
+  platform::standins::StandinAds ads{platform::standins::StandinAdsOptions{.loadDelaySeconds = kAdLoadDelay}, adEvents};
   std::unique_ptr<engine::Engine> engine;
 
   Game() {

@@ -6,7 +6,7 @@
 #include "autoplay/autoplay_bot.h"
 #include "gameplay/game_controller.h"
 #include "headless/headless_host.h"
-#include "headless/standin_services.h"
+#include "standins/standin_services.h"
 #include "scenes/game.h"
 
 #include <engine/engine.h>
@@ -55,7 +55,7 @@ class EndlessGame {
     return o;
   }
 
-  platform::headless::StandinServices standins_;
+  platform::standins::StandinServices standins_;
   engine::Engine engine_;
   game::autoplay::AutoplayBot bot_;
   std::unique_ptr<platform::headless::HeadlessHost> host_;

@@ -5,7 +5,7 @@
 // the first write after a Flush, when the writer idles (it is never woken by a write); and Flush itself, which
 // waits for the commit.
 #include "engine/log.h"
-#include "engine/stored_settings.h"
+#include "store/stored_settings.h"
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

@@ -3,8 +3,8 @@
 // that Show puts over the game.
 #include "headless_fixture.h"
 
-#include "headless/ad_overlay.h"
-#include "headless/frame_job_queue.h"
+#include "standins/ad_overlay.h"
+#include "standins/frame_job_queue.h"
 
 #include <mutex>
 #include <string>
@@ -12,9 +12,9 @@
 #include <vector>
 
 using namespace engine;
-using platform::headless::kAdClosePath;
-using platform::headless::StandinAds;
-using platform::headless::StandinAdsOptions;
+using platform::standins::kAdClosePath;
+using platform::standins::StandinAds;
+using platform::standins::StandinAdsOptions;
 using skystep_test::HeadlessWorld;
 using skystep_test::MakeButton;
 using skystep_test::MakeCanvas;
@@ -266,7 +266,7 @@ namespace {
 
 StandinAdsOptions OnTheGameClock(double loadDelaySeconds, double autoCloseSeconds = 0.0) {
   StandinAdsOptions o;
-  o.clock = platform::headless::AdClock::Game;
+  o.clock = platform::standins::AdClock::Game;
   o.loadDelaySeconds = loadDelaySeconds;
   o.autoCloseSeconds = autoCloseSeconds;
   return o;
@@ -317,7 +317,7 @@ TEST(StandinAdsGameClockTest, AnswersAskedForByAHandlerWaitForALaterFrame) {
 // ---------------------------------------------------------------- without threads
 
 TEST(FrameJobQueueTest, RunsDueJobsInOrderOnlyWhenAskedAndNeverForever) {
-  platform::headless::FrameJobQueue queue;
+  platform::standins::FrameJobQueue queue;
   std::vector<int> ran;
   queue.Post(std::chrono::hours(1), [&] { ran.push_back(9); });
   queue.Post({}, [&] { ran.push_back(1); });
@@ -337,7 +337,7 @@ TEST(FrameJobQueueTest, RunsDueJobsInOrderOnlyWhenAskedAndNeverForever) {
 }
 
 TEST(StandinAdsFrameQueueTest, EventsWaitForTheFrameLoopAndArriveOnItsThread) {
-  auto queue = std::make_shared<platform::headless::FrameJobQueue>();
+  auto queue = std::make_shared<platform::standins::FrameJobQueue>();
   StandinAdsOptions o = Quick(0.0);
   o.loadDelaySeconds = 0.2;
   StandinAds sdk(o, queue);  // no engine: Show raises opening and closed with nothing shown

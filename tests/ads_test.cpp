@@ -5,7 +5,7 @@
 
 #include "ads/ad_genrate.h"
 #include "ads/ad_manager.h"
-#include "headless/ad_overlay.h"
+#include "standins/ad_overlay.h"
 #include "scenes/splash_scene.h"
 #include "scenes/survivors.h"
 #include "screens/settings_keys.h"
@@ -262,8 +262,8 @@ class LineThreads {
   std::map<std::string, std::vector<std::thread::id>> threads_;
 };
 
-platform::headless::StandinAdsOptions standinAds(double loadDelaySeconds, double failureRate) {
-  platform::headless::StandinAdsOptions o;
+platform::standins::StandinAdsOptions standinAds(double loadDelaySeconds, double failureRate) {
+  platform::standins::StandinAdsOptions o;
   o.loadDelaySeconds = loadDelaySeconds;
   o.failureRate = failureRate;
   return o;
@@ -289,7 +289,7 @@ TEST(AdThreadTest, ShowCloseAndReloadWithTheEventsOnTheSdksThread) {
   AdManager::CounterForShowngAds = 2;  // a count left over: the close starts a new one
   const std::size_t loadedBefore = countLines(world.engine.log(), "OnAdLoaded     Loaded ");
   world.host.Step(1);
-  ASSERT_TRUE(world.host.Click(platform::headless::kAdClosePath));
+  ASSERT_TRUE(world.host.Click(platform::standins::kAdClosePath));
   ASSERT_TRUE(skystep_test::WaitFor([&] { return world.engine.log().contains("OnAdClosed     Cross Clicked "); }));
   ASSERT_TRUE(
       skystep_test::WaitFor([&] { return countLines(world.engine.log(), "OnAdLoaded     Loaded ") > loadedBefore; }));

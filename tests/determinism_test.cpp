@@ -27,7 +27,7 @@ namespace {
 // sessions further down play with ads.
 std::uint64_t PlayAndHash(std::uint64_t seed, int frames) {
   game::AdManager::CounterForShowngAds = 0;  // a process-wide count: start each run afresh
-  platform::headless::StandinServices standins;
+  platform::standins::StandinServices standins;
   engine::Engine eng(standins.services(/*withAds=*/false));
   platform::headless::HeadlessHost host(eng);
   game::RegisterGame(eng);

@@ -8,7 +8,7 @@
 #include "counting_settings.h"
 #include "engine/engine.h"
 #include "headless/headless_host.h"
-#include "headless/standin_services.h"
+#include "standins/standin_services.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@
 
 namespace skystep_test {
 
-struct HeadlessWorld : platform::headless::StandinServices {
-  explicit HeadlessWorld(platform::headless::StandinAdsOptions adOptions = FastAds(),
+struct HeadlessWorld : platform::standins::StandinServices {
+  explicit HeadlessWorld(platform::standins::StandinAdsOptions adOptions = FastAds(),
                          platform::headless::HostOptions hostOptions = {})
       : StandinServices(adOptions), engine(withCountingStore()), host(engine, hostOptions) {
     Attach(engine);
@@ -31,8 +31,8 @@ struct HeadlessWorld : platform::headless::StandinServices {
     return s;
   }
   // Loads that answer at once (still from the SDK's thread) and never fail.
-  static platform::headless::StandinAdsOptions FastAds() {
-    platform::headless::StandinAdsOptions o;
+  static platform::standins::StandinAdsOptions FastAds() {
+    platform::standins::StandinAdsOptions o;
     o.loadDelaySeconds = 0.0;
     return o;
   }

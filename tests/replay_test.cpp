@@ -20,9 +20,9 @@ using namespace skystep_test;
 
 namespace {
 
-platform::headless::StandinAdsOptions GameClockAds() {
-  platform::headless::StandinAdsOptions o;
-  o.clock = platform::headless::AdClock::Game;
+platform::standins::StandinAdsOptions GameClockAds() {
+  platform::standins::StandinAdsOptions o;
+  o.clock = platform::standins::AdClock::Game;
   o.loadDelaySeconds = 0.5;
   o.failureRate = 0.3;
   o.autoCloseSeconds = 0.0;  // the bot closes them

@@ -8,7 +8,7 @@
 #include "gameplay/game_controller.h"
 #include "gameplay/staire_movement.h"
 #include "headless/headless_host.h"
-#include "headless/standin_services.h"
+#include "standins/standin_services.h"
 #include "scenes/game.h"
 #include "scenes/main_scene.h"
 
@@ -23,7 +23,7 @@ namespace skystep_test {
 
 inline constexpr float kExactFrame = 1.0f / 64.0f;
 
-class ScreensWorld : public platform::headless::StandinServices {
+class ScreensWorld : public platform::standins::StandinServices {
  public:
   // ads: the SDK the engine gets (none by default; the stand-in's own is not given).
   // stored: settings of earlier launches, in place before the game registers.

@@ -2,7 +2,7 @@
 // way: a healthy file is never moved aside, the stored progress is always shown, nothing is
 // lowered, and each case says so in one log line.
 #include "engine/log.h"
-#include "engine/stored_settings.h"
+#include "store/stored_settings.h"
 #include "full_disk_vfs.h"
 #include "temp_dir.h"
 

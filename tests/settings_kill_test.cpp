@@ -2,7 +2,7 @@
 // with SIGKILL at a random moment; reopening must work and hold every value the child finished
 // writing at least 100 ms before the kill.
 #include "engine/log.h"
-#include "engine/stored_settings.h"
+#include "store/stored_settings.h"
 #include "temp_dir.h"
 
 #include <fcntl.h>

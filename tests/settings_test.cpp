@@ -2,7 +2,7 @@
 // store, also after reopening it), and how the store copes with a bad file or directory.
 #include "engine/log.h"
 #include "engine/settings.h"
-#include "engine/stored_settings.h"
+#include "store/stored_settings.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

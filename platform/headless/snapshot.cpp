@@ -1,7 +1,7 @@
 #include "headless/snapshot.h"
 
 #include "engine/render.h"
-#include "headless/recording_share_sheet.h"
+#include "standins/recording_share_sheet.h"
 
 #include <cxxabi.h>
 
@@ -96,7 +96,7 @@ json sounds(engine::Audio& audio) {
 }
 
 json shares(engine::ShareSheet* sheet) {
-  auto* recording = dynamic_cast<RecordingShareSheet*>(sheet);
+  auto* recording = dynamic_cast<standins::RecordingShareSheet*>(sheet);
   return recording ? json(recording->takeNew()) : json::array();
 }
 

@@ -1,6 +1,6 @@
-#include "headless/ad_overlay.h"
+#include "standins/ad_overlay.h"
 
-namespace platform::headless {
+namespace platform::standins {
 
 void AdAutoClose::onUpdate() {
   if (close_ && due_()) std::exchange(close_, nullptr)();
@@ -34,4 +34,4 @@ engine::GameObject& BuildAdOverlay(engine::Engine& engine, std::function<void()>
   return root;
 }
 
-}  // namespace platform::headless
+}  // namespace platform::standins

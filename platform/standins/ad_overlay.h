@@ -11,7 +11,7 @@
 
 #include <functional>
 
-namespace platform::headless {
+namespace platform::standins {
 
 inline constexpr int kAdOverlaySortOrder = 1000;
 inline constexpr const char* kAdClosePath = "AdOverlay/Panel/AdClose";
@@ -32,4 +32,4 @@ class AdAutoClose : public engine::Component {
 // is clicked; the caller removes the overlay (engine.Destroy on the returned root).
 engine::GameObject& BuildAdOverlay(engine::Engine& engine, std::function<void()> onClose);
 
-}  // namespace platform::headless
+}  // namespace platform::standins

@@ -1,6 +1,6 @@
-#include "headless/frame_job_queue.h"
+#include "standins/frame_job_queue.h"
 
-namespace platform::headless {
+namespace platform::standins {
 
 void FrameJobQueue::Post(Clock::duration delay, std::function<void()> job) {
   jobs_.emplace(std::make_pair(Clock::now() + delay, posted_++), std::move(job));
@@ -16,4 +16,4 @@ void FrameJobQueue::RunDue() {
   }
 }
 
-}  // namespace platform::headless
+}  // namespace platform::standins

@@ -2,13 +2,13 @@
 // is due, on the calling thread. For builds without threads; not thread-safe.
 #pragma once
 
-#include "headless/job_queue.h"
+#include "standins/job_queue.h"
 
 #include <cstdint>
 #include <map>
 #include <utility>
 
-namespace platform::headless {
+namespace platform::standins {
 
 class FrameJobQueue : public JobQueue {
  public:
@@ -26,4 +26,4 @@ class FrameJobQueue : public JobQueue {
   std::thread::id thread_ = std::this_thread::get_id();
 };
 
-}  // namespace platform::headless
+}  // namespace platform::standins

@@ -8,7 +8,7 @@
 #include <functional>
 #include <thread>
 
-namespace platform::headless {
+namespace platform::standins {
 
 class JobQueue {
  public:
@@ -20,4 +20,4 @@ class JobQueue {
   virtual std::thread::id threadId() const = 0;
 };
 
-}  // namespace platform::headless
+}  // namespace platform::standins

@@ -1,8 +1,8 @@
-#include "headless/null_audio.h"
+#include "standins/null_audio.h"
 
 #include "engine/assets.h"
 
-namespace platform::headless {
+namespace platform::standins {
 
 void NullAudio::Play(const void* source, const engine::AudioClip& clip, bool loop) {
   sources_[source] = Playing{clip.name, loop};  // a new play cuts the source's previous clip
@@ -13,4 +13,4 @@ const NullAudio::Playing* NullAudio::playing(const void* source) const {
   return it == sources_.end() ? nullptr : &it->second;
 }
 
-}  // namespace platform::headless
+}  // namespace platform::standins

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-namespace platform::headless {
+namespace platform::standins {
 
 class NullAudio : public engine::AudioBackend {
  public:
@@ -32,4 +32,4 @@ class NullAudio : public engine::AudioBackend {
   bool paused_ = false;
 };
 
-}  // namespace platform::headless
+}  // namespace platform::standins

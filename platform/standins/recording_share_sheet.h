@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::headless {
+namespace platform::standins {
 
 class RecordingShareSheet : public engine::ShareSheet {
  public:
@@ -25,4 +25,4 @@ class RecordingShareSheet : public engine::ShareSheet {
   std::size_t taken_ = 0;
 };
 
-}  // namespace platform::headless
+}  // namespace platform::standins

@@ -1,7 +1,7 @@
-#include "headless/standin_ads.h"
+#include "standins/standin_ads.h"
 
-#include "headless/ad_overlay.h"
-#include "headless/timed_worker.h"
+#include "standins/ad_overlay.h"
+#include "standins/timed_worker.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-namespace platform::headless {
+namespace platform::standins {
 
 namespace ads = engine::ads;
 
@@ -218,4 +218,4 @@ const StandinAdsOptions& StandinAds::options() const { return core_->options; }
 
 std::thread::id StandinAds::eventThreadId() const { return core_->worker->threadId(); }
 
-}  // namespace platform::headless
+}  // namespace platform::standins

@@ -16,14 +16,14 @@
 
 #include "engine/engine.h"
 #include "engine/services.h"
-#include "headless/job_queue.h"
+#include "standins/job_queue.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
 
-namespace platform::headless {
+namespace platform::standins {
 
 enum class AdClock {
   Real,  // events when their delay has passed in real time
@@ -65,4 +65,4 @@ class StandinAds : public engine::ads::Sdk {
   std::shared_ptr<Core> core_;
 };
 
-}  // namespace platform::headless
+}  // namespace platform::standins

@@ -6,11 +6,11 @@
 
 #include "engine/engine.h"
 #include "engine/settings.h"
-#include "headless/null_audio.h"
-#include "headless/recording_share_sheet.h"
-#include "headless/standin_ads.h"
+#include "standins/null_audio.h"
+#include "standins/recording_share_sheet.h"
+#include "standins/standin_ads.h"
 
-namespace platform::headless {
+namespace platform::standins {
 
 struct StandinServices {
   explicit StandinServices(StandinAdsOptions adOptions = {}) : ads(adOptions) {}
@@ -30,4 +30,4 @@ struct StandinServices {
   StandinAds ads;
 };
 
-}  // namespace platform::headless
+}  // namespace platform::standins

@@ -1,4 +1,4 @@
-#include "headless/timed_worker.h"
+#include "standins/timed_worker.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <mutex>
 #include <utility>
 
-namespace platform::headless {
+namespace platform::standins {
 
 struct TimedWorker::Queue {
   std::mutex mutex;
@@ -64,4 +64,4 @@ void TimedWorker::run(std::shared_ptr<Queue> queue) {
   lock.unlock();
 }
 
-}  // namespace platform::headless
+}  // namespace platform::standins

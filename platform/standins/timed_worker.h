@@ -3,11 +3,11 @@
 // from here, as a real SDK raises them from its own thread.
 #pragma once
 
-#include "headless/job_queue.h"
+#include "standins/job_queue.h"
 
 #include <memory>
 
-namespace platform::headless {
+namespace platform::standins {
 
 class TimedWorker : public JobQueue {
  public:
@@ -30,4 +30,4 @@ class TimedWorker : public JobQueue {
   std::thread::id id_;
 };
 
-}  // namespace platform::headless
+}  // namespace platform::standins

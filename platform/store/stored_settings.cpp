@@ -1,4 +1,4 @@
-#include "engine/stored_settings.h"
+#include "store/stored_settings.h"
 
 #include "engine/log.h"
 #include "settings_database.h"

@@ -9,9 +9,6 @@
 string(APPEND CMAKE_CXX_FLAGS " -fexceptions -Wno-deprecated-experimental-coroutine")
 string(APPEND CMAKE_EXE_LINKER_FLAGS " -fexceptions")
 
-# The engine's files that talk to SQLite: the page keeps its settings in the browser.
-set(SKYSTEP_WEB_ENGINE_EXCLUDE "/(settings_database|settings_write_queue|sqlite_handle|stored_settings)\\.cpp$")
-
 # Header-only libraries come from the host's Debian packages (GLM, nlohmann-json, stb). The
 # cross compiler must not see the rest of /usr/include, so each gets a link of its own.
 set(SKYSTEP_WEB_HOST_INCLUDE ${CMAKE_BINARY_DIR}/host-include)

@@ -5,7 +5,7 @@
 // Prints "open N" once the store is open (N: the stored counter), then "VALUE NANOSECONDS" after
 // each round of writes, NANOSECONDS on the monotonic clock (the parent's steady_clock).
 #include "engine/log.h"
-#include "engine/stored_settings.h"
+#include "store/stored_settings.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,0 +1,3 @@
+// The mixer, which needs nothing of ours, including the engine.
+#include "audio/mixer.h"
+#include "engine/audio.h"

@@ -1,0 +1,2 @@
+// A front end that includes another front end.
+#include "web/web_page.h"

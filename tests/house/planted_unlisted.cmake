@@ -1,0 +1,2 @@
+# A library nobody drew in the picture.
+list(APPEND OUR_LIBRARIES skystep_extra)
