@@ -36,7 +36,7 @@
 namespace app {
 namespace {
 
-constexpr PixelSize kDefaultScreen{1080, 1920};  // the virtual portrait screen of headless runs
+constexpr PixelSize kDefaultScreen{engine::kReferenceScreenWidth, engine::kReferenceScreenHeight};  // headless runs
 constexpr float kDefaultFrameTime = 1.0f / 60.0f;
 
 // The launch options a recording keeps besides its seed, screen, frame time and scene:

@@ -4,6 +4,8 @@
 
 #include "challenge/levels.h"
 
+#include <engine/time.h>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -56,7 +58,7 @@ inline constexpr double kFramesPerSecond = 60.0;         // --seconds converts a
 inline constexpr int kMaxSide = 16384;                   // pixels; larger than any GL texture a renderer takes
 inline constexpr double kMaxAdSeconds = 3600.0;          // ad delays; an hour is far past any real SDK's
 inline constexpr double kMinFrameTime = 0.001;           // --dt, seconds: 1000 frames a second
-inline constexpr double kMaxFrameTime = 1.0 / 3.0;       // the engine's longest step; a longer frame is cut to it
+inline constexpr double kMaxFrameTime = engine::kMaxFrameSeconds;  // the engine's longest step
 
 struct PixelSize {
   int width = 0, height = 0;  // pixels, each 1..kMaxSide

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/engine.h"
+#include "engine/reference_screen.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,8 +16,8 @@ namespace platform::headless {
 
 struct HostOptions {
   float frameTime = 1.0f / 60.0f;  // real seconds per frame
-  int screenWidth = 1080;          // pixels
-  int screenHeight = 1920;
+  int screenWidth = engine::kReferenceScreenWidth;  // pixels
+  int screenHeight = engine::kReferenceScreenHeight;
 };
 
 class HeadlessHost {

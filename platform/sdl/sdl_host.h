@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/reference_screen.h"
 
 #include <cstdint>
 #include <functional>
@@ -83,7 +84,7 @@ int RunWindow(engine::Engine& engine, const WindowOptions& opts, FrameHook hook)
 struct ScreenshotOptions {
   std::string path;  // PNG
   int frames = 120;  // engine frames run at a fixed 1/60 s; the last one is written
-  int width = 1080, height = 1920;
+  int width = engine::kReferenceScreenWidth, height = engine::kReferenceScreenHeight;
   std::string fontPath;  // as WindowOptions::fontPath
   int samples = kDefaultSamples;  // as WindowOptions::samples
   bool edgeBlend = true;          // as WindowOptions::edgeBlend

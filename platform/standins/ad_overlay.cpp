@@ -1,5 +1,7 @@
 #include "standins/ad_overlay.h"
 
+#include "engine/reference_screen.h"
+
 namespace platform::standins {
 
 void AdAutoClose::onUpdate() {
@@ -13,7 +15,7 @@ engine::GameObject& BuildAdOverlay(engine::Engine& engine, std::function<void()>
   engine.DontDestroyOnLoad(root);
 
   GameObject& panel = engine.CreateObject("Panel", &root);
-  panel.AddComponent<RectTransform>(Vec2(1080, 1920), Vec2(0.5f), /*stretch=*/true);
+  panel.AddComponent<RectTransform>(Vec2(kReferenceScreenWidth, kReferenceScreenHeight), Vec2(0.5f), /*stretch=*/true);
   panel.AddComponent<Image>(Color32{16, 18, 28, 240});  // a raycast target: blocks the game
 
   GameObject& title = engine.CreateObject("Title", &panel);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/math.h"
+#include "engine/reference_screen.h"
 
 #include <string_view>
 
@@ -19,8 +20,8 @@ struct InputFrame {
   bool pointerHeld = false;   // the primary pointer (mouse or first finger) is down
   Vec2 pointerPosition{0, 0}; // pixels, origin at the top left
   bool keysHeld[static_cast<int>(Key::Count)]{};
-  int screenWidth = 1080;     // pixels
-  int screenHeight = 1920;
+  int screenWidth = kReferenceScreenWidth;  // pixels
+  int screenHeight = kReferenceScreenHeight;
 };
 
 class Input {

@@ -27,6 +27,7 @@
 #pragma once
 
 #include "engine/input.h"
+#include "engine/reference_screen.h"
 #include "engine/settings.h"
 
 #include <cstdint>
@@ -43,7 +44,7 @@ inline constexpr int kRecordingFormat = 1;
 
 struct RecordingHeader {
   std::uint64_t seed = 1;
-  int screenWidth = 1080, screenHeight = 1920;
+  int screenWidth = kReferenceScreenWidth, screenHeight = kReferenceScreenHeight;
   float frameTime = 1.0f / 60.0f;
   int scene = 0;
   std::map<std::string, std::string> options;

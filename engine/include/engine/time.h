@@ -7,6 +7,10 @@
 
 namespace engine {
 
+// The longest step a frame may take, seconds: a longer frame (a stall, a return from the
+// background) is cut to it.
+inline constexpr float kMaxFrameSeconds = 1.0f / 3.0f;
+
 struct Time {
   float deltaTime = 1.0f / 60.0f;  // scaled seconds of this frame
   float unscaledDeltaTime = 1.0f / 60.0f;
@@ -14,7 +18,7 @@ struct Time {
   double time = 0.0;               // scaled seconds since launch
   double unscaledTime = 0.0;
   float fixedDeltaTime = 0.02f;    // physics step, scaled seconds
-  float maxDeltaTime = 1.0f / 3.0f;
+  float maxDeltaTime = kMaxFrameSeconds;
   int maxFixedStepsPerFrame = 8;
   std::uint64_t frameCount = 0;    // frames completed
   float fixedAccumulator = 0.0f;

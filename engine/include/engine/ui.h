@@ -6,6 +6,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/reference_screen.h"
 
 #include <functional>
 #include <string>
@@ -16,12 +17,12 @@ namespace engine {
 class Button;
 class Engine;
 
-// The root of a UI tree. The canvas is 1080 reference pixels wide when the screen is at
-// least as tall as 9:16, otherwise 1920 high; the other side follows the screen's aspect.
+// The root of a UI tree. The canvas is the reference screen's width wide when the screen is
+// at least as tall as it, otherwise its height high; the other side follows the screen's aspect.
 class Canvas : public Component {
  public:
   Canvas() : Component(NoFrames{}, Kind::Canvas) {}
-  Vec2 referenceResolution{1080.0f, 1920.0f};
+  Vec2 referenceResolution{kReferenceScreenWidth, kReferenceScreenHeight};
   int sortOrder = 0;  // higher canvases draw on top and receive the pointer first
   Vec2 size() const { return size_; }
   float scaleFactor() const { return scale_; }  // screen pixels per canvas pixel
@@ -31,7 +32,7 @@ class Canvas : public Component {
 
  private:
   friend class Ui;
-  Vec2 size_{1080.0f, 1920.0f};
+  Vec2 size_{kReferenceScreenWidth, kReferenceScreenHeight};
   float scale_ = 1.0f;
   // What the last layout used, so a change of the public fields lays out again.
   struct LaidOut {
@@ -167,7 +168,7 @@ class Ui {
   std::vector<GameObject*> laidOut_;  // refilled by every Layout that lays out
   bool stale_ = true;
   GameObject* pressed_ = nullptr;  // the element that received the current press
-  int screenW_ = 1080, screenH_ = 1920;
+  int screenW_ = kReferenceScreenWidth, screenH_ = kReferenceScreenHeight;
 };
 
 }  // namespace engine
