@@ -33,27 +33,29 @@ void InputCollector::Handle(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       // Touches also arrive as mouse events; the finger events below handle those.
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_) return;
-      pointerAt(static_cast<float>(e.button.x) * scaleX_, static_cast<float>(e.button.y) * scaleY_);
       mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-      if (mouseDown_) pointer_.press(); else pointer_.held = false;
+      {
+        const engine::Vec2 at = mousePoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        if (mouseDown_) latch_.PointerDown(at); else latch_.PointerUp(at);
+      }
       return;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID || finger_) return;
-      pointerAt(static_cast<float>(e.motion.x) * scaleX_, static_cast<float>(e.motion.y) * scaleY_);
+      latch_.PointerMove(mousePoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
       return;
     case SDL_FINGERDOWN:
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || finger_ || mouseDown_) return;
       finger_ = e.tfinger.fingerId;
-      pointerAt(e.tfinger.x * static_cast<float>(drawableW_), e.tfinger.y * static_cast<float>(drawableH_));
-      pointer_.press();
+      latch_.PointerDown(fingerPoint(e.tfinger.x, e.tfinger.y));
       return;
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:
       if (!finger_ || e.tfinger.fingerId != *finger_) return;  // later fingers are ignored
-      pointerAt(e.tfinger.x * static_cast<float>(drawableW_), e.tfinger.y * static_cast<float>(drawableH_));
       if (e.type == SDL_FINGERUP) {
-        pointer_.held = false;
+        latch_.PointerUp(fingerPoint(e.tfinger.x, e.tfinger.y));
         finger_.reset();
+      } else {
+        latch_.PointerMove(fingerPoint(e.tfinger.x, e.tfinger.y));
       }
       return;
     case SDL_KEYDOWN:
@@ -61,8 +63,7 @@ void InputCollector::Handle(const SDL_Event& e) {
       if (e.key.repeat) return;
       const auto key = KeyForScancode(e.key.keysym.scancode);
       if (!key) return;
-      Button& b = keys_[static_cast<int>(*key)];
-      if (e.type == SDL_KEYDOWN) b.press(); else b.held = false;
+      latch_.SetKey(*key, e.type == SDL_KEYDOWN);
       return;
     }
     default: return;
@@ -70,24 +71,9 @@ void InputCollector::Handle(const SDL_Event& e) {
 }
 
 void InputCollector::ReleaseAll() {
-  pointer_.held = false;
+  latch_.ReleaseAll();
   finger_.reset();
   mouseDown_ = false;
-  for (Button& b : keys_) b.held = false;
-}
-
-engine::InputFrame InputCollector::Next() {
-  engine::InputFrame frame;
-  frame.pointerHeld = pointer_.reported();
-  frame.pointerPosition = position_;
-  pointer_.pressedThisFrame = false;
-  for (int k = 0; k < static_cast<int>(engine::Key::Count); ++k) {
-    frame.keysHeld[k] = keys_[k].reported();
-    keys_[k].pressedThisFrame = false;
-  }
-  frame.screenWidth = drawableW_;
-  frame.screenHeight = drawableH_;
-  return frame;
 }
 
 }  // namespace platform::sdl

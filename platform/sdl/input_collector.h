@@ -1,10 +1,10 @@
 // Turns SDL events into the engine's InputFrame. The mouse and the first finger down are
-// the primary pointer, in drawable pixels. A press that starts and ends between two frames
-// (a quick tap, the back button) still shows as held for one frame, so the engine sees
-// both its down and its up.
+// the primary pointer, in drawable pixels. A quick tap between two frames still shows for one
+// frame (engine::InputLatch).
 #pragma once
 
 #include "engine/input.h"
+#include "engine/input_latch.h"
 
 #include <SDL.h>
 
@@ -25,24 +25,19 @@ class InputCollector {
   // Lets go of every key and the pointer (the window lost focus: their releases may never come).
   void ReleaseAll();
   // This frame's state; clears the one-frame latches.
-  engine::InputFrame Next();
+  engine::InputFrame Next() { return latch_.Next(1.0f, drawableW_, drawableH_); }
 
  private:
-  struct Button {
-    bool held = false;
-    bool pressedThisFrame = false;  // went down since the last frame, maybe up again already
-    void press() { held = pressedThisFrame = true; }
-    bool reported() const { return held || pressedThisFrame; }
-  };
-  void pointerAt(float x, float y) { position_ = {x, y}; }
+  engine::Vec2 mousePoint(float x, float y) const { return {x * scaleX_, y * scaleY_}; }
+  engine::Vec2 fingerPoint(float x, float y) const {
+    return {x * static_cast<float>(drawableW_), y * static_cast<float>(drawableH_)};
+  }
 
   float scaleX_ = 1.0f, scaleY_ = 1.0f;
   int drawableW_ = 1, drawableH_ = 1;
-  Button pointer_;
-  engine::Vec2 position_{0.0f, 0.0f};
+  engine::InputLatch latch_;  // positions in drawable pixels
   std::optional<SDL_FingerID> finger_;  // the finger that is the pointer
   bool mouseDown_ = false;
-  Button keys_[static_cast<int>(engine::Key::Count)];
 };
 
 }  // namespace platform::sdl

@@ -22,48 +22,4 @@ std::optional<engine::Key> KeyForCode(std::string_view code) {
   return std::nullopt;
 }
 
-void BrowserInput::PointerDown(float x, float y) {
-  position_ = {x, y};
-  pointer_.press();
-}
-
-void BrowserInput::PointerMove(float x, float y) { position_ = {x, y}; }
-
-void BrowserInput::PointerUp(float x, float y) {
-  position_ = {x, y};
-  pointer_.held = false;
-}
-
-void BrowserInput::SetKey(engine::Key key, bool down) {
-  Button& b = keys_[static_cast<int>(key)];
-  if (down)
-    b.press();
-  else
-    b.held = false;
-}
-
-void BrowserInput::TapKey(engine::Key key) {
-  SetKey(key, true);
-  SetKey(key, false);
-}
-
-void BrowserInput::ReleaseAll() {
-  pointer_.held = false;
-  for (Button& b : keys_) b.held = false;
-}
-
-engine::InputFrame BrowserInput::Next(float pixelsPerCss, int width, int height) {
-  engine::InputFrame frame;
-  frame.pointerHeld = pointer_.reported();
-  frame.pointerPosition = position_ * pixelsPerCss;
-  pointer_.pressedThisFrame = false;
-  for (int k = 0; k < static_cast<int>(engine::Key::Count); ++k) {
-    frame.keysHeld[k] = keys_[k].reported();
-    keys_[k].pressedThisFrame = false;
-  }
-  frame.screenWidth = width;
-  frame.screenHeight = height;
-  return frame;
-}
-
 }  // namespace platform::web
