@@ -211,6 +211,7 @@ TEST(WinnerScreenTest, TwoShowsASecondApartKeepTheSecondTextAndReturnThreeSecond
 TEST(ChallengeGameOverTest, AnEnabledGameOverScreenShowsTheChallengeScoreAndRestartsInTheMainScene) {
   ChallengeWorld w;
   w.open(Mode::Reverse, 5, key(Mode::Reverse, 1));
+  ASSERT_NE(game::ReverseGameController::_instance, nullptr) << "the run is not in the scene";
   game::ReverseGameController::_instance->currentScore = 7;
   w.engine.FindByPath(cp::GameOver)->SetActive(true);
   w.host.Step(1);

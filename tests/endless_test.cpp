@@ -145,6 +145,7 @@ TEST_P(ComboTest, CoinCombosRiseAndEmptyBouncesReset) {
   w.host.Step(2);
   // Stair k is reached on landing k - 2; lane 2 is the centre, where the ball stays.
   std::map<engine::GameObject*, int> forced;
+  ASSERT_NE(game::GameController::_instance, nullptr) << "the run is not in the scene";
   auto& ring = game::GameController::_instance->stairContainer;
   auto force = [&] {
     for (engine::GameObject* stair : ring) {
@@ -344,6 +345,7 @@ TEST_F(SteeringTest, DragsMoveTheBallByTheirShareOfTheScreenWidth) {
     widenView(w.engine);
     ASSERT_TRUE(w.host.Click(PlayButton));
     w.host.Step(10);
+    ASSERT_NE(game::GameController::_instance, nullptr) << "the run is not in the scene";
     auto* bounce = game::GameController::_instance->player->GetComponent<game::BallScriptTest>();
     const float before = bounce->temp_move_vector.x;
     const float y = static_cast<float>(c.width);
