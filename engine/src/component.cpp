@@ -1,7 +1,5 @@
 #include "engine/component.h"
 
-#include "activity.h"
-
 #include "engine/engine.h"
 #include "engine/object.h"
 
@@ -15,7 +13,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && object_ && objec
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  activity::Changed();
+  if (object_) object_->engine().activity_.Changed();
   if (!object_ || !object_->activeInHierarchy() || !created_) return;
   if (enabled && !enableRan_) {
     enableRan_ = true;

@@ -2,7 +2,6 @@
 // contract documented in docs/engine.md; tests/lifecycle_test.cpp checks it.
 #include "engine/engine.h"
 
-#include "activity.h"
 
 #include "engine/render.h"
 #include "visibility.h"
@@ -20,7 +19,7 @@ struct Engine::RoutineEntry {
   bool running = false;
 };
 
-Engine::Engine(EngineServices services) : services_(services), ui_(*this) {
+Engine::Engine(EngineServices services) : services_(services), physics_(activity_), ui_(*this) {
   audio_.SetBackend(services_.audio);
 }
 
@@ -233,7 +232,7 @@ void Engine::activateBuilt(std::span<GameObject* const> roots) {
     if (parentActive) collectActivating(*root, activating);
   }
   for (auto* o : activating) o->activeInHierarchy_ = true;
-  if (!activating.empty()) activity::Changed();
+  if (!activating.empty()) activity_.Changed();
   if (!activating.empty()) ui_.Invalidate();
   // Creation handlers of the whole batch first, so every singleton is published before any
   // enable handler runs; then the enable handlers.
@@ -270,7 +269,7 @@ void Engine::ObjectDeactivated(GameObject& obj) {
   leaving.push_back(&obj);
   for (auto* ch : obj.children_) collectActive(*ch, leaving);
   for (auto* o : leaving) o->activeInHierarchy_ = false;
-  activity::Changed();
+  activity_.Changed();
   ui_.Invalidate();
   for (auto* o : leaving) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
@@ -305,7 +304,7 @@ void Engine::destroyNow(GameObject& obj) {
     }
   for (auto* o : subtree) {
     o->destroyed_ = true;
-    activity::Changed();
+    activity_.Changed();
     tweens_.ObjectDestroyed(*o);
     ui_.ObjectGone(*o);
     for (auto& c : o->components_) {
@@ -451,7 +450,7 @@ void Engine::runFixedSteps(std::uint64_t frame) {
 void Engine::runStarts(std::uint64_t frame) {
   if (unstarted_.empty()) return;
   // Pooled objects wait inactive, unstarted, for most of a run: skip them while nothing changed.
-  const std::uint64_t stamp = activity::Stamp();
+  const std::uint64_t stamp = activity_.stamp();
   if (!startsDue_ && stamp == startsStamp_) return;
   startsDue_ = false;
   const std::size_t n = unstarted_.size();
@@ -465,7 +464,7 @@ void Engine::runStarts(std::uint64_t frame) {
     c->started_ = true;
     c->onStart();
   }
-  startsStamp_ = activity::Stamp();  // a start handler that activates something leaves it moved
+  startsStamp_ = activity_.stamp();  // a start handler that activates something leaves it moved
   if (startsStamp_ != stamp) startsDue_ = true;
   unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](Component* c) { return !c || c->started_; }),
                    unstarted_.end());

@@ -5,7 +5,6 @@
 // and activation place a collider without a sweep.
 #include "engine/physics.h"
 
-#include "activity.h"
 
 #include "engine/engine.h"
 #include "engine/object.h"
@@ -149,7 +148,7 @@ void Physics::Unregister(Collider* c) {
 // disabled, activated, deactivated or destroyed, or a collider came or went. One that drops
 // out comes back unswept.
 const std::vector<Collider*>& Physics::takingPart() {
-  const std::uint64_t stamp = activity::Stamp();
+  const std::uint64_t stamp = activity_.stamp();
   if (takingPartStamp_ == stamp) return takingPart_;
   takingPartStamp_ = stamp;
   takingPart_.clear();
@@ -281,7 +280,7 @@ struct Physics::Scratch {
   std::vector<ContactEvent> events;
 };
 
-Physics::Physics() : scratch_(std::make_unique<Scratch>()) {}
+Physics::Physics(const ActivityCount& activity) : activity_(activity), scratch_(std::make_unique<Scratch>()) {}
 Physics::~Physics() = default;
 
 void Physics::EvaluateContacts() {

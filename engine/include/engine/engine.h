@@ -2,6 +2,7 @@
 // components reach through their object (time, input, physics, tweens, UI, audio, settings).
 #pragma once
 
+#include "engine/activity_count.h"
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/input.h"
@@ -178,6 +179,7 @@ class Engine {
   void compact();
 
   EngineServices services_;
+  ActivityCount activity_;  // before the services that read it
   Log log_;
   Random random_;
   Time time_;
@@ -231,6 +233,7 @@ class Engine {
   std::vector<class MeshRenderer*> watchedRenderers_;
   bool watchedStale_ = true;
   std::vector<class Camera*> cameras_;
+  friend class Component;  // counts its enables and disables
   friend class MeshRenderer;
   friend class Camera;
   friend class Visibility;

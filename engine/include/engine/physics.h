@@ -1,6 +1,7 @@
 // Trigger physics: box and sphere colliders, rigid bodies, contacts and explosion forces.
 #pragma once
 
+#include "engine/activity_count.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/render.h"
@@ -93,7 +94,8 @@ class Rigidbody : public Component {
 
 class Physics {
  public:
-  Physics();
+  // activity: the owning engine's count of what takes part in a frame.
+  explicit Physics(const ActivityCount& activity);
   ~Physics();
   Physics(const Physics&) = delete;
   Physics& operator=(const Physics&) = delete;
@@ -126,6 +128,7 @@ class Physics {
   };
   struct Scratch;  // the contact pass's working lists, kept so a frame allocates nothing
   const std::vector<Collider*>& takingPart();
+  const ActivityCount& activity_;
   std::vector<Collider*> colliders_;
   std::vector<Collider*> takingPart_;            // of colliders_, as of takingPartStamp_
   std::optional<std::uint64_t> takingPartStamp_;  // none: to be made
