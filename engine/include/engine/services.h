@@ -48,7 +48,6 @@ class Sdk {
  public:
   virtual ~Sdk() = default;
   virtual std::unique_ptr<Interstitial> CreateInterstitial(const std::string& adUnitId) = 0;
-  virtual int shownCount() const { return 0; }
   // The scene object a user presses to dismiss a shown ad, when the SDK draws its ads in the
   // game's own scene (the stand-in does); null when the ad covers the game from outside it.
   virtual const char* closeButtonPath() const { return nullptr; }
