@@ -265,7 +265,7 @@ TEST_F(ControlTest, StepRepliesWithTheFrameAndEchoesTheId) {
 TEST_F(ControlTest, SnapshotReportsObjectsComponentsLabelsAndSettings) {
   engine.settings().SetInt("best", 12);
   engine.settings().SetString("skin", "glass");
-  engine.time().timeScale = 0.5f;
+  engine.SetTimeScale(0.5f);
   const json s = one(R"({"cmd":"snapshot"})");
   ASSERT_EQ(s["ok"], true);
   EXPECT_EQ(s["scene"], 0);

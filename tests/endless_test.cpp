@@ -102,7 +102,7 @@ TEST_F(GameTest, TiersSetObstacleCountsAndSpeed) {
     float timeScale;
   };
   for (Case c : {Case{30, 1, 2, 1.0f}, Case{31, 1, 3, 1.2f}, Case{40, 1, 3, 1.2f}, Case{41, 1, 4, 1.4f}}) {
-    engine.time().timeScale = 1.0f;
+    engine.SetTimeScale(1.0f);
     int seenMax = 0;
     for (int i = 0; i < 200; ++i) {
       Draw d = redraw(run(), *run().stairContainer[10], c.score);
@@ -383,13 +383,13 @@ TEST_F(GameTest, CarrierStepsLastHalfAScaledSecondAndNeverOvershoot) {
   const engine::Transform& carrier = run().playerParent->transform();
   const engine::Vec3 before = carrier.position();
   ASSERT_NE(before.z, std::round(before.z)) << "the carrier is not on its way";
-  engine.time().maxDeltaTime = 5.0f;
+  engine.SetMaxDeltaTime(5.0f);
   engine.Frame(2.0f, engine::InputFrame{});  // a frame four steps long completes one step
   const engine::Vec3 after = carrier.position();
   EXPECT_EQ(after.z, std::ceil(before.z));  // at that step's end, not beyond it
   EXPECT_NEAR(after.y, 2.8f + 0.35f * (after.z - 5.0f), 1e-4f);
   EXPECT_EQ(after.x, before.x);
-  engine.time().maxDeltaTime = 1.0f / 3;
+  engine.SetMaxDeltaTime(1.0f / 3);
   // Frames until the carrier next stands at a step's end.
   auto framesToNextStepEnd = [&] {
     const float from = std::floor(carrier.position().z);
@@ -402,7 +402,7 @@ TEST_F(GameTest, CarrierStepsLastHalfAScaledSecondAndNeverOvershoot) {
   };
   // 30 frames of 1/60 s make one step at time scale 1, 25 at 1.2.
   for (float scale : {1.0f, 1.2f}) {
-    engine.time().timeScale = scale;
+    engine.SetTimeScale(scale);
     framesToNextStepEnd();  // the step under way when the scale changed
     EXPECT_NEAR(framesToNextStepEnd(), 30.0f / scale, 1.0f) << "time scale " << scale;
   }

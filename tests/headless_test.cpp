@@ -225,7 +225,7 @@ class SceneProbe : public Component {
 
 void RegisterProbeScene(Engine& e, float timeScale, int quitAtFrame = -1) {
   e.RegisterScene(0, SceneDefinition{"Probe", [timeScale, quitAtFrame](Engine& en) {
-                                       en.time().timeScale = timeScale;
+                                       en.SetTimeScale(timeScale);
                                        en.CreateObject("Probe").AddComponent<SceneProbe>(quitAtFrame);
                                      }});
 }

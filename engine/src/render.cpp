@@ -60,13 +60,13 @@ void MeshRenderer::detached() {
 
 // ---------------------------------------------------------------- 3D text
 
-void TextMesh::attached() { engine().textMeshes.push_back(this); }
-void TextMesh::detached() { eraseValue(engine().textMeshes, this); }
+void TextMesh::attached() { engine().textMeshes_.push_back(this); }
+void TextMesh::detached() { eraseValue(engine().textMeshes_, this); }
 
 // ---------------------------------------------------------------- decals
 
-void Decal::attached() { engine().decals.push_back(this); }
-void Decal::detached() { eraseValue(engine().decals, this); }
+void Decal::attached() { engine().decals_.push_back(this); }
+void Decal::detached() { eraseValue(engine().decals_, this); }
 
 // ---------------------------------------------------------------- cameras
 

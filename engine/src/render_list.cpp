@@ -64,7 +64,7 @@ void addMeshes(Engine& engine, std::vector<RenderList::MeshItem>& out) {
     item.texture = m.mainTexture;
     item.unlit = m.unlit;
   }
-  for (Decal* d : engine.decals) {
+  for (Decal* d : engine.decals()) {
     if (!d->isActiveAndEnabled() || d->color.a == 0) continue;
     RenderList::MeshItem& item = out.emplace_back();
     item.shape = d->shape;
@@ -75,7 +75,7 @@ void addMeshes(Engine& engine, std::vector<RenderList::MeshItem>& out) {
 }
 
 void addTexts(Engine& engine, std::vector<RenderList::TextItem>& out) {
-  for (TextMesh* t : engine.textMeshes) {
+  for (TextMesh* t : engine.textMeshes()) {
     if (!t->isActiveAndEnabled()) continue;
     RenderList::TextItem& item = out.emplace_back();
     item.model = glm::translate(Mat4(1.0f), t->drawOffset) * t->transform().localToWorld();

@@ -13,7 +13,7 @@ namespace game {
 
 template <Mode M>
 void ChallengeBallControllerT<M>::onEnable() {
-  engine().time().timeScale = 1.0f;  // every run starts at normal speed
+  engine().SetTimeScale(1.0f);  // every run starts at normal speed
   if constexpr (rules.coinlessLandingFails) {
     this->DeActivateFirstStairs = false;
     this->IsCoinHitted = true;

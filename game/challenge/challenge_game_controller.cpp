@@ -40,7 +40,7 @@ void ChallengeGameControllerT<M>::onUpdate() {
 
 template <Mode M>
 void ChallengeGameControllerT<M>::IncreaseSpeedOfBall(float timescale) {
-  engine().time().timeScale = timescale;
+  engine().SetTimeScale(timescale);
 }
 
 template <Mode M>

@@ -28,7 +28,7 @@ void ChallengeStaireMovementT<M>::onEnable() {
     temporaryIndex = k;
     obstacleCont[k]->SetActive(true);
   }
-  if (tier.timeScale > 0.0f) engine().time().timeScale = tier.timeScale;
+  if (tier.timeScale > 0.0f) engine().SetTimeScale(tier.timeScale);
   IsMoving = false;
 }
 

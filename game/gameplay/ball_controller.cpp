@@ -17,7 +17,7 @@ void play(const char* name) {
 
 template <Mode M>
 void BallControllerT<M>::onEnable() {
-  engine().time().timeScale = 1.0f;  // every run starts at normal speed
+  engine().SetTimeScale(1.0f);  // every run starts at normal speed
 }
 
 template <Mode M>

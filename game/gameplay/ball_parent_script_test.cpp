@@ -16,11 +16,11 @@ void BallParentScriptTestT<M>::onCreate() {
 // The start and the end of a run both return the game to normal speed.
 template <Mode M>
 void BallParentScriptTestT<M>::onEnable() {
-  engine().time().timeScale = 1.0f;
+  engine().SetTimeScale(1.0f);
 }
 template <Mode M>
 void BallParentScriptTestT<M>::onDisable() {
-  engine().time().timeScale = 1.0f;
+  engine().SetTimeScale(1.0f);
 }
 
 template <Mode M>

@@ -53,7 +53,7 @@ void GameControllerT<M>::onUpdate() {
 
 template <Mode M>
 void GameControllerT<M>::IncreaseSpeedOfBall(float timescale) {
-  engine().time().timeScale = timescale;
+  engine().SetTimeScale(timescale);
 }
 
 template <Mode M>

@@ -141,7 +141,7 @@ TEST_F(LifecycleTest, RoutinesWaitInScaledSeconds) {
   for (Case c : {Case{1.0f, 60}, Case{2.0f, 30}, Case{0.5f, 120}}) {
     MemorySettings s;
     Engine e{EngineServices{&s}};
-    e.time().timeScale = c.timeScale;
+    e.SetTimeScale(c.timeScale);
     auto& w = e.CreateObject("W").AddComponent<Waiter>();
     e.Frame(1.0f / 60, {});  // onStart starts the routine
     int frames = 0;
@@ -236,7 +236,7 @@ TEST_F(LifecycleTest, LoadingAMissingSceneLogsOnceAndKeepsTheCurrentScene) {
 }
 
 TEST_F(LifecycleTest, FrameTimeIsClampedAndScaled) {
-  eng.time().timeScale = 1.5f;
+  eng.SetTimeScale(1.5f);
   frame(5.0f);  // a stall, or a return from the background
   EXPECT_FLOAT_EQ(eng.time().unscaledDeltaTime, 1.0f / 3.0f);
   EXPECT_FLOAT_EQ(eng.time().deltaTime, 0.5f);
@@ -254,7 +254,7 @@ TEST_F(LifecycleTest, FixedStepsRunOnScaledTimeWithABound) {
   s.steps = 0;
   for (int i = 0; i < 60; ++i) frame();  // one second at 60 fps
   EXPECT_NEAR(s.steps, 50, 1);
-  eng.time().timeScale = 2.0f;
+  eng.SetTimeScale(2.0f);
   s.steps = 0;
   for (int i = 0; i < 60; ++i) frame();
   EXPECT_NEAR(s.steps, 100, 1);

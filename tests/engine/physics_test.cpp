@@ -75,7 +75,7 @@ class NoMissedContacts : public PhysicsTest, public ::testing::WithParamInterfac
 
 TEST_P(NoMissedContacts, BallCrossingAThinBoxBeginsAndEndsExactlyOnce) {
   const Crossing c = GetParam();
-  eng.time().timeScale = c.timeScale;
+  eng.SetTimeScale(c.timeScale);
   ContactLog& b = ball({0.0f, 0.0f, -2.0f});
   ContactLog& s = slab({0.0f, 0.0f, 0.0f});
   frame();  // a collider is first tested where it was created
@@ -124,7 +124,7 @@ TEST_F(PhysicsTest, ALongFrameDeliversEveryContactItSweptThroughInOrder) {
 
 TEST_F(PhysicsTest, ABallThatNeverRestsInsideTheBoxStillMakesContact) {
   // 1.02 units per frame against a 0.3-unit window: no frame ends with the ball inside.
-  eng.time().timeScale = 1.7f;
+  eng.SetTimeScale(1.7f);
   ContactLog& b = ball({0.0f, 0.0f, -1.49f});
   b.gameObject().AddComponent<Mover>(12.0f);
   ContactLog& s = slab({0.0f, 0.0f, 0.0f});
@@ -374,7 +374,7 @@ TEST_F(PhysicsTest, GravityIntegratesSemiImplicitly) {
 
 TEST_F(PhysicsTest, TheFrameLoopStepsBodiesOnScaledTime) {
   auto& body = object("Body", {0.0f, 0.0f, 0.0f}).AddComponent<Rigidbody>();
-  eng.time().timeScale = 0.5f;
+  eng.SetTimeScale(0.5f);
   for (int i = 0; i < 10; ++i) frame(0.04f);  // 0.2 s scaled: ten steps of 0.02 s
   EXPECT_NEAR(body.velocity.y, -9.81f * 0.2f, 1e-3f);
 }

@@ -312,9 +312,9 @@ TEST_F(EngineFixture, TweensRunOnScaledTime) {
   auto& obj = engine.CreateObject("clocked");
   // 0.49 s: 29.4 frames at normal speed, 14.7 at double, so no frame sits on the edge.
   const int normal = FramesUntilDone(engine.tweens().ScaleTo(obj, 2.0f, 0.49f));
-  engine.time().timeScale = 2.0f;
+  engine.SetTimeScale(2.0f);
   const int fast = FramesUntilDone(engine.tweens().ScaleTo(obj, 1.0f, 0.49f));
-  engine.time().timeScale = 0.0f;  // paused: nothing moves
+  engine.SetTimeScale(0.0f);  // paused: nothing moves
   const auto paused = engine.tweens().ScaleTo(obj, 3.0f, 0.1f);
   for (int f = 0; f < 30; ++f) Frame();
   EXPECT_EQ(normal, 30);

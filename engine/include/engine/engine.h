@@ -66,8 +66,11 @@ class Engine {
   // ---- services ----
   Log& log() { return log_; }
   Random& random() { return random_; }
-  Time& time() { return time_; }
+  // Read-only: the frame loop keeps the clock. The global time scale is the game's to set.
   const Time& time() const { return time_; }
+  void SetTimeScale(float scale) { time_.timeScale = scale; }
+  // The longest step a frame may take (kMaxFrameSeconds unless a host or a test says otherwise).
+  void SetMaxDeltaTime(float seconds) { time_.maxDeltaTime = seconds; }
   Input& input() { return input_; }
   const Input& input() const { return input_; }
   Physics& physics() { return physics_; }
@@ -118,10 +121,6 @@ class Engine {
   // a lookup by path, name or tag depends on (activation is not counted), so callers may
   // keep what they found while it holds. Never 0.
   std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
-  void HierarchyChanged() {
-    ++hierarchyVersion_;
-    ui_.Invalidate();  // the layout walks the same hierarchy
-  }
 
   template <class T>
   T* FindFirstActive() const {
@@ -141,24 +140,28 @@ class Engine {
   void Frame(float realDeltaTime, const InputFrame& input);
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
-  // Called once a component has been attached and its object set (lifecycle bookkeeping).
-  void ComponentAdded(Component& c);
-  void ComponentRemoved(Component& c);
-  // Routines: the scheduler behind Component::StartRoutine.
-  void StartRoutine(Component& owner, Routine routine);
-  void StopRoutines(Component& owner);
+  // Routines running (Component::StartRoutine starts them).
   std::size_t routineCount() const;
-  bool building() const { return building_ > 0; }
-
-  // Lifecycle internals used by GameObject.
-  void ObjectActivated(GameObject& obj);
-  void ObjectDeactivated(GameObject& obj);
 
   // Hook the headless host uses to observe frames (automation, bots); runs after the
   // frame's last phase.
   std::function<void()> onFrameEnd;
 
  private:
+  // The lifecycle bookkeeping of objects and components (GameObject, Component call these).
+  friend class GameObject;
+  void ComponentAdded(Component& c);  // attached and its object set
+  void ComponentRemoved(Component& c);
+  void ObjectActivated(GameObject& obj);
+  void ObjectDeactivated(GameObject& obj);
+  void HierarchyChanged() {
+    ++hierarchyVersion_;
+    ui_.Invalidate();  // the layout walks the same hierarchy
+  }
+  // The scheduler behind Component::StartRoutine.
+  void StartRoutine(Component& owner, Routine routine);
+  void StopRoutines(Component& owner);
+
   struct RoutineEntry;
   struct DelayedDestroy {
     GameObject* obj;
@@ -233,15 +236,19 @@ class Engine {
   std::vector<class MeshRenderer*> watchedRenderers_;
   bool watchedStale_ = true;
   std::vector<class Camera*> cameras_;
-  friend class Component;  // counts its enables and disables
+  std::vector<TextMesh*> textMeshes_;
+  std::vector<class Decal*> decals_;
+  friend class Component;  // counts its enables and disables, runs its routines
   friend class MeshRenderer;
   friend class Camera;
+  friend class TextMesh;
+  friend class Decal;
   friend class Visibility;
  public:
   const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
   const std::vector<Camera*>& cameras() const { return cameras_; }
-  std::vector<TextMesh*> textMeshes;
-  std::vector<class Decal*> decals;  // presentation shapes (render.h)
+  const std::vector<TextMesh*>& textMeshes() const { return textMeshes_; }
+  const std::vector<Decal*>& decals() const { return decals_; }  // presentation shapes (render.h)
   // Presentation only: UI items drawn over the UI each frame until cleared (render_list.h).
   std::vector<RenderList::UiItem> uiAfterimage;
 };
