@@ -58,6 +58,7 @@ void addMeshes(Engine& engine, std::vector<RenderList::MeshItem>& out) {
     const Material& m = r->effectiveMaterial();
     RenderList::MeshItem& item = out.emplace_back();
     item.shape = r->shape;
+    item.mesh = r->mesh;
     item.model = r->drawMatrix();
     item.color = r->drawColor();
     if (r->drawGlow > 0.0f) item.color = towardsWhite(item.color, r->drawGlow);
@@ -68,6 +69,7 @@ void addMeshes(Engine& engine, std::vector<RenderList::MeshItem>& out) {
     if (!d->isActiveAndEnabled() || d->color.a == 0) continue;
     RenderList::MeshItem& item = out.emplace_back();
     item.shape = d->shape;
+    item.mesh = d->mesh;
     item.model = d->placement;
     item.color = d->color;
     item.unlit = d->unlit;
@@ -105,7 +107,7 @@ void AppendUiElement(const Ui& ui, GameObject& obj, std::vector<RenderList::UiIt
   if (drawsImage) {
     RenderList::UiItem& item = out.emplace_back();
     item.kind = image->sprite.empty() ? RenderList::UiKind::Rect
-                : image->asBall       ? RenderList::UiKind::Ball
+                : image->asSphere     ? RenderList::UiKind::Sphere
                                       : RenderList::UiKind::Sprite;
     item.rect = rect;
     item.color = faded(image->color, look.alpha);

@@ -68,7 +68,7 @@ void buildPreview(engine::Engine& e, const ShopParts& parts) {
 engine::Button& lockedFace(engine::Engine& e, engine::GameObject& tile, const std::string& texture) {
   engine::Button& face = ui::Button(e, tile, "Locked", Place{{kTile, kTile}, kCentre, {0, 0}}, {255, 255, 255, 0});
   engine::GameObject& ball = ui::Sprite(e, face.gameObject(), "Ball", Place{{kFaceBall, kFaceBall}, kCentre, {0, 14}}, texture, kLockedTint);
-  ball.GetComponent<engine::Image>()->asBall = true;
+  ball.GetComponent<engine::Image>()->asSphere = true;
   ui::Sprite(e, face.gameObject(), "Lock", Place{{76, 76}, kCentre, {0, 18}}, "Icon_Lock");
   ui::CounterCard(e, face.gameObject(), "Price", "Amount", Place{{150, 54}, kBottom, {0, 24}}, "Icon_Diamond",
                   std::to_string(kSkinPrice));
@@ -80,7 +80,7 @@ engine::Button& unlockedFace(engine::Engine& e, engine::GameObject& tile, const 
   engine::Button& face = ui::Button(e, tile, "Unlocked", Place{{kFaceBall, kFaceBall}, kCentre, {0, 0}}, {255, 255, 255, 255});
   auto* image = face.gameObject().GetComponent<engine::Image>();
   image->sprite = texture;
-  image->asBall = true;
+  image->asSphere = true;
   return face;
 }
 

@@ -235,10 +235,10 @@ float roundedCoverage() {
   float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
   return clamp(0.5 - dist, 0.0, 1.0);
 }
-// An equirectangular ball texture on the ball filling the inscribed circle, seen from -z as
-// the game camera sees the ball (u grows to the right), tipped towards the viewer so a
-// pole shows too, lit from the upper left with a soft highlight.
-vec4 ballPreview() {
+// An equirectangular picture on a sphere filling the inscribed circle, seen from -z as the
+// world's cameras see a sphere (u grows to the right), tipped towards the viewer so a pole
+// shows too, lit from the upper left with a soft highlight.
+vec4 spherePicture() {
   float radius = min(v_shape.x, v_shape.y);
   vec2 p = v_local / radius;  // y down
   float r = length(p);
@@ -262,7 +262,7 @@ vec4 ballPreview() {
 void main() {
   vec4 tint = vec4(v_color.rgb * v_color.a, v_color.a);
   if (v_mode == 4) {
-    o_color = ballPreview() * tint;
+    o_color = spherePicture() * tint;
   } else if (v_mode == 0) {
     o_color = tint * roundedCoverage();
   } else if (v_mode == 1) {

@@ -79,12 +79,12 @@ void BuildUiGeometry(const std::vector<UiItem>& items, const FontAtlas& font, Ui
       addText(item, font, out);
       continue;
     }
-    const bool ball = item.kind == engine::RenderList::UiKind::Ball;
-    const bool sprite = ball || item.kind == engine::RenderList::UiKind::Sprite;
+    const bool sphere = item.kind == engine::RenderList::UiKind::Sphere;
+    const bool sprite = sphere || item.kind == engine::RenderList::UiKind::Sprite;
     useTexture(out, sprite ? UiTexture::Sprite : UiTexture::None, sprite ? &item.sprite : nullptr,
                static_cast<int>(out.vertices.size() / 4));
     const engine::Vec4& r = item.rect;
-    const UiMode mode = ball ? UiMode::Ball : sprite ? UiMode::Sprite : UiMode::Rect;
+    const UiMode mode = sphere ? UiMode::Sphere : sprite ? UiMode::Sprite : UiMode::Rect;
     pushQuad({r.x, r.y, r.x + r.z, r.y + r.w, 0, 0, 1, 1, &item, mode}, out.vertices);
     ++out.batches.back().quadCount;
   }

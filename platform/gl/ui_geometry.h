@@ -16,7 +16,7 @@
 namespace platform::gl {
 
 // What the UI fragment shader does with a quad.
-enum class UiMode : std::uint8_t { Rect = 0, Sprite = 1, Text = 2, TextRegular = 3, Ball = 4 };
+enum class UiMode : std::uint8_t { Rect = 0, Sprite = 1, Text = 2, TextRegular = 3, Sphere = 4 };
 
 struct UiVertex {
   float x, y;             // screen pixels, top-left origin

@@ -25,6 +25,7 @@ struct RenderList {
   };
   struct MeshItem {
     Shape shape = Shape::Box;
+    std::shared_ptr<const MeshData> mesh;  // with Shape::Custom
     Mat4 model{1.0f};
     Color32 color{};
     std::string texture;  // empty for none
@@ -37,7 +38,7 @@ struct RenderList {
     float size = 1.0f;
     bool faceCamera = true;  // else laid in the model's x-y plane
   };
-  enum class UiKind { Rect, Sprite, Ball, Text };  // Ball: a sprite drawn as a lit ball
+  enum class UiKind { Rect, Sprite, Sphere, Text };  // Sphere: a sprite wrapped round a lit sphere
   struct UiItem {  // in draw order, screen pixels, top-left origin
     UiKind kind = UiKind::Rect;
     Vec4 rect{0.0f};  // x, y, w, h

@@ -90,9 +90,9 @@ class Image : public Component {
   std::string sprite;  // the shown sprite's name; empty draws a plain rectangle
   bool raycastTarget;
   float cornerRadius = 0.0f;  // canvas pixels
-  // Draws the sprite, an equirectangular ball texture, as a lit ball filling the element's
-  // inscribed circle (skin previews) instead of as a flat picture.
-  bool asBall = false;
+  // Draws the sprite, an equirectangular picture, wrapped round a lit sphere that fills the
+  // element's inscribed circle, instead of flat.
+  bool asSphere = false;
 };
 
 enum class TextAlign { Left, Center, Right };
