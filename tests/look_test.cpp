@@ -7,6 +7,7 @@
 
 #include "look/ball_look.h"
 #include "look/game_over_look.h"
+#include "look/shapes.h"
 #include "look/stair_shine.h"
 #include "replay/state_hash.h"
 #include "scenes/challenge_scene.h"
@@ -168,7 +169,7 @@ TEST(StairShine, DiamondsGlintNowAndThenAndNeverDarken) {
     engine::GameObject& stair = eng.CreateObject("Stair");
     stair.transform().setLocalPosition({0.0f, 0.0f, z});
     engine::GameObject& gem = eng.CreateObject("Diamond", &stair);
-    auto& renderer = gem.AddComponent<engine::MeshRenderer>(engine::Shape::Gem, engine::Color32{80, 220, 255, 255});
+    auto& renderer = gem.AddComponent<engine::MeshRenderer>(game::look::GemMesh(), engine::Color32{80, 220, 255, 255});
     auto& shine = stair.AddComponent<game::StairShine>();
     shine.diamonds.push_back(&renderer);
     float brightest = 0.0f, darkest = 0.0f;

@@ -11,6 +11,8 @@
 #include "gl/gl_renderer.h"
 #include "gl/mesh_batches.h"
 #include "gl/mesh_edges.h"
+#include "gl/mesh_shapes.h"
+#include "look/shapes.h"
 #include "sdl/offscreen_context.h"
 #include "sdl/sdl_host.h"
 #include "gl_required.h"
@@ -468,19 +470,23 @@ TEST_F(RendererTest, AMultisampledTargetDrawsNoEdgeBlend) {
 // in its sunken face.
 TEST(MeshEdgesTest, CreasesBordersAndOutlinesButNoFlatOrHollowEdges) {
   using platform::gl::EdgeKind;
+  using platform::gl::MakeShape;
   const struct {
-    Shape shape;
+    const char* name;
+    engine::MeshData mesh;
     int edges;
     EdgeKind kind;  // of them all, or Crease for a mix with smooth ones
-  } cases[] = {{Shape::Box, 12, EdgeKind::Crease}, {Shape::Quad, 4, EdgeKind::Border},
-               {Shape::BevelledBox, 48, EdgeKind::Crease}, {Shape::Sphere, 32 * 17 * 2 - 32, EdgeKind::Smooth}};
+  } cases[] = {{"box", MakeShape(Shape::Box), 12, EdgeKind::Crease},
+               {"quad", MakeShape(Shape::Quad), 4, EdgeKind::Border},
+               {"obstacle", *game::look::BevelledBoxMesh(), 48, EdgeKind::Crease},
+               {"sphere", MakeShape(Shape::Sphere), 32 * 17 * 2 - 32, EdgeKind::Smooth}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.shape));
-    const auto edges = platform::gl::MeshEdges(platform::gl::MakeShape(c.shape), 20.0f);
+    SCOPED_TRACE(c.name);
+    const auto edges = platform::gl::MeshEdges(c.mesh, 20.0f);
     ASSERT_EQ(edges.size(), static_cast<std::size_t>(c.edges) * 2);
     for (const auto& v : edges) EXPECT_EQ(v.kind, static_cast<float>(c.kind));
   }
-  const auto coin = platform::gl::MeshEdges(platform::gl::MakeCoin(28), 20.0f);
+  const auto coin = platform::gl::MeshEdges(*game::look::CoinMesh(), 20.0f);
   EXPECT_EQ(coin.size(), 28u * 3u * 2u);  // the side's 28 and the two rims' 28 each
   for (const auto& v : coin) EXPECT_NEAR(std::abs(v.from[1] * v.to[1]), 0.25f, 1e-4f) << "an end off the rims";
 }
@@ -491,12 +497,14 @@ TEST(MeshEdgesTest, CreasesBordersAndOutlinesButNoFlatOrHollowEdges) {
 // textured ball and some see-through debris.
 std::vector<RenderList::MeshItem> RunFrame() {
   std::vector<RenderList::MeshItem> items;
-  const Shape laneShapes[] = {Shape::Box, Shape::Cylinder, Shape::Gem};
+  const Shape laneShapes[] = {Shape::Box, Shape::Cylinder, Shape::Custom};  // the last a diamond
   for (int stair = 0; stair < 15; ++stair) {
     items.push_back(Mesh(Shape::Box, {0, stair, stair * 2.0f}, {5, 0.5f, 2}, {200, 180, 250, 255}, false));
-    for (int lane = 0; lane < 5; ++lane)
+    for (int lane = 0; lane < 5; ++lane) {
       items.push_back(Mesh(laneShapes[(stair + lane) % 3], {lane - 2.0f, stair + 0.5f, stair * 2.0f}, {0.5f, 0.5f, 0.5f},
                            {255, 200, 60, 255}, false));
+      if (items.back().shape == Shape::Custom) items.back().mesh = game::look::GemMesh();
+    }
   }
   items.push_back(Mesh(Shape::Sphere, {0, 1, 1}, {0.7f, 0.7f, 0.7f}, {255, 255, 255, 255}, false, "skin"));
   for (int d = 0; d < 8; ++d)

@@ -1,5 +1,7 @@
 #include "look/point_pop.h"
 
+#include "look/shapes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -44,7 +46,7 @@ void PointPop::draw() {
 void AddPointPop(engine::GameObject& label, const PointPopDefinition& def) {
   auto& pop = label.AddComponent<PointPop>();
   pop.def = def;
-  for (auto& spark : pop.sparks) spark = &label.AddComponent<engine::Decal>(engine::Shape::Gem);
+  for (auto& spark : pop.sparks) spark = &label.AddComponent<engine::Decal>(look::GemMesh());
 }
 
 }  // namespace game

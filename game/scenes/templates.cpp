@@ -9,6 +9,7 @@
 #include "gameplay/staire_movement.h"
 #include "look/ball_look.h"
 #include "look/point_pop.h"
+#include "look/shapes.h"
 #include "look/stair_shine.h"
 #include "scenes/palette.h"
 
@@ -45,13 +46,13 @@ engine::ObjectTemplate StairTemplate() {
               const float x = kLaneX[i];
 
               auto& obstacle = laneObject(stair, "Obstacle" + lane, "Obstacle", {x, top + 0.3f, kLaneZ});
-              obstacle.AddComponent<engine::MeshRenderer>(engine::Shape::BevelledBox, palette::Obstacle).localSize = {0.8f, 0.6f, 0.6f};
+              obstacle.AddComponent<engine::MeshRenderer>(look::BevelledBoxMesh(), palette::Obstacle).localSize = {0.8f, 0.6f, 0.6f};
               obstacle.AddComponent<engine::BoxCollider>(engine::Vec3(0.8f, 0.6f, 0.6f));
               steps.obstacleCont.push_back(&obstacle);
 
               auto& coin = laneObject(stair, "Coin" + lane, "Coin", {x, top + 0.45f, kLaneZ});
               coin.transform().setLocalEulerAngles({90, 0, 0});  // the disc faces the camera
-              auto& disc = coin.AddComponent<engine::MeshRenderer>(engine::Shape::Coin, palette::Coin);
+              auto& disc = coin.AddComponent<engine::MeshRenderer>(look::CoinMesh(), palette::Coin);
               disc.localSize = {0.6f, 0.1f, 0.6f};
               shine.coins.push_back(&disc);
               coin.AddComponent<engine::BoxCollider>(engine::Vec3(0.6f));
@@ -59,7 +60,7 @@ engine::ObjectTemplate StairTemplate() {
 
               if constexpr (ModeTraits<M>::challenge) continue;  // a challenge has no diamonds and no point labels
               auto& diamond = laneObject(stair, "Diamond" + lane, "Diamond", {x, top + 0.5f, kLaneZ});
-              auto& gem = diamond.AddComponent<engine::MeshRenderer>(engine::Shape::Gem, palette::Diamond);
+              auto& gem = diamond.AddComponent<engine::MeshRenderer>(look::GemMesh(), palette::Diamond);
               gem.localSize = {0.5f, 0.6f, 0.5f};
               shine.diamonds.push_back(&gem);
               diamond.AddComponent<engine::BoxCollider>(engine::Vec3(0.6f));
@@ -133,7 +134,7 @@ engine::ObjectTemplate WinnerStairTemplate() {
             }
             auto& gem = winner.engine().CreateObject("Trophy", &winner);
             gem.transform().setLocalPosition({0.0f, top + 2.2f, 0.0f});
-            gem.AddComponent<engine::MeshRenderer>(engine::Shape::Gem, palette::Diamond).localSize = {0.9f, 1.1f, 0.9f};
+            gem.AddComponent<engine::MeshRenderer>(look::GemMesh(), palette::Diamond).localSize = {0.9f, 1.1f, 0.9f};
           }};
 }
 

@@ -17,14 +17,17 @@ struct Keyed {
   const Item* item;
   bool clockwise;
   float depth;  // squared distance from the eye
+  int mesh;     // a Custom item's mesh, numbered in the order the items first show it; else 0
 };
 
 bool sameKey(const Keyed& a, const Keyed& b) {
-  return a.item->shape == b.item->shape && a.clockwise == b.clockwise && a.item->texture == b.item->texture;
+  return a.item->shape == b.item->shape && a.mesh == b.mesh && a.clockwise == b.clockwise &&
+         a.item->texture == b.item->texture;
 }
 
 bool keyLess(const Keyed& a, const Keyed& b) {
   if (a.item->shape != b.item->shape) return a.item->shape < b.item->shape;
+  if (a.mesh != b.mesh) return a.mesh < b.mesh;
   if (a.clockwise != b.clockwise) return a.clockwise < b.clockwise;
   if (a.item->texture != b.item->texture) return a.item->texture < b.item->texture;
   return a.depth < b.depth;  // near first inside a batch: hidden pixels fail the depth test early
@@ -47,7 +50,7 @@ void emit(const std::vector<Keyed>& sorted, bool transparent, MeshBatches& out) 
   for (std::size_t i = 0; i < sorted.size(); ++i) {
     const Keyed& k = sorted[i];
     if (i == 0 || !sameKey(sorted[i - 1], k))
-      out.batches.push_back({k.item->shape, &k.item->texture, k.clockwise, transparent,
+      out.batches.push_back({k.item->shape, k.item->mesh, &k.item->texture, k.clockwise, transparent,
                              static_cast<int>(out.instances.size()), 0});
     out.instances.push_back(makeInstance(*k.item));
     ++out.batches.back().count;
@@ -64,11 +67,19 @@ void BuildMeshBatches(const std::vector<Item>& items, const engine::Mat4& view, 
   // undoes it again. Meshes are wound counter-clockwise seen from outside.
   const bool viewMirrors = glm::determinant(glm::mat3(view)) < 0.0f;
   std::vector<Keyed> opaque, seeThrough;
+  std::vector<const engine::MeshData*> meshes;  // a frame shows a handful
   for (const Item& item : items) {
     if (item.color.a == 0) continue;
+    int mesh = 0;
+    if (item.shape == engine::Shape::Custom) {
+      if (!item.mesh) continue;
+      const auto seen = std::find(meshes.begin(), meshes.end(), item.mesh.get());
+      mesh = static_cast<int>(seen - meshes.begin());
+      if (seen == meshes.end()) meshes.push_back(item.mesh.get());
+    }
     const bool mirrors = glm::determinant(glm::mat3(item.model)) < 0.0f;
     const engine::Vec3 d = engine::Vec3(item.model[3]) - eye;
-    Keyed k{&item, viewMirrors != mirrors, glm::dot(d, d)};
+    Keyed k{&item, viewMirrors != mirrors, glm::dot(d, d), mesh};
     (item.color.a == 255 ? opaque : seeThrough).push_back(k);
   }
   std::sort(opaque.begin(), opaque.end(), keyLess);

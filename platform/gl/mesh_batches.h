@@ -1,11 +1,12 @@
-// Groups a frame's mesh items into instanced draws: opaque items by shape, texture and
-// facing (a mirroring transform turns the winding round), near to far within a batch;
+// Groups a frame's mesh items into instanced draws: opaque items by shape (a mesh of its own
+// in the order the items first show it), texture and facing (a mirroring transform turns the winding round), near to far within a batch;
 // see-through items back to front,
 // merging neighbours that share a key. Pure data, so the grouping is testable without GL.
 #pragma once
 
 #include "engine/render_list.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ static_assert(sizeof(MeshInstance) == 36 * sizeof(float));
 
 struct MeshBatch {
   engine::Shape shape = engine::Shape::Box;
+  std::shared_ptr<const engine::MeshData> mesh;  // with Shape::Custom
   const std::string* texture = nullptr;  // into the render list; null or empty for none
   bool clockwise = false;                // front faces wind clockwise on screen
   bool transparent = false;
@@ -35,7 +37,8 @@ struct MeshBatches {
   std::vector<MeshBatch> batches;  // opaque ones first
 };
 
-// Fills out (reusing its storage) for one view. Items with zero alpha are left out.
+// Fills out (reusing its storage) for one view. Items with zero alpha, and Custom ones with
+// no mesh, are left out.
 void BuildMeshBatches(const std::vector<engine::RenderList::MeshItem>& items, const engine::Mat4& view,
                       const engine::Vec3& eye, MeshBatches& out);
 

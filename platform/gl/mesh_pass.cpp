@@ -6,21 +6,21 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace platform::gl {
 
 namespace {
 
-constexpr engine::Shape kShapes[] = {engine::Shape::Box,  engine::Shape::Sphere,      engine::Shape::Cylinder,
-                                     engine::Shape::Gem,  engine::Shape::Quad,        engine::Shape::BevelledBox,
-                                     engine::Shape::Coin};
+constexpr engine::Shape kShapes[] = {engine::Shape::Box, engine::Shape::Sphere, engine::Shape::Cylinder,
+                                     engine::Shape::Quad};
 
 const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
-// Shiny shapes: the ball and the gems; stairs, obstacles and coins stay matte (a shiny coin
-// costs a program switch that the software rasteriser feels).
-bool shiny(engine::Shape s) { return s == engine::Shape::Sphere || s == engine::Shape::Gem; }
+// Shiny: spheres (the ball) and the meshes that ask for it; boxes and the rest stay matte (a
+// shiny shape costs a program switch that the software rasteriser feels).
+bool shiny(const MeshBatch& b) { return b.shape == engine::Shape::Sphere || (b.mesh && b.mesh->shiny); }
 
 constexpr float kCreaseDegrees = 20.0f;  // faces meeting at more than this shade apart
 
@@ -103,28 +103,47 @@ bool MeshPass::LinkAll(std::string& error) {
 }
 
 void MeshPass::buildShapes() {
-  for (engine::Shape shape : kShapes) {
-    const MeshData data = MakeShape(shape);
-    ShapeMesh& m = shapes_[static_cast<std::size_t>(shape)];
-    m.vao = MakeVertexArray();
-    m.vertices = MakeBuffer();
-    m.indices = MakeBuffer();
-    m.indexCount = static_cast<GLsizei>(data.indices.size());
-    glBindBuffer(GL_ARRAY_BUFFER, m.vertices.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    setUpVertexArray(m.vao.get(), m.vertices.get(), m.indices.get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    const std::vector<EdgeVertex> edges = MeshEdges(data, kCreaseDegrees);
-    m.edgeVao = MakeVertexArray();
-    m.edgeVertices = MakeBuffer();
-    m.edgeCount = static_cast<GLsizei>(edges.size());
-    glBindBuffer(GL_ARRAY_BUFFER, m.edgeVertices.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(edges.size() * sizeof(EdgeVertex)), edges.data(),
-                 GL_STATIC_DRAW);
-    setUpEdgeArray(m.edgeVao.get(), m.edgeVertices.get());
+  for (engine::Shape shape : kShapes) upload(MakeShape(shape), shapes_[static_cast<std::size_t>(shape)]);
+}
+
+void MeshPass::uploadCustomMeshes() {
+  for (const MeshBatch& batch : batches_.batches) {
+    if (!batch.mesh) continue;
+    const auto known = std::find_if(custom_.begin(), custom_.end(),
+                                    [&](const CustomMesh& c) { return c.data == batch.mesh; });
+    if (known != custom_.end()) continue;
+    CustomMesh& added = custom_.emplace_back();
+    added.data = batch.mesh;
+    upload(*batch.mesh, added.mesh);
   }
+}
+
+const MeshPass::ShapeMesh& MeshPass::meshOf(const MeshBatch& batch) const {
+  if (!batch.mesh) return shapes_[static_cast<std::size_t>(batch.shape)];
+  for (const CustomMesh& c : custom_)
+    if (c.data == batch.mesh) return c.mesh;
+  return shapes_[static_cast<std::size_t>(engine::Shape::Box)];  // not reached: Prepare uploads them all
+}
+
+void MeshPass::upload(const MeshData& data, ShapeMesh& m) {
+  m.vao = MakeVertexArray();
+  m.vertices = MakeBuffer();
+  m.indices = MakeBuffer();
+  m.indexCount = static_cast<GLsizei>(data.indices.size());
+  glBindBuffer(GL_ARRAY_BUFFER, m.vertices.get());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  setUpVertexArray(m.vao.get(), m.vertices.get(), m.indices.get());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  const std::vector<EdgeVertex> edges = MeshEdges(data, kCreaseDegrees);
+  m.edgeVao = MakeVertexArray();
+  m.edgeVertices = MakeBuffer();
+  m.edgeCount = static_cast<GLsizei>(edges.size());
+  glBindBuffer(GL_ARRAY_BUFFER, m.edgeVertices.get());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(edges.size() * sizeof(EdgeVertex)), edges.data(),
+               GL_STATIC_DRAW);
+  setUpEdgeArray(m.edgeVao.get(), m.edgeVertices.get());
   glBindVertexArray(0);
 }
 
@@ -140,6 +159,7 @@ void MeshPass::uploadInstances() {
 void MeshPass::Prepare(const ViewSetup& view, const std::vector<engine::RenderList::MeshItem>& items,
                        DrawStats& stats) {
   BuildMeshBatches(items, view.view, view.eye, batches_);
+  uploadCustomMeshes();
   if (!batches_.instances.empty()) uploadInstances();
   stats.meshInstances += static_cast<int>(batches_.instances.size());
   for (Program& p : programs_) p.ready = false;  // a new view: its uniforms are still to set
@@ -173,7 +193,7 @@ void MeshPass::drawBatches(bool transparent, const ViewSetup& view, const engine
     if (batch.transparent != transparent) continue;
     const GLuint texture = textures.Get(assets, batch.texture ? *batch.texture : std::string());
     const bool textured = texture != textures.white();  // a white texel costs a sample for nothing
-    const bool isShiny = shiny(batch.shape);
+    const bool isShiny = shiny(batch);
     Program* found = use(isShiny ? kShiny : textured ? kTextured : kFlat, view, style);
     if (!found) continue;
     Program& prog = *found;
@@ -184,7 +204,7 @@ void MeshPass::drawBatches(bool transparent, const ViewSetup& view, const engine
     glBindTexture(GL_TEXTURE_2D, texture);
     if (prog.textured >= 0) glUniform1i(prog.textured, textured ? 1 : 0);
     if (prog.specular >= 0) glUniform1f(prog.specular, style.specular);
-    const ShapeMesh& mesh = shapes_[static_cast<std::size_t>(batch.shape)];
+    const ShapeMesh& mesh = meshOf(batch);
     bindInstances(mesh.vao.get(), instanceBuffer_.get(), batch.first);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, batch.count);
     ++stats.drawCalls;
@@ -228,7 +248,7 @@ void MeshPass::DrawEdges(const ViewSetup& view, const engine::Assets& assets, Te
     if (batch.transparent) continue;
     const int near = nearInstances(batch, view.eye, style.edgeBlendReach);
     if (near == 0) continue;
-    const ShapeMesh& mesh = shapes_[static_cast<std::size_t>(batch.shape)];
+    const ShapeMesh& mesh = meshOf(batch);
     glBindTexture(GL_TEXTURE_2D, textures.Get(assets, batch.texture ? *batch.texture : std::string()));
     bindInstances(mesh.edgeVao.get(), instanceBuffer_.get(), batch.first);
     glDrawArraysInstanced(GL_LINES, 0, mesh.edgeCount, near);

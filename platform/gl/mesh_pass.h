@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::gl {
 
@@ -63,9 +64,18 @@ class MeshPass {
   };
   enum Cut { kFlat, kTextured, kShiny, kLabel, kCuts };
 
+  struct CustomMesh {
+    std::shared_ptr<const engine::MeshData> data;  // held, so its address stays its own
+    ShapeMesh mesh;
+  };
+
   MeshPass() = default;
   void makePrograms(ProgramCache* cache);
   void buildShapes();
+  static void upload(const engine::MeshData& data, ShapeMesh& m);
+  // Uploads the meshes of this view's batches that are new to the pass.
+  void uploadCustomMeshes();
+  const ShapeMesh& meshOf(const MeshBatch& batch) const;
   void uploadInstances();
   // Null when the cut's program does not build.
   Program* use(Cut cut, const ViewSetup& view, const RenderStyle& style);
@@ -77,7 +87,8 @@ class MeshPass {
 
   std::array<Program, kCuts> programs_;
   Cut current_ = kCuts;  // the program in use; kCuts: none yet
-  std::array<ShapeMesh, 7> shapes_;  // by engine::Shape
+  std::array<ShapeMesh, 4> shapes_;  // by engine::Shape, Custom aside
+  std::vector<CustomMesh> custom_;   // in the order first drawn
   GlBuffer instanceBuffer_, labelBuffer_;
   std::size_t instanceCapacity_ = 0, labelCapacity_ = 0;  // bytes
   MeshBatches batches_;

@@ -5,6 +5,7 @@
 #include "engine/component.h"
 #include "engine/material.h"
 #include "engine/math.h"
+#include "engine/mesh.h"
 #include "engine/object.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -17,9 +18,9 @@ namespace engine {
 
 struct Texture;
 
-// BevelledBox: a box with chamfered edges (obstacles); Coin: a disc along y with a raised
-// rim round a sunken face. Both fill the same unit cube as Box and Cylinder.
-enum class Shape { Box, Sphere, Cylinder, Gem, Quad, BevelledBox, Coin };
+// The engine's unit shapes, each filling the cube -0.5..0.5; Custom draws a mesh handed over
+// as data (mesh.h), which fills the same cube.
+enum class Shape { Box, Sphere, Cylinder, Quad, Custom };
 
 // A per-renderer override of material properties; only "_Color" is understood.
 class ColorOverride {
@@ -44,8 +45,10 @@ class MeshRenderer : public Component {
  public:
   MeshRenderer(Shape shape, std::shared_ptr<Material> shared) : Component(NoFrames{}), shape(shape), sharedMaterial(std::move(shared)) {}
   explicit MeshRenderer(Shape shape = Shape::Box, Color32 color = {}) : Component(NoFrames{}), shape(shape), sharedMaterial(std::make_shared<Material>(Material{color, {}, false})) {}
+  MeshRenderer(std::shared_ptr<const MeshData> mesh, Color32 color) : MeshRenderer(Shape::Custom, color) { this->mesh = std::move(mesh); }
 
   Shape shape;
+  std::shared_ptr<const MeshData> mesh;  // what Shape::Custom draws
   std::shared_ptr<Material> sharedMaterial;
   // Size and offset of the unit shape in the object's frame, so an object can draw a box of
   // any size without scaling its children.
@@ -115,7 +118,9 @@ class TextMesh : public Component {
 class Decal : public Component {
  public:
   explicit Decal(Shape shape = Shape::Cylinder) : Component(NoFrames{}), shape(shape) {}
+  explicit Decal(std::shared_ptr<const MeshData> mesh) : Component(NoFrames{}), shape(Shape::Custom), mesh(std::move(mesh)) {}
   Shape shape;
+  std::shared_ptr<const MeshData> mesh;  // what Shape::Custom draws
   Mat4 placement{1.0f};  // unit shape to world
   Color32 color{0, 0, 0, 0};  // alpha 0 draws nothing
   bool unlit = true;
