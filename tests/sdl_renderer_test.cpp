@@ -554,6 +554,27 @@ TEST(MeshBatchesTest, MirroringModelsAndTexturesSplitBatchesAndUnlitTravelsPerIn
   EXPECT_EQ(unlit, 2);
 }
 
+// Meshes handed over as data batch by the mesh they carry, in the order the frame first shows
+// each; one that carries none draws nothing.
+TEST(MeshBatchesTest, CustomItemsBatchByTheirMeshInTheOrderFirstShown) {
+  const auto coin = game::look::CoinMesh(), gem = game::look::GemMesh();
+  auto custom = [](std::shared_ptr<const engine::MeshData> mesh, float x) {
+    RenderList::MeshItem m = Mesh(Shape::Custom, {x, 0, 5}, {1, 1, 1}, {255, 200, 60, 255}, false);
+    m.mesh = std::move(mesh);
+    return m;
+  };
+  const std::vector<RenderList::MeshItem> items = {custom(coin, 0), custom(gem, 1), custom(nullptr, 2), custom(coin, 3),
+                                                   Mesh(Shape::Box, {4, 0, 5}, {1, 1, 1}, {255, 0, 0, 255}, false)};
+  platform::gl::MeshBatches out;
+  BuildMeshBatches(items, CameraView().view, Vec3(0), out);
+  ASSERT_EQ(out.batches.size(), 3u);
+  EXPECT_EQ(out.batches[0].shape, Shape::Box);
+  EXPECT_EQ(out.batches[1].mesh, coin);
+  EXPECT_EQ(out.batches[1].count, 2);
+  EXPECT_EQ(out.batches[2].mesh, gem);
+  EXPECT_EQ(out.instances.size(), 4u);  // the one without a mesh is left out
+}
+
 // ---- through the engine ----
 
 TEST(OffscreenEngineTest, RenderFramesOffscreenReadsTheEnginesSceneTopRowFirst) {
