@@ -1,6 +1,7 @@
 #include "launch_options.h"
 
 #include <CLI/CLI.hpp>
+#include <engine/reference_screen.h>
 
 #include <algorithm>
 #include <charconv>
@@ -140,7 +141,9 @@ void AddRun(CLI::App& cli, LaunchOptions& o, const LaunchDefaults& d) {
       ->type_name("N");
   cli.add_option_function<std::string>(
          flags::Size, [&o](const std::string& t) { o.size = SizeOf(flags::Size, t); },
-         "Virtual screen WxH of headless and control runs, or the offscreen size (default 1080x1920; benchmark 720x1280)")
+         "Virtual screen WxH of headless and control runs, or the offscreen size (default " +
+             std::to_string(engine::kReferenceScreenWidth) + "x" + std::to_string(engine::kReferenceScreenHeight) +
+             "; benchmark 720x1280)")
       ->type_name("WxH");
   cli.add_option_function<std::string>(
          flags::Dt,
