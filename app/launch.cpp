@@ -4,6 +4,9 @@
 #include "startup_benchmark.h"
 
 #include "autoplay/autoplay_bot.h"
+#include "daily/daily_climb.h"
+#include "daily/daily_date.h"
+#include "standins/calendars.h"
 #include "autoplay/run_stats.h"
 #include "headless/control.h"
 #include "headless/headless_host.h"
@@ -45,6 +48,8 @@ namespace recorded {
 constexpr const char* AdLoadDelay = "ad-load-delay";
 constexpr const char* AdFailureRate = "ad-failure-rate";
 constexpr const char* AdAutoClose = "ad-auto-close";
+constexpr const char* Date = "date";    // the day of the launch's daily climbs
+constexpr const char* Daily = "daily";  // "1": every endless run on the day's track
 }  // namespace recorded
 
 int PrintSettings(const LaunchOptions& o) {
@@ -101,6 +106,8 @@ bool FromRecording(const engine::RecordingHeader& h, const std::string& path, La
     if (number && name == recorded::AdLoadDelay) o.adLoadDelay = v;
     else if (number && name == recorded::AdFailureRate) o.adFailureRate = v;
     else if (number && name == recorded::AdAutoClose) o.adAutoClose = v;
+    else if (name == recorded::Date && game::daily::ParseDate(value)) o.date = value;
+    else if (name == recorded::Daily && value == "1") o.daily = true;
     else {
       std::cerr << "skystep: " << path << " asks for the launch option \"" << name << ' ' << value
                 << "\", which this build does not have\n";
@@ -122,6 +129,8 @@ engine::RecordingHeader RecordingHeaderFor(const LaunchOptions& o, const engine:
   h.options = {{recorded::AdLoadDelay, Number(ads.loadDelaySeconds)},
                {recorded::AdFailureRate, Number(ads.failureRate)},
                {recorded::AdAutoClose, Number(ads.autoCloseSeconds)}};
+  if (!o.date.empty()) h.options[recorded::Date] = o.date;
+  if (o.daily) h.options[recorded::Daily] = "1";
   h.settings = store.Entries();
   return h;
 }
@@ -161,6 +170,9 @@ void PrintSummary(const LaunchOptions& o, Session& s, const FrameWatch& watch, c
     j["ads_shown"] = s.standins.ads.shownCount();
     j["levels_won"] = stats.levelsWon();
     j["levels_failed"] = stats.levelsFailed();
+    const std::string day = s.engine->option(game::daily::kDateOption, "");
+    j["daily_date"] = day.empty() ? nlohmann::json() : nlohmann::json(day);
+    j["daily_best"] = day.empty() ? nlohmann::json() : nlohmann::json(game::daily::StoredBest(*s.settings, day));
   });
 }
 
@@ -310,6 +322,8 @@ int Launch(LaunchOptions o) {
   FallBackToHeadless(o);
   if (o.benchmarkRender) o.autoplay = true;  // the benchmark renders a run in play
   if (!o.seed) o.seed = EntropySeed();
+  // A recorded launch fixes its day at its start, so that its playback meets the same track.
+  if (!o.record.empty() && o.date.empty()) o.date = platform::standins::SystemCalendar().TodayUtc();
   std::unique_ptr<Session> session;
 #ifdef SKYSTEP_HAS_SDL
   LaunchWindow window;

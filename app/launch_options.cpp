@@ -1,5 +1,7 @@
 #include "launch_options.h"
 
+#include "daily/daily_date.h"
+
 #include <CLI/CLI.hpp>
 #include <engine/reference_screen.h>
 
@@ -178,6 +180,19 @@ void AddRecording(CLI::App& cli, LaunchOptions& o) {
     replay->excludes(fixed);
 }
 
+void AddDaily(CLI::App& cli, LaunchOptions& o) {
+  cli.add_flag(flags::Daily, o.daily, "Play every endless run of this launch on the day's track (the daily climb)");
+  cli.add_option_function<std::string>(
+         flags::Date,
+         [&o](const std::string& t) {
+           const auto date = game::daily::ParseDate(t);
+           if (!date) Refuse(flags::Date, t, "a real date written YYYY-MM-DD (1970 or later)");
+           o.date = *date;
+         },
+         "The day of the daily climb, YYYY-MM-DD (default: today by the system's clock, UTC)")
+      ->type_name("YYYY-MM-DD");
+}
+
 void AddAds(CLI::App& cli, LaunchOptions& o) {
   cli.add_option(flags::StoreLink, o.storeLink, std::string("Store link ending every share text (env ") + environment::StoreLink + ")");
   cli.add_option(flags::AdAppId, o.adAppId, std::string("Application identifier at the ad network (env ") + environment::AdAppId + ")");
@@ -210,6 +225,7 @@ ParseResult ParseLaunchOptions(int argc, const char* const* argv, const LaunchDe
   AddModes(cli, o);
   AddRun(cli, o, defaults);
   AddAds(cli, o);
+  AddDaily(cli, o);
   AddRecording(cli, o);
 
   ParseResult result;

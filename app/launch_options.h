@@ -43,6 +43,8 @@ inline constexpr const char* Record = "--record";
 inline constexpr const char* Replay = "--replay";
 inline constexpr const char* Level = "--level";
 inline constexpr const char* BotMistakes = "--bot-mistakes";
+inline constexpr const char* Daily = "--daily";
+inline constexpr const char* Date = "--date";
 }  // namespace flags
 
 // Environment variables that stand in for an option the command line leaves out.
@@ -98,6 +100,11 @@ struct LaunchOptions {
   // empty: the endless mode. And its chance per stair of misjudging, 0..1; empty: its own.
   std::vector<game::levels::LevelRef> levels;
   std::optional<double> botMistakes;
+
+  // The daily climb: every endless run of the launch on the day's track; the day is --date
+  // (YYYY-MM-DD), else the system's clock (UTC) at launch.
+  bool daily = false;
+  std::string date;  // empty: the clock; also the day the menu's DAILY button plays
 };
 
 struct ParseResult {

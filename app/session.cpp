@@ -2,6 +2,10 @@
 
 #include "scenes/game.h"
 
+#include "daily/daily_climb.h"
+#include "standins/calendars.h"
+
+#include <store/folder_files.h>
 #include <store/stored_settings.h>
 
 #include <iostream>
@@ -54,6 +58,12 @@ Session::Session(const LaunchOptions& o, const engine::Recording* replay, const 
   if (storeOpened) storeOpened();
   engine::EngineServices services = standins.services();
   services.settings = settings.get();
+  // Tests, the bot and recorded runs are given their day; only the player's runs read the clock.
+  if (o.date.empty()) calendar = std::make_unique<platform::standins::SystemCalendar>();
+  else calendar = std::make_unique<platform::standins::FixedCalendar>(o.date);
+  services.calendar = calendar.get();
+  if (!replay && (!o.autoplay || !o.dataDir.empty())) files = std::make_unique<engine::FolderFiles>(DataDirectory(o));
+  services.files = files.get();
 #ifdef SKYSTEP_HAS_SDL
   if (Windowed(o)) {
     sdlAudio = std::make_unique<platform::sdl::SdlAudio>();
@@ -67,6 +77,7 @@ Session::Session(const LaunchOptions& o, const engine::Recording* replay, const 
   engine->options()[game::options::StoreLink] = o.storeLink;
   engine->options()[game::options::AdAppId] = o.adAppId;
   engine->options()[game::options::AdUnitId] = o.adUnitId;
+  if (o.daily) engine->options()[game::daily::kDateOption] = o.date.empty() ? calendar->TodayUtc() : o.date;
   standins.Attach(*engine);
 #ifdef SKYSTEP_HAS_SDL
   if (sdlShare) sdlShare->Attach(*engine);

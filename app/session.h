@@ -37,6 +37,8 @@ struct Session {
 
   engine::Log bootLog;
   std::unique_ptr<engine::Settings> settings;
+  std::unique_ptr<engine::Calendar> calendar;
+  std::unique_ptr<engine::DataFiles> files;  // null where nothing is to be kept (the bot, a playback)
   platform::standins::StandinServices standins;
 #ifdef SKYSTEP_HAS_SDL
   std::unique_ptr<platform::sdl::SdlAudio> sdlAudio;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gameplay/mode_types.h"
+#include "gameplay/track_source.h"
 
 #include <engine/engine.h>
 
@@ -37,6 +38,7 @@ class GameControllerT : public engine::Component {
   const engine::Texture* Balltexture = nullptr;
   const engine::Texture* DefaultBalltexture = nullptr;
   std::vector<const engine::Texture*> Balltextures;
+  TrackSource track = TrackSource::Endless();  // what the stairs draw their contents from
 
 
   void IncreaseSpeedOfBall(float timescale);

@@ -1,10 +1,12 @@
-// The endless mode's stair. Every enabling draws new contents for the current score (one
-// coin, usually a diamond, one to four obstacles never in their lanes) and sets the speed of
-// the tier.
+// The endless mode's stair. Every enabling draws new contents (one coin, usually a diamond,
+// one to four obstacles never in their lanes) from what the run's track source hands it, and
+// sets the speed of the run score's tier.
 #pragma once
 
 #include "gameplay/mode_types.h"
 #include "gameplay/stair_lanes.h"
+
+#include <engine/random.h>
 
 namespace game {
 
@@ -15,9 +17,10 @@ class StaireMovementT : public StairLanes {
   void onEnable() override;
 
  private:
-  int drawCoin();
-  int drawDiamondAvoiding(int coin);
-  void drawObstacles(int coin, int diamond, int count);
+  void drawContents(engine::Random& rng, int tierScore);
+  int drawCoin(engine::Random& rng);
+  int drawDiamondAvoiding(engine::Random& rng, int coin);
+  void drawObstacles(engine::Random& rng, int coin, int diamond, int count);
 };
 
 using StaireMovement = StaireMovementT<Mode::Endless>;

@@ -1,5 +1,8 @@
 #include "scenes/main_scene.h"
 
+#include "daily/daily_climb.h"
+#include "daily/daily_date.h"
+#include "daily/daily_ghost.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/game_controller.h"
 #include "look/look_fade.h"
@@ -7,8 +10,15 @@
 #include "scenes/main_scene_ui.h"
 #include "scenes/palette.h"
 #include "scenes/templates.h"
+#include "screens/first_screen_controller.h"
+#include "screens/game_over_screen.h"
 #include "screens/settings_keys.h"
+#include "scenes/ui_builder.h"
 #include "scenes/survivors.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace game::scenes {
 
@@ -41,6 +51,34 @@ engine::ObjectTemplate inBallMaterial(engine::ObjectTemplate ball) {
           }};
 }
 
+// The day this scene's run climbs, if it is a daily run: the one the DAILY button chose (the
+// run then starts at once), else the day of every run of the launch (a launch option).
+struct DailyChoice {
+  std::string date;
+  bool pressed = false;
+};
+std::optional<DailyChoice> takeDailyChoice(engine::Engine& e) {
+  if (auto pressed = std::exchange(DailyClimb::pressedDate, std::nullopt)) return DailyChoice{*pressed, true};
+  if (auto launch = daily::ParseDate(e.option(daily::kDateOption, ""))) return DailyChoice{*launch, false};
+  return std::nullopt;
+}
+
+// A daily run is the endless run on the day's track, with the day's best kept and its ghost.
+void wireDaily(engine::Engine& e, const MainSceneUi& ui, GameController& run, const DailyChoice& day) {
+  run.track = TrackSource::Daily(daily::DaySeed(day.date));
+  auto& climb = run.gameObject().AddComponent<DailyClimb>();
+  climb.date = day.date;
+  AddDailyGhost(run.gameObject(), climb);
+  engine::Label& best = ui::Text(e, *ui.over.card, "TodaysBest", ui::Place{{760, 70}, ui::anchor::kTop, {0, -480}}, "", 50, palette::Accent);
+  best.gameObject().SetActive(false);
+  climb.todaysBestText = &best;
+  if (auto* menu = ui.startScreen->GetComponent<FirstScreenController>()) menu->playAtOnce = day.pressed;
+  if (auto* over = ui.over.panel->GetComponent<GameOverScreen>())
+    over->shareText = [&climb, &run](engine::Engine& eng) {
+      return daily::ShareText(eng, climb.date, std::max(climb.todaysBest(), run.currentScore));
+    };
+}
+
 }  // namespace
 
 void BuildMainScene(engine::Engine& e) {
@@ -69,6 +107,7 @@ void BuildMainScene(engine::Engine& e) {
   wireSkins(e, run);
 
   AttachMainSceneScreens(e, ui);
+  if (const auto day = takeDailyChoice(e)) wireDaily(e, ui, run, *day);
 }
 
 }  // namespace game::scenes

@@ -18,6 +18,8 @@ void attachMenu(const MainSceneUi& ui) {
   menu.shareBtn = ui.menuShare;
   menu.ballSelection = ui.shopButton;
   menu.levelSelection = ui.levelsButton;
+  menu.dailyBtn = ui.dailyButton;
+  if (ui.dailyButton) menu.dailyText = ui.dailyButton->gameObject().GetComponentInChildren<engine::Label>(true);
   menu.highScoreText = ui.menuBest;
   menu.gemsText = ui.menuGems;
   menu.handImage = ui.hand;

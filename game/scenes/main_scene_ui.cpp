@@ -41,8 +41,10 @@ void buildStartScreen(engine::Engine& e, MainSceneUi& ui) {
   ui.dayButton = &ui::Button(e, menu, "DayButton", Place{{140, 140}, kTopLeft, {110, -120}}, pal::IconButton, "Icon_Day");
   ui.dayButton->gameObject().SetActive(false);
 
-  ui.shopButton = &ui::Button(e, menu, "ShopButton", Place{{400, 150}, kBottom, {-220, 250}}, pal::AccentAlt, "Icon_Cart", "SKINS", 54);
-  ui.levelsButton = &ui::Button(e, menu, "LevelsButton", Place{{400, 150}, kBottom, {220, 250}}, pal::AccentAlt, "Icon_Levels", "LEVELS", 54);
+  // The doors, side by side: the shop, the day's climb, the level list.
+  ui.shopButton = &ui::Button(e, menu, "ShopButton", Place{{320, 150}, kBottom, {-350, 250}}, pal::AccentAlt, "Icon_Cart", "SKINS", 50);
+  ui.dailyButton = &ui::Button(e, menu, "DailyButton", Place{{320, 150}, kBottom, {0, 250}}, pal::Accent, {}, "DAILY", 50);
+  ui.levelsButton = &ui::Button(e, menu, "LevelsButton", Place{{320, 150}, kBottom, {350, 250}}, pal::AccentAlt, "Icon_Levels", "LEVELS", 50);
 }
 
 void buildHud(engine::Engine& e, MainSceneUi& ui) {

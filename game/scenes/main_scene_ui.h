@@ -19,6 +19,7 @@ struct MainSceneUi {
   engine::Button* menuShare = nullptr;
   engine::Button* shopButton = nullptr;
   engine::Button* levelsButton = nullptr;
+  engine::Button* dailyButton = nullptr;
   engine::Label* menuBest = nullptr;
   engine::Label* menuGems = nullptr;
   engine::GameObject* hand = nullptr;

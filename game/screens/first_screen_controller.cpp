@@ -1,6 +1,7 @@
 #include "screens/first_screen_controller.h"
 
 #include "ads/share_message.h"
+#include "daily/daily_climb.h"
 #include "gameplay/ball_script_test.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/game_controller.h"
@@ -14,13 +15,15 @@ namespace game {
 
 void FirstScreenController::onEnable() {
   adManager = engine().FindFirstActive<AdManager>();
-  AdManager::ShowWhenDue(adManager);
+  if (!playAtOnce) AdManager::ShowWhenDue(adManager);  // the DAILY press was counted; its ad waits for the next menu
   if (music_share_Btn_COntainer) music_share_Btn_COntainer->SetActive(false);
   if (music_OnBtn && music_OffBtn) sound_switch::Restore(engine(), *music_OnBtn, *music_OffBtn);
   engine::Settings& store = engine().settings();
   if (store.HasKey(keys::HighScore) && highScoreText) highScoreText->setText(std::to_string(store.GetInt(keys::HighScore)));
   if (store.HasKey(keys::Gems) && gemsText) gemsText->setText(std::to_string(store.GetInt(keys::Gems)));
   restoreLook();
+  if (dailyText)
+    if (const auto today = daily::Today(engine())) dailyText->setText(daily::ButtonText(store, *today));
 }
 
 // The day/night look the player chose last; the camera controller owns the switch buttons.
@@ -35,6 +38,7 @@ void FirstScreenController::onStart() {
   hand_hint::Place(handImage, startPosition, left);
   attachHandlers();
   shareRequest = MakeShareRequest(engine(), InvitationText(engine()));
+  if (playAtOnce) startRun();
 }
 
 void FirstScreenController::attachHandlers() {
@@ -52,6 +56,20 @@ void FirstScreenController::attachHandlers() {
   // The doors lead to scenes of their own; they make no click of their own either.
   if (ballSelection) ballSelection->AddListener([this] { engine().LoadScene(scenes::kSkinShopScene); });
   if (levelSelection) levelSelection->AddListener([this] { engine().LoadScene(scenes::kLevelMenuScene); });
+  if (dailyBtn) dailyBtn->AddListener([this] { startDaily(); });
+}
+
+// The day is read once, here: a run started before midnight keeps its date to its end.
+void FirstScreenController::startDaily() {
+  ++AdManager::CounterForShowngAds;  // a daily play counts like any play
+  sound_switch::Play("ButtonClick");
+  const auto today = daily::Today(engine());
+  if (!today) {
+    engine().log().error("DAILY: no date to play (no clock, and no valid date given)");
+    return;
+  }
+  DailyClimb::pressedDate = *today;
+  engine().LoadScene(scenes::kMainScene);
 }
 
 void FirstScreenController::toggleSettings() {
@@ -64,6 +82,10 @@ void FirstScreenController::toggleSettings() {
 void FirstScreenController::startPlaying() {
   ++AdManager::CounterForShowngAds;  // counted before anything else of the play
   sound_switch::Play("ButtonClick");
+  startRun();
+}
+
+void FirstScreenController::startRun() {
   auto* run = GameController::_instance;
   if (!run) return;
   if (run->startScr) run->startScr->SetActive(false);

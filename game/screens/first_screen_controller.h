@@ -21,6 +21,9 @@ class FirstScreenController : public engine::Component {
   engine::Button* shareBtn = nullptr;
   engine::Button* ballSelection = nullptr;
   engine::Button* levelSelection = nullptr;
+  engine::Button* dailyBtn = nullptr;   // the day's climb: loads the main scene on the day's track
+  engine::Label* dailyText = nullptr;   // "DAILY", or "DAILY · N" with a best today
+  bool playAtOnce = false;              // the scene of a pressed DAILY: the run starts without the menu
   engine::Label* highScoreText = nullptr;
   engine::Label* gemsText = nullptr;
   engine::GameObject* handImage = nullptr;
@@ -39,6 +42,8 @@ class FirstScreenController : public engine::Component {
   void attachHandlers();
   void toggleSettings();
   void startPlaying();
+  void startRun();
+  void startDaily();
   void slideHand();
 };
 

@@ -45,7 +45,8 @@ void GameOverScreenT<M>::onStart() {
       sound_switch::Play("ButtonClick");
       OpenShareSheet(engine(), shareRequest);
     });
-  shareRequest = MakeShareRequest(engine(), BestScoreText(engine(), engine().settings().GetInt(keys::HighScore)));
+  const std::string text = shareText ? shareText(engine()) : BestScoreText(engine(), engine().settings().GetInt(keys::HighScore));
+  shareRequest = MakeShareRequest(engine(), text);
 }
 
 template <Mode M>

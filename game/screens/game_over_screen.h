@@ -11,6 +11,9 @@
 
 #include <engine/engine.h>
 
+#include <functional>
+#include <string>
+
 namespace game {
 
 template <Mode M>
@@ -24,6 +27,8 @@ class GameOverScreenT : public engine::Component {
   engine::Button* shareBtn = nullptr;
   engine::Button* soundOn = nullptr;   // shown while audible; mutes
   engine::Button* soundOff = nullptr;  // shown while muted; restores the sound
+  // The text the share button offers; empty: the best-score text.
+  std::function<std::string(engine::Engine&)> shareText;
 
   static constexpr int kRestartScene = scenes::kMainScene;  // the main scene, built afresh
   static constexpr float kRevealDelay = 1.0f;  // scaled seconds before the buttons appear

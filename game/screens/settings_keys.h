@@ -11,5 +11,7 @@ inline constexpr const char* EnvironmentMode = "EnvironmentMode";  // "Night" / 
 inline constexpr const char* BallTextureName = "BallTextureName";  // chosen skin texture
 inline constexpr const char* BallIndicatorName = "BallIndicatorName";
 inline constexpr const char* NumberOfStairs = "NumberOfStairs";    // int: chosen level length
+inline constexpr const char* DailyDate = "DailyDate";              // YYYY-MM-DD of the day DailyBest belongs to
+inline constexpr const char* DailyBest = "DailyBest";              // int: that day's best daily climb
 
 }  // namespace game::keys

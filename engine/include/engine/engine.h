@@ -54,6 +54,8 @@ struct EngineServices {
   AudioBackend* audio = nullptr;       // optional (null: silent)
   ShareSheet* share = nullptr;         // optional (null: requests are dropped)
   ads::Sdk* ads = nullptr;             // optional
+  Calendar* calendar = nullptr;        // optional (null: no date to read)
+  DataFiles* files = nullptr;          // optional (null: nothing is kept beyond the settings)
 };
 
 class Engine {
@@ -82,6 +84,8 @@ class Engine {
   Settings& settings() { return *services_.settings; }
   ShareSheet* share() { return services_.share; }
   ads::Sdk* ads() { return services_.ads; }
+  Calendar* calendar() { return services_.calendar; }
+  DataFiles* files() { return services_.files; }
   // Launch options by name (store link, ad identifiers); the game supplies the defaults.
   std::map<std::string, std::string>& options() { return options_; }
   std::string option(const std::string& key, const std::string& fallback) const;

@@ -1,9 +1,11 @@
-// Platform services behind small interfaces: the system share sheet and the interstitial-ad
-// SDK. The window, the headless host and the tests each supply their own.
+// Platform services behind small interfaces: the system share sheet, the interstitial-ad
+// SDK, the calendar and the small files kept beside the stored settings. The window, the
+// headless host and the tests each supply their own.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,26 @@ class ShareSheet {
   virtual ~ShareSheet() = default;
   virtual Request Create(const std::string& text) { return Request{text}; }
   virtual void Open(const Request& request) = 0;
+};
+
+// Today's date, read from the platform's clock when asked (UTC), as YYYY-MM-DD.
+class Calendar {
+ public:
+  virtual ~Calendar() = default;
+  virtual std::string TodayUtc() = 0;
+};
+
+// Small files of the game's own, by plain name (no folders), beside the stored settings.
+// Reading never follows a link, never blocks, and takes only a whole file of at most
+// maxBytes; writing replaces the file whole or leaves the one before in place.
+class DataFiles {
+ public:
+  virtual ~DataFiles() = default;
+  // Empty, with error set (a sentence naming the file), when there is no such file or it is
+  // not one to read; error stays empty when the file simply does not exist.
+  virtual std::optional<std::string> Read(const std::string& name, std::size_t maxBytes, std::string& error) = 0;
+  // False, with error set, when the bytes could not be kept; the previous file then stays.
+  virtual bool Write(const std::string& name, const std::string& bytes, std::string& error) = 0;
 };
 
 namespace ads {
