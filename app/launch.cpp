@@ -1,5 +1,6 @@
 #include "launch.h"
 
+#include "daily_proof.h"
 #include "session.h"
 #include "startup_benchmark.h"
 
@@ -141,10 +142,12 @@ using Hook = std::function<void(engine::Engine&, engine::InputFrame&)>;
 struct FrameWatch {
   game::autoplay::RunStats stats;
   std::unique_ptr<game::replay::RunRecorder> recorder;
+  std::unique_ptr<DailyProof> proof;
 
   void Observe(engine::Engine& e) {
     stats.Observe(e);
     if (recorder) recorder->Observe(e);
+    if (proof) proof->Observe(e);
   }
   void Finish(const engine::Engine& e) {
     if (!recorder) return;
@@ -349,6 +352,8 @@ int Launch(LaunchOptions o) {
       return 2;
     }
   }
+  // A launch that keeps files and is not recorded already keeps the proof of the day's best.
+  if (s.files && o.record.empty() && !o.control) watch.proof = DailyProof::Create(RecordingHeaderFor(o, *s.settings), *s.settings);
   s.engine->onFrameEnd = [&] { watch.Observe(*s.engine); };
 
   game::autoplay::BotOptions botOptions;

@@ -194,14 +194,7 @@ std::string HashText(std::uint64_t hash) {
 
 // ---------------------------------------------------------------- writing
 
-std::unique_ptr<RecordingWriter> RecordingWriter::Create(const std::string& path, const RecordingHeader& h,
-                                                         std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (!file) {
-    error = "cannot write the recording " + path + ": " + std::strerror(errno);
-    return nullptr;
-  }
-  std::unique_ptr<RecordingWriter> w(new RecordingWriter(file));
+std::string RecordingHeaderText(const RecordingHeader& h) {
   std::ostringstream head;
   head << kMagic << ' ' << kRecordingFormat << '\n'
        << "seed " << h.seed << '\n'
@@ -215,11 +208,19 @@ std::unique_ptr<RecordingWriter> RecordingWriter::Create(const std::string& path
     else
       head << "setting string " << escaped(e.key) << ' ' << escaped(e.stringValue) << '\n';
   }
-  head << "frames";
-  w->line(head.str());
-  w->last_.screenWidth = h.screenWidth;
-  w->last_.screenHeight = h.screenHeight;
-  w->lastFrameTime_ = h.frameTime;
+  head << "frames\n";
+  return head.str();
+}
+
+std::unique_ptr<RecordingWriter> RecordingWriter::Create(const std::string& path, const RecordingHeader& h,
+                                                         std::string& error) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (!file) {
+    error = "cannot write the recording " + path + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  std::unique_ptr<RecordingWriter> w(new RecordingWriter(file));
+  w->start(h);
   if (!w->ok()) {
     error = "cannot write the recording " + path;
     return nullptr;
@@ -227,11 +228,38 @@ std::unique_ptr<RecordingWriter> RecordingWriter::Create(const std::string& path
   return w;
 }
 
+std::unique_ptr<RecordingWriter> RecordingWriter::CreateInMemory(const RecordingHeader& h) {
+  auto memory = std::make_unique<Memory>();
+  std::FILE* file = open_memstream(&memory->data, &memory->size);
+  if (!file) return nullptr;
+  std::unique_ptr<RecordingWriter> w(new RecordingWriter(file));
+  w->memory_ = std::move(memory);
+  w->start(h);
+  return w->ok() ? std::move(w) : nullptr;
+}
+
+std::string RecordingWriter::text() const {
+  if (!memory_ || std::fflush(file_) != 0 || !memory_->data) return {};
+  return std::string(memory_->data, memory_->size);
+}
+
+RecordingWriter::Memory::~Memory() { std::free(data); }
+
+void RecordingWriter::start(const RecordingHeader& h) {
+  std::string head = RecordingHeaderText(h);
+  head.pop_back();  // line() ends it
+  line(head);
+  last_.screenWidth = h.screenWidth;
+  last_.screenHeight = h.screenHeight;
+  lastFrameTime_ = h.frameTime;
+}
+
 RecordingWriter::~RecordingWriter() { std::fclose(file_); }
 
 void RecordingWriter::line(const std::string& text) {
   if (!ok_) return;
-  ok_ = std::fputs(text.c_str(), file_) >= 0 && std::fputc('\n', file_) != EOF && std::fflush(file_) == 0;
+  // A recording in memory is flushed when read: a line costs no call to the system there.
+  ok_ = std::fputs(text.c_str(), file_) >= 0 && std::fputc('\n', file_) != EOF && (memory_ || std::fflush(file_) == 0);
 }
 
 void RecordingWriter::Frame(const InputFrame& in, float frameTime) {

@@ -11,6 +11,21 @@ std::unique_ptr<RunRecorder> RunRecorder::Create(const std::string& path, const 
   return std::unique_ptr<RunRecorder>(new RunRecorder(std::move(writer)));
 }
 
+std::unique_ptr<RunRecorder> RunRecorder::CreateInMemory(const engine::RecordingHeader& header) {
+  auto writer = engine::RecordingWriter::CreateInMemory(header);
+  if (!writer) return nullptr;
+  return std::unique_ptr<RunRecorder>(new RunRecorder(std::move(writer)));
+}
+
+std::string RunRecorder::SoFar(const engine::Engine& e, const engine::RecordingHeader& header) const {
+  std::string text = writer_->text();
+  const std::string frames = "\nframes\n";
+  const auto at = text.find(frames);
+  if (at == std::string::npos) return {};
+  return engine::RecordingHeaderText(header) + text.substr(at + frames.size()) + "end " +
+         std::to_string(writer_->frames()) + ' ' + engine::HashText(StateHash(e)) + '\n';
+}
+
 void RunRecorder::Observe(const engine::Engine& e) {
   // The frame time the engine used (clamped as the engine clamps it): played back, it gives
   // the same step.

@@ -22,7 +22,13 @@ class RunRecorder {
   // Null, with error set, when the file cannot be created.
   static std::unique_ptr<RunRecorder> Create(const std::string& path, const engine::RecordingHeader& header,
                                              std::string& error);
+  // One kept in memory (RecordingWriter::CreateInMemory); null when no memory could be had.
+  static std::unique_ptr<RunRecorder> CreateInMemory(const engine::RecordingHeader& header);
   void Observe(const engine::Engine& engine);
+  // In memory: the recording so far, closed with an end line at the engine's state now, its
+  // header replaced by `header` (the launch's shape as it is known once the run is over).
+  std::string SoFar(const engine::Engine& engine, const engine::RecordingHeader& header) const;
+  std::size_t memoryBytes() const { return writer_->text().size(); }
   // Automation's seed and load commands between frames.
   void Seeded(std::uint64_t seed) { writer_->Seeded(seed); }
   void LoadAsked(int scene) { writer_->LoadAsked(scene); }

@@ -72,6 +72,11 @@ class RecordingWriter {
   // Null, with error set, when the file cannot be created.
   static std::unique_ptr<RecordingWriter> Create(const std::string& path, const RecordingHeader& header,
                                                  std::string& error);
+  // A recording kept in memory, for a caller that decides later whether to keep it; null
+  // when no memory could be had.
+  static std::unique_ptr<RecordingWriter> CreateInMemory(const RecordingHeader& header);
+  // What an in-memory recording holds so far (empty for one written to a file).
+  std::string text() const;
   RecordingWriter(const RecordingWriter&) = delete;
   RecordingWriter& operator=(const RecordingWriter&) = delete;
   ~RecordingWriter();
@@ -88,8 +93,15 @@ class RecordingWriter {
 
  private:
   explicit RecordingWriter(std::FILE* file) : file_(file) {}
+  void start(const RecordingHeader& header);
   void line(const std::string& text);
 
+  struct Memory {
+    char* data = nullptr;
+    std::size_t size = 0;
+    ~Memory();
+  };
+  std::unique_ptr<Memory> memory_;  // before file_'s closing: freed after it
   std::FILE* file_;
   bool ok_ = true;
   std::uint64_t frames_ = 0;
@@ -103,6 +115,9 @@ class RecordingWriter {
 // not a recording, of another format version, or damaged. A last line without its newline
 // (a write cut short) is left out.
 std::optional<Recording> ReadRecording(const std::string& path, std::string& error);
+
+// The header as a recording starts: every line up to and including "frames".
+std::string RecordingHeaderText(const RecordingHeader& header);
 
 // The hash as written in recordings: 16 lower-case hexadecimal digits.
 std::string HashText(std::uint64_t hash);
