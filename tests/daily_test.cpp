@@ -336,3 +336,29 @@ TEST(FolderFiles, AFullDiskKeepsThePreviousFileWholeAndLeavesNoTemporaryFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DailyProof, TheDaysBestRecordingPlaysBackToItsScoreAndStateHash) {
+  TempDir dir;
+  const ProcessResult played = RunSkystep({"--headless", "--autoplay", "--bot-mistakes", "0.1", "--daily", "--date", kDay,
+                                           "--seed", "4", "--seconds", "100", "--data-dir", dir.path().string()});
+  ASSERT_EQ(played.exitCode, 0) << played.err;
+  const auto summary = nlohmann::json::parse(played.out);
+  EXPECT_EQ(summary["daily_date"], kDay);
+  const int best = summary["daily_best"].get<int>();
+  ASSERT_GT(best, 0) << "the bot should end a run in 100 s";
+
+  std::ifstream rec(dir / "daily-best.rec");
+  std::string line, last;
+  while (std::getline(rec, line)) last = line;
+  ASSERT_EQ(last.rfind("end ", 0), 0u) << last;
+  const ProcessResult replay = RunSkystep({"--replay", dir / "daily-best.rec", "--headless"});
+  ASSERT_EQ(replay.exitCode, 0) << replay.err;
+  const auto proof = nlohmann::json::parse(replay.out);
+  EXPECT_EQ(proof["finished_scores"].back(), best);
+  EXPECT_EQ(proof["daily_best"], best);
+  EXPECT_EQ("end " + std::to_string(proof["frames"].get<int>()) + " " + proof["state_hash"].get<std::string>(), last);
+}
+
+}  // namespace
