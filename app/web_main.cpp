@@ -1,10 +1,13 @@
 // skystep in the browser: the same engine and game as the executable, on the page's canvas.
 // One thread: the stand-in ads raise their events from the frame loop, and the settings live
 // in the browser's own storage. The page's scripts reach the game through the exports below.
+#include "daily_proof.h"
+#include "standins/calendars.h"
 #include "standins/frame_job_queue.h"
 #include "headless/snapshot.h"
 #include "standins/standin_ads.h"
 #include "scenes/game.h"
+#include "web/browser_files.h"
 #include "web/browser_settings.h"
 #include "web/browser_share.h"
 #include "web/web_audio.h"
@@ -32,21 +35,35 @@ struct Game {
   std::unique_ptr<platform::web::BrowserSettings> settings;
   platform::web::WebAudio audio;
   platform::web::BrowserShareSheet share;
+  platform::web::BrowserFiles files;          // the day's ghost and best recording
+  platform::standins::SystemCalendar calendar;  // the page's clock, UTC
   std::shared_ptr<platform::standins::FrameJobQueue> adEvents = std::make_shared<platform::standins::FrameJobQueue>();
   platform::standins::StandinAds ads{platform::standins::StandinAdsOptions{.loadDelaySeconds = kAdLoadDelay}, adEvents};
   std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<app::DailyProof> proof;
 
   Game() {
     bootLog.setSink(toConsole);
     settings = std::make_unique<platform::web::BrowserSettings>(bootLog);
-    engine = std::make_unique<engine::Engine>(engine::EngineServices{settings.get(), &audio, &share, &ads});
+    engine = std::make_unique<engine::Engine>(engine::EngineServices{settings.get(), &audio, &share, &ads, &calendar, &files});
     engine->log().setSink(toConsole);
     ads.Attach(*engine);
     game::RegisterGame(*engine);
+    // The page's runs start from seed 1, as a recording of them says; its stand-in ads answer
+    // on the page's real clock, which a playback follows only as closely as its load delay.
+    engine->random().Seed(1);
+    engine->tweens().Seed(1);
+    engine::RecordingHeader header;
+    header.options = {{"ad-load-delay", "0.5"}, {"ad-failure-rate", "0"}, {"ad-auto-close", "0"}};
+    header.settings = settings->Entries();
+    proof = app::DailyProof::Create(header, *settings);
+    engine->onFrameEnd = [this] {
+      if (proof) proof->Observe(*engine);
+    };
   }
 };
 
-Game* app = nullptr;
+Game* page = nullptr;
 
 }  // namespace
 
@@ -54,17 +71,17 @@ extern "C" {
 // The automation snapshot (docs/automation.md) as JSON text, for scripts that drive the page.
 EMSCRIPTEN_KEEPALIVE const char* skystep_web_snapshot() {
   static std::string out;
-  out = app ? platform::headless::Snapshot(*app->engine).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "null";
+  out = page ? platform::headless::Snapshot(*page->engine).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "null";
   return out.c_str();
 }
 }
 
 int main() {
-  app = new Game();
-  app->engine->Start(game::kLaunchScene, 1.0f / 60.0f);
+  page = new Game();
+  page->engine->Start(game::kLaunchScene, 1.0f / 60.0f);
   platform::web::PageOptions opts;
   opts.fontPath = kFontPath;
-  opts.audio = &app->audio;
-  opts.beforeFrame = [](engine::Engine&, engine::InputFrame&) { app->adEvents->RunDue(); };
-  return platform::web::StartPage(*app->engine, std::move(opts)) ? 0 : 1;
+  opts.audio = &page->audio;
+  opts.beforeFrame = [](engine::Engine&, engine::InputFrame&) { page->adEvents->RunDue(); };
+  return platform::web::StartPage(*page->engine, std::move(opts)) ? 0 : 1;
 }

@@ -72,3 +72,19 @@ TEST(WebStorageTest, ItemsThatAreNotOursOrNotWellFormedAreRefused) {
     EXPECT_FALSE(DecodeItem(c.name, c.value).has_value());
   }
 }
+
+// The page's files (the day's ghost) are bytes of every value; the storage keeps text.
+TEST(WebStorageTest, FilesComeBackByteForByteAndDamagedCopiesAreRefused) {
+  std::string every;
+  for (int b = 0; b < 256; ++b) every.push_back(static_cast<char>(b));
+  for (const std::string& bytes : {std::string(), std::string("a"), std::string("ab"), std::string("abc"), every}) {
+    const std::string text = platform::web::Base64(bytes);
+    EXPECT_TRUE(PrintableAscii(text));
+    EXPECT_EQ(platform::web::FromBase64(text), bytes);
+  }
+  EXPECT_EQ(platform::web::Base64("skystep"), "c2t5c3RlcA==");
+  for (const char* damaged : {"c2t5c3RlcA=", "c2t5c3Rl cA==", "c2t5=3RlcA==", "c2t5c3RlcA=A", "!!!!"})
+    EXPECT_FALSE(platform::web::FromBase64(damaged)) << damaged;
+  EXPECT_FALSE(std::string(platform::web::kFilesPrefix).starts_with(platform::web::kStoragePrefix))
+      << "the settings' reader must not take a file for a damaged setting";
+}

@@ -44,7 +44,7 @@ DailyGhost& AddDailyGhost(engine::GameObject& obj, const DailyClimb& climb) {
   ghost.climb = &climb;
   ghost.ball = &obj.AddComponent<engine::Decal>(engine::Shape::Sphere);
   ghost.ball->unlit = false;
-  ghost.lead = &obj.AddComponent<engine::TextMesh>(std::string(), ghost.def.leadColor, 0.9f);
+  ghost.lead = &obj.AddComponent<engine::TextMesh>(std::string(), ghost.def.leadColor, 0.45f);
   return ghost;
 }
 

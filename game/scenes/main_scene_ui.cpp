@@ -42,9 +42,9 @@ void buildStartScreen(engine::Engine& e, MainSceneUi& ui) {
   ui.dayButton->gameObject().SetActive(false);
 
   // The doors, side by side: the shop, the day's climb, the level list.
-  ui.shopButton = &ui::Button(e, menu, "ShopButton", Place{{320, 150}, kBottom, {-350, 250}}, pal::AccentAlt, "Icon_Cart", "SKINS", 50);
-  ui.dailyButton = &ui::Button(e, menu, "DailyButton", Place{{320, 150}, kBottom, {0, 250}}, pal::Accent, {}, "DAILY", 50);
-  ui.levelsButton = &ui::Button(e, menu, "LevelsButton", Place{{320, 150}, kBottom, {350, 250}}, pal::AccentAlt, "Icon_Levels", "LEVELS", 50);
+  ui.shopButton = &ui::Button(e, menu, "ShopButton", Place{{330, 150}, kBottom, {-350, 250}}, pal::AccentAlt, "Icon_Cart", "SKINS", 42);
+  ui.dailyButton = &ui::Button(e, menu, "DailyButton", Place{{330, 150}, kBottom, {0, 250}}, pal::Accent, {}, "DAILY", 44);
+  ui.levelsButton = &ui::Button(e, menu, "LevelsButton", Place{{330, 150}, kBottom, {350, 250}}, pal::AccentAlt, "Icon_Levels", "LEVELS", 42);
 }
 
 void buildHud(engine::Engine& e, MainSceneUi& ui) {

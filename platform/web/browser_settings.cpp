@@ -1,6 +1,7 @@
 #include "web/browser_settings.h"
 
 #include "engine/log.h"
+#include "web/local_storage.h"
 #include "web/storage_codec.h"
 
 #include <emscripten.h>
@@ -33,16 +34,6 @@ EM_JS(char*, storage_read_all, (const char* prefix), {
   var out = _malloc(size);
   stringToUTF8(text, out, size);
   return out;
-});
-
-// 1 when the item was stored, 0 when the browser refused it (storage full or disabled).
-EM_JS(int, storage_write, (const char* name, const char* value), {
-  try {
-    window.localStorage.setItem(UTF8ToString(name), UTF8ToString(value));
-    return 1;
-  } catch (e) {
-    return 0;
-  }
 });
 
 struct FreeText {
@@ -85,7 +76,7 @@ void BrowserSettings::SetString(const std::string& key, const std::string& value
 
 void BrowserSettings::store(const Entry& entry) {
   if (!available_) return;
-  if (storage_write(StorageName(entry.key).c_str(), StorageValue(entry).c_str())) {
+  if (LocalStorageWrite(StorageName(entry.key), StorageValue(entry))) {
     unsaved_.erase(entry.key);
     if (unsaved_.empty() && std::exchange(failing_, false)) log_.info("settings: the browser stores them again");
     return;

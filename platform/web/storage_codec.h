@@ -22,4 +22,11 @@ std::string StorageValue(const engine::Settings::Entry& entry);
 // a well-formed integer or text (a damaged item, or one written by something else).
 std::optional<engine::Settings::Entry> DecodeItem(std::string_view name, std::string_view value);
 
+// The page's small files (the day's ghost and best recording) sit beside the settings as one
+// item each, named "skystep-files/" + the file's name, holding its bytes in base64.
+inline constexpr std::string_view kFilesPrefix = "skystep-files/";
+std::string Base64(std::string_view bytes);
+// Empty when the text is not well-formed base64 (padded, no spaces).
+std::optional<std::string> FromBase64(std::string_view text);
+
 }  // namespace platform::web

@@ -180,7 +180,7 @@ async function main() {
         return active(s, 'Canvas/GameOver') ? s : null;
       }, 30);
     });
-    const best = snap.settings.HighScore;
+    let best = snap.settings.HighScore;
     step(`the run ended on the game-over screen; best score ${best}`);
     check(Number.isInteger(best) && best > 0, `no best score stored after the run (${best})`);
     await sleep(1000);  // the game-over screen's entrance
@@ -190,6 +190,37 @@ async function main() {
       return s.scene === 1 && !active(s, 'Canvas/GameOver') && active(s, 'Canvas/StartScreen/PlayButton') ? s : null;
     }, 10);
     step('a mouse click on RESTART brought the menu back');
+
+    // The daily climb: the page's clock gives the day; the run starts at once on DAILY.
+    const today = new Date().toISOString().slice(0, 10);
+    await tap(b, await centre(b, 'Canvas/StartScreen/DailyButton'));
+    await until('the daily run to start', async () => {
+      const s = await snapshot(b);
+      return s.scene === 1 && active(s, 'Canvas/GamePlay') && !active(s, 'Canvas/StartScreen') ? s : null;
+    }, 10);
+    await sleep(1500);  // a few landings first
+    await drag(b, {x: kWidth * 0.5, y: kHeight * 0.7}, {x: kWidth * 0.98, y: kHeight * 0.7}, 30);
+    snap = await until('the daily game-over screen', async () => {
+      const s = await snapshot(b);
+      return active(s, 'Canvas/GameOver') && s.settings.DailyDate ? s : null;
+    }, 30);
+    const daily = snap.settings.DailyBest;
+    check(snap.settings.DailyDate === today, `the day's best is stored for ${snap.settings.DailyDate}, not ${today}`);
+    check(Number.isInteger(daily) && daily > 0, `no day's best stored after the daily run (${daily})`);
+    const kept = await b.evaluate(`JSON.stringify(['daily-ghost.bin', 'daily-best.rec'].map((n) => (localStorage.getItem('skystep-files/' + n) ?? '').length))`);
+    const [ghostChars, recChars] = JSON.parse(kept);
+    step(`the daily run ended at ${daily}; the page keeps its ghost (${ghostChars} characters) and recording (${recChars} characters)`);
+    check(ghostChars > 0 && recChars > 0, 'the daily ghost or recording is not in the page\'s storage');
+    best = snap.settings.HighScore;
+    await sleep(1000);
+    await click(b, await centre(b, 'Canvas/GameOver/Restart'));
+    snap = await until('the menu after the daily run', async () => {
+      const s = await snapshot(b);
+      return s.scene === 1 && active(s, 'Canvas/StartScreen/PlayButton') ? s : null;
+    }, 10);
+    check(text(snap, 'Canvas/StartScreen/DailyButton/Caption') === `DAILY \u00b7 ${daily}`,
+          `the DAILY button reads "${text(snap, 'Canvas/StartScreen/DailyButton/Caption')}"`);
+    step('the menu shows the day\'s best on DAILY');
 
     await b.send('Page.reload');
     snap = await menuShown(b);
