@@ -289,6 +289,20 @@ TEST(DailyBest, ARunAboveTheDaysBestKeepsItAndItsGhostAndANewDayStartsAfresh) {
   }
 }
 
+TEST(DailyBest, ARunStartedBeforeMidnightKeepsItsDayToItsEndAndCountsAsAPlay) {
+  TempDir dir;
+  DailyWorld w(dir.path().string());
+  w.pressDaily();
+  EXPECT_EQ(game::AdManager::CounterForShowngAds, 1) << "a daily play counts like any play";
+  w.calendar = platform::standins::FixedCalendar("2027-01-04");  // midnight passes during the run
+  w.host.setFrameHook(Bot(3, 0.1f));
+  w.host.RunUntil([&] { return w.over(); }, 40000);
+  ASSERT_TRUE(w.over());
+  w.host.Step(1);
+  EXPECT_EQ(w.climb()->date, kDay);
+  EXPECT_EQ(w.standins.settings.GetString(game::keys::DailyDate), kDay);
+}
+
 TEST(DailyGhost, TheGhostStandsWhereTheBestRunWasFadesFarBehindAndCountsTheLead) {
   TempDir dir;
   DailyWorld w(dir.path().string());
