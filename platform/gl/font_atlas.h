@@ -47,6 +47,9 @@ class FontAtlas {
   float descent() const { return descent_; }           // em units below it (positive)
   float lineHeight() const { return lineHeight_; }     // em units, baseline to baseline
   float capHeight() const { return capHeight_; }       // em units
+  // Why a cache file in the cache directory was ignored (a link, a folder, ...); empty when
+  // it was used, missing or merely stale.
+  const std::string& cacheNotice() const { return cacheNotice_; }
 
   static constexpr int kBakePixels = 48;  // em size of the baked glyphs
   static constexpr int kPadding = 6;      // texels of distance field around each glyph
@@ -66,6 +69,7 @@ class FontAtlas {
   std::vector<std::uint8_t> pixels_;
   std::unordered_map<char32_t, Glyph> glyphs_;
   Glyph missing_;
+  std::string cacheNotice_;
   float ascent_ = 0.8f, descent_ = 0.2f, lineHeight_ = 1.2f, capHeight_ = 0.7f;
 };
 

@@ -1,21 +1,28 @@
 #include "gl/program_cache.h"
 
+#include <engine/data_file.h>
+#include <engine/keyed_hash.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 namespace platform::gl {
 
 namespace {
 
 // Machine-local, so in the machine's own byte order: the magic, the driver's identity, the
-// entries (key, binary format, length, bytes) in key order, then a hash of all before it.
-constexpr char kMagic[8] = {'S', 'K', 'Y', 'P', 'R', 'G', '0', '1'};
+// entries (key, binary format, length, bytes) in key order, then the install's keyed hash of
+// all before it.
+constexpr char kMagic[8] = {'S', 'K', 'Y', 'P', 'R', 'G', '0', '2'};
 constexpr std::uint32_t kMaxEntries = 256;
 constexpr std::uint32_t kMaxBinary = 16u << 20;  // bytes; a larger length means a damaged file
+constexpr std::size_t kMaxFile = 64u << 20;      // the game's programs take a few hundred KiB
 
 std::uint64_t fnv(std::uint64_t h, const void* data, std::size_t size) {
   const auto* p = static_cast<const unsigned char*>(data);
@@ -39,6 +46,7 @@ class Reader {
   }
   bool take(void* out, std::size_t size) {
     if (size > bytes_.size() - at_) return false;
+    if (size == 0) return true;  // out may be the null data() of an empty vector
     std::memcpy(out, bytes_.data() + at_, size);
     at_ += size;
     return true;
@@ -68,8 +76,48 @@ std::unique_ptr<ProgramCache> ProgramCache::Open(const std::string& file) {
 #endif
   if (!cache->enabled_) return cache;
   cache->driver_ = glText(GL_VENDOR) + "\n" + glText(GL_RENDERER) + "\n" + glText(GL_VERSION);
+  std::string problem;
+  cache->key_ = engine::InstallKey((std::filesystem::path(file).parent_path() / kInstallKeyFile).string(), problem);
+  if (!problem.empty()) {  // without the key nothing read could be trusted, nor anything kept checked
+    cache->enabled_ = false;
+    cache->notice_ = "keeps no program cache: " + problem;
+    return cache;
+  }
+  if (cache->diedLoading()) {
+    cache->notice_ = "dropped the program cache " + file + ": the launch before stopped while the driver read it";
+    unlink(file.c_str());
+    cache->dirty_ = true;  // written anew from the programs this launch links
+    return cache;
+  }
   if (!cache->read()) cache->entries_.clear();
   return cache;
+}
+
+std::string ProgramCache::markFile() const { return file_ + ".loading"; }
+
+int ProgramCache::markLoading() const {
+  const int fd = open(markFile().c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;  // no mark can be made: nothing is handed over unguarded
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void ProgramCache::unmarkLoading(int fd) const {
+  unlink(markFile().c_str());
+  close(fd);
+}
+
+bool ProgramCache::diedLoading() const {
+  const int fd = open(markFile().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno != ENOENT;  // a mark that cannot even be opened (a link, a folder): not trusted either
+  // Held: another launch is loading right now, and alive. Free: its holder died holding it.
+  const bool stale = flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (stale) unlink(markFile().c_str());
+  close(fd);
+  return stale;
 }
 
 std::uint64_t ProgramCache::Key(const std::string& vertex, const std::string& fragment) {
@@ -80,15 +128,22 @@ std::uint64_t ProgramCache::Key(const std::string& vertex, const std::string& fr
 }
 
 bool ProgramCache::read() {
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) return false;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string problem;
+  const std::optional<std::string> file = engine::ReadDataFile(file_, kMaxFile, problem);
+  if (!file) {
+    if (!problem.empty()) notice_ = "ignored the program cache " + file_ + ": " + problem;
+    return false;
+  }
+  const std::string& bytes = *file;
   if (bytes.size() < sizeof kMagic + sizeof(std::uint64_t) || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
     return false;
   std::uint64_t stored = 0;
   const std::size_t body = bytes.size() - sizeof stored;
   std::memcpy(&stored, bytes.data() + body, sizeof stored);
-  if (fnv(kFnvStart, bytes.data(), body) != stored) return false;
+  if (engine::KeyedHash(key_, bytes.data(), body) != stored) {
+    notice_ = "ignored the program cache " + file_ + ": not written by this install";
+    return false;
+  }
   Reader r(bytes);
   char magic[sizeof kMagic];
   std::uint32_t driverLength = 0, count = 0;
@@ -113,9 +168,15 @@ bool ProgramCache::Load(GLuint program, std::uint64_t key) {
   const auto found = entries_.find(key);
   if (!enabled_ || found == entries_.end()) return false;
   const Entry& e = found->second;
+  if (e.bytes.empty()) return false;
+  // The mark stays if the driver takes the process down with it: the next launch then drops
+  // the file instead of crashing the same way again.
+  const int mark = markLoading();
+  if (mark < 0) return false;  // another launch is handing its binaries over now: link from source
   glProgramBinary(program, e.format, e.bytes.data(), static_cast<GLsizei>(e.bytes.size()));
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  unmarkLoading(mark);
   if (!ok) {  // the driver changed under the same name, or refuses it: link from source
     entries_.erase(found);
     dirty_ = true;
@@ -152,7 +213,7 @@ std::string ProgramCache::serialise() const {
     append(out, static_cast<std::uint32_t>(e.bytes.size()));
     out.append(reinterpret_cast<const char*>(e.bytes.data()), e.bytes.size());
   }
-  append(out, fnv(kFnvStart, out.data(), out.size()));
+  append(out, engine::KeyedHash(key_, out.data(), out.size()));
   return out;
 }
 
@@ -161,19 +222,8 @@ void ProgramCache::Save() {
   dirty_ = false;  // a failure to write is not retried every frame: the next launch links again
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), ec);
-  const std::string partial = file_ + ".partial" + std::to_string(getpid());  // two launches at once write apart
-  const std::string bytes = serialise();
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-      out.close();
-      std::filesystem::remove(partial, ec);
-      return;
-    }
-  }
-  std::filesystem::rename(partial, file_, ec);  // whole or not at all
-  if (ec) std::filesystem::remove(partial, ec);
+  std::string problem;
+  engine::WriteDataFile(file_, serialise(), problem);  // a cache: a launch that cannot keep it links again
 }
 
 }  // namespace platform::gl
