@@ -297,7 +297,23 @@ bool FontAtlas::readCache(const std::string& file, std::uint64_t key) {
     if (!problem.empty()) cacheNotice_ = "ignored the glyph cache " + file + ": " + problem;
     return false;
   }
-  CacheReader in(*bytes);
+  return parseCache(*bytes, key);
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::FromCacheBytes(const std::string& bytes, std::uint64_t key) {
+  std::unique_ptr<FontAtlas> atlas(new FontAtlas());
+  if (!atlas->parseCache(bytes, key)) return nullptr;
+  return atlas;
+}
+
+std::uint64_t FontAtlas::CacheKeyOf(const std::string& bytes) {
+  std::uint64_t key = 0;
+  if (bytes.size() >= sizeof kMagic + sizeof key) std::memcpy(&key, bytes.data() + sizeof kMagic, sizeof key);
+  return key;
+}
+
+bool FontAtlas::parseCache(const std::string& bytes, std::uint64_t key) {
+  CacheReader in(bytes);
   char magic[sizeof kMagic];
   std::uint64_t storedKey = 0;
   std::int32_t w = 0, h = 0;
@@ -393,6 +409,7 @@ const Glyph& FontAtlas::glyph(char32_t codepoint) const {
 }
 
 float FontAtlas::kerning(char32_t left, char32_t right) const {
+  if (!impl_->face || !impl_->face->get()) return 0.0f;  // an atlas read from cache bytes alone
   FT_Face f = impl_->face->get();
   if (!FT_HAS_KERNING(f)) return 0.0f;
   FT_Vector k{};

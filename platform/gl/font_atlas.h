@@ -33,6 +33,14 @@ class FontAtlas {
                                          const std::string& cacheDir = {});
   ~FontAtlas();
 
+  // An atlas from the bytes of a cache file made for key, without its font (so no kerning);
+  // null when they are not such a file. For checking the cache's reader against damage.
+  static std::unique_ptr<FontAtlas> FromCacheBytes(const std::string& bytes, std::uint64_t key);
+  // The key a cache file's bytes say they were made for (0 when too short to say).
+  static std::uint64_t CacheKeyOf(const std::string& bytes);
+  // Every glyph of the atlas, by code point.
+  const std::unordered_map<char32_t, Glyph>& glyphs() const { return glyphs_; }
+
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }  // distance, rows top down
@@ -62,6 +70,7 @@ class FontAtlas {
   // The cache file's key: the font file's bytes and every setting that shapes the bake.
   std::uint64_t cacheKey() const;
   bool readCache(const std::string& file, std::uint64_t key);
+  bool parseCache(const std::string& bytes, std::uint64_t key);
   void writeCache(const std::string& file, std::uint64_t key) const;
 
   std::unique_ptr<Impl> impl_;

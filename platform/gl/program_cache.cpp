@@ -1,7 +1,8 @@
 #include "gl/program_cache.h"
 
+#include "gl/program_cache_file.h"
+
 #include <engine/data_file.h>
-#include <engine/keyed_hash.h>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,14 +17,6 @@ namespace platform::gl {
 
 namespace {
 
-// Machine-local, so in the machine's own byte order: the magic, the driver's identity, the
-// entries (key, binary format, length, bytes) in key order, then the install's keyed hash of
-// all before it.
-constexpr char kMagic[8] = {'S', 'K', 'Y', 'P', 'R', 'G', '0', '2'};
-constexpr std::uint32_t kMaxEntries = 256;
-constexpr std::uint32_t kMaxBinary = 16u << 20;  // bytes; a larger length means a damaged file
-constexpr std::size_t kMaxFile = 64u << 20;      // the game's programs take a few hundred KiB
-
 std::uint64_t fnv(std::uint64_t h, const void* data, std::size_t size) {
   const auto* p = static_cast<const unsigned char*>(data);
   for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
@@ -34,34 +27,6 @@ constexpr std::uint64_t kFnvStart = 0xcbf29ce484222325ull;
 std::string glText(GLenum name) {
   const auto* text = reinterpret_cast<const char*>(glGetString(name));
   return text ? text : "";
-}
-
-// Reads the file's fields one after another; any read past the end fails all later ones.
-class Reader {
- public:
-  explicit Reader(const std::string& bytes) : bytes_(bytes) {}
-  template <class T>
-  bool value(T& out) {
-    return take(&out, sizeof out);
-  }
-  bool take(void* out, std::size_t size) {
-    if (size > bytes_.size() - at_) return false;
-    if (size == 0) return true;  // out may be the null data() of an empty vector
-    std::memcpy(out, bytes_.data() + at_, size);
-    at_ += size;
-    return true;
-  }
-  std::size_t at() const { return at_; }
-  std::size_t left() const { return bytes_.size() - at_; }
-
- private:
-  const std::string& bytes_;
-  std::size_t at_ = 0;
-};
-
-template <class T>
-void append(std::string& out, const T& value) {
-  out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
 }  // namespace
@@ -129,45 +94,25 @@ std::uint64_t ProgramCache::Key(const std::string& vertex, const std::string& fr
 
 bool ProgramCache::read() {
   std::string problem;
-  const std::optional<std::string> file = engine::ReadDataFile(file_, kMaxFile, problem);
-  if (!file) {
+  const std::optional<std::string> bytes = engine::ReadDataFile(file_, kMaxProgramCacheFile, problem);
+  if (!bytes) {
     if (!problem.empty()) notice_ = "ignored the program cache " + file_ + ": " + problem;
     return false;
   }
-  const std::string& bytes = *file;
-  if (bytes.size() < sizeof kMagic + sizeof(std::uint64_t) || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
-    return false;
-  std::uint64_t stored = 0;
-  const std::size_t body = bytes.size() - sizeof stored;
-  std::memcpy(&stored, bytes.data() + body, sizeof stored);
-  if (engine::KeyedHash(key_, bytes.data(), body) != stored) {
-    notice_ = "ignored the program cache " + file_ + ": not written by this install";
-    return false;
+  switch (ParseProgramFile(*bytes, driver_, key_, entries_)) {
+    case ProgramFileVerdict::Read: return true;
+    case ProgramFileVerdict::Forged: notice_ = "ignored the program cache " + file_ + ": not written by this install"; break;
+    case ProgramFileVerdict::Damaged: notice_ = "ignored the program cache " + file_ + ": damaged"; break;
+    case ProgramFileVerdict::NotACache:  // an older build's, or nothing the driver would see
+    case ProgramFileVerdict::OtherDriver: break;
   }
-  Reader r(bytes);
-  char magic[sizeof kMagic];
-  std::uint32_t driverLength = 0, count = 0;
-  if (!r.take(magic, sizeof magic) || !r.value(driverLength) || driverLength != driver_.size()) return false;
-  std::string driver(driverLength, '\0');
-  if (!r.take(driver.data(), driverLength) || driver != driver_) return false;  // another driver's binaries
-  if (!r.value(count) || count > kMaxEntries) return false;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    std::uint64_t key = 0;
-    std::uint32_t format = 0, length = 0;
-    if (!r.value(key) || !r.value(format) || !r.value(length) || length > kMaxBinary) return false;
-    Entry e;
-    e.format = format;
-    e.bytes.resize(length);
-    if (!r.take(e.bytes.data(), length)) return false;
-    entries_[key] = std::move(e);
-  }
-  return r.at() == body;
+  return false;
 }
 
 bool ProgramCache::Load(GLuint program, std::uint64_t key) {
   const auto found = entries_.find(key);
   if (!enabled_ || found == entries_.end()) return false;
-  const Entry& e = found->second;
+  const ProgramBinary& e = found->second;
   if (e.bytes.empty()) return false;
   // The mark stays if the driver takes the process down with it: the next launch then drops
   // the file instead of crashing the same way again.
@@ -190,31 +135,18 @@ void ProgramCache::Keep(GLuint program, std::uint64_t key) {
   if (!enabled_) return;
   GLint length = 0;
   glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
-  if (length <= 0 || static_cast<std::uint32_t>(length) > kMaxBinary) return;
-  Entry e;
+  if (length <= 0 || static_cast<std::uint32_t>(length) > kMaxProgramBinary) return;
+  ProgramBinary e;
   e.bytes.resize(static_cast<std::size_t>(length));
   GLsizei written = 0;
-  glGetProgramBinary(program, length, &written, &e.format, e.bytes.data());
+  GLenum format = 0;
+  glGetProgramBinary(program, length, &written, &format, e.bytes.data());
+  e.format = format;
   if (written <= 0) return;
   e.bytes.resize(static_cast<std::size_t>(written));
   entries_[key] = std::move(e);
   dirty_ = true;
   ++kept_;
-}
-
-std::string ProgramCache::serialise() const {
-  std::string out(kMagic, sizeof kMagic);
-  append(out, static_cast<std::uint32_t>(driver_.size()));
-  out += driver_;
-  append(out, static_cast<std::uint32_t>(entries_.size()));
-  for (const auto& [key, e] : entries_) {
-    append(out, key);
-    append(out, static_cast<std::uint32_t>(e.format));
-    append(out, static_cast<std::uint32_t>(e.bytes.size()));
-    out.append(reinterpret_cast<const char*>(e.bytes.data()), e.bytes.size());
-  }
-  append(out, engine::KeyedHash(key_, out.data(), out.size()));
-  return out;
 }
 
 void ProgramCache::Save() {
@@ -223,7 +155,7 @@ void ProgramCache::Save() {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), ec);
   std::string problem;
-  engine::WriteDataFile(file_, serialise(), problem);  // a cache: a launch that cannot keep it links again
+  engine::WriteDataFile(file_, SerialiseProgramFile(driver_, key_, entries_), problem);  // a cache: a launch that cannot keep it links again
 }
 
 }  // namespace platform::gl

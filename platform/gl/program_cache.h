@@ -13,6 +13,7 @@
 #pragma once
 
 #include "gl/gl_api.h"
+#include "gl/program_cache_file.h"
 
 #include <array>
 #include <cstdint>
@@ -52,13 +53,8 @@ class ProgramCache {
   const std::string& notice() const { return notice_; }
 
  private:
-  struct Entry {
-    GLenum format = 0;
-    std::vector<std::uint8_t> bytes;
-  };
   ProgramCache() = default;
   bool read();
-  std::string serialise() const;
   std::string markFile() const;
   int markLoading() const;  // the held mark's descriptor, or -1
   void unmarkLoading(int fd) const;
@@ -66,8 +62,8 @@ class ProgramCache {
 
   std::string file_;
   std::string driver_;  // vendor, renderer and version, one per line
-  std::map<std::uint64_t, Entry> entries_;
-  std::array<std::uint64_t, 2> key_{};
+  ProgramBinaries entries_;
+  engine::HashKey key_{};
   std::string notice_;
   bool enabled_ = false, dirty_ = false;
   int loaded_ = 0, kept_ = 0;
