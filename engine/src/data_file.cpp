@@ -38,11 +38,11 @@ std::string ByteSizeText(std::size_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-UniqueFile OpenDataFile(const std::string& path, std::size_t maxBytes, std::string& problem) {
+UniqueFile OpenDataFile(const std::string& path, std::size_t maxBytes, std::string& problem, Links links) {
   problem.clear();
   // O_NONBLOCK: opening a FIFO for reading waits for a writer otherwise. O_NOFOLLOW: a link
   // in the file's place is refused, not read through.
-  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int fd = open(path.c_str(), O_RDONLY | (links == Links::Refused ? O_NOFOLLOW : 0) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     const int err = errno;
     if (err == ENOENT) return nullptr;

@@ -20,10 +20,15 @@ struct FileCloser {
 };
 using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens path for reading if it is a regular file (the last name not a link) of at most
-// maxBytes. Null otherwise, with problem saying why in a few words ("a directory, not a
-// file"); problem stays empty when there is simply no file of that name.
-UniqueFile OpenDataFile(const std::string& path, std::size_t maxBytes, std::string& problem);
+// Files in the data folder are never read through a link; a file the player names (a
+// recording) may be a link to a regular file.
+enum class Links { Refused, Followed };
+
+// Opens path for reading if it is a regular file (the last name not a link, unless links are
+// followed) of at most maxBytes. Null otherwise, with problem saying why in a few words ("a
+// directory, not a file"); problem stays empty when there is simply no file of that name.
+UniqueFile OpenDataFile(const std::string& path, std::size_t maxBytes, std::string& problem,
+                        Links links = Links::Refused);
 
 // The whole of such a file; nullopt as OpenDataFile, or when it cannot be read to its end.
 std::optional<std::string> ReadDataFile(const std::string& path, std::size_t maxBytes, std::string& problem);
