@@ -10,6 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -71,8 +74,12 @@ TEST(StoredSettingsFullDisk, AFullDiskAtLaunchKeepsTheFileAndItsValues) {
       s->Flush();
       EXPECT_EQ(s->GetInt("Gems"), 301);
     }
-    ASSERT_EQ(log.lines.size(), 1u) << "said once, not once per failed save";
+    // Said once at the first failed save, not once per save; and at exit, what was not saved.
+    ASSERT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(log.lines[0].first, LogLevel::Error);
+    EXPECT_EQ(log.lines[1].first, LogLevel::Error);
+    EXPECT_NE(log.lines[1].second.find("not saved at exit"), std::string::npos) << log.lines[1].second;
+    EXPECT_NE(log.lines[1].second.find("Gems 301"), std::string::npos) << log.lines[1].second;
     EXPECT_EQ(CorruptCopies(dir.path()), 0) << "a healthy file is not moved aside";
   }
   disk.setFull(false);
@@ -107,7 +114,7 @@ TEST(StoredSettingsFullDisk, SavingResumesOnceThereIsRoomAgain) {
   EXPECT_NE(log.lines[1].second.find("works again"), std::string::npos);
 }
 
-TEST(StoredSettingsFullDisk, ANewStoreOnAFullDiskStartsEmptyAndSaysSoOnce) {
+TEST(StoredSettingsFullDisk, ANewStoreOnAFullDiskStartsEmptyAndSaysSoAndWhatWasNotSaved) {
   TempDir dir;
   FullDiskVfs disk;
   disk.setFull(true);
@@ -115,9 +122,12 @@ TEST(StoredSettingsFullDisk, ANewStoreOnAFullDiskStartsEmptyAndSaysSoOnce) {
   {
     auto s = engine::OpenStoredSettings(dir.path(), log.log);
     s->SetInt("Gems", 3);
+    s->SetString("Skin", "Ball 2");
     EXPECT_EQ(s->GetInt("Gems"), 3);
   }
-  EXPECT_EQ(log.lines.size(), 1u);
+  ASSERT_EQ(log.lines.size(), 2u) << "at launch, and at exit what was not saved";
+  EXPECT_NE(log.lines[1].second.find("not saved at exit"), std::string::npos) << log.lines[1].second;
+  EXPECT_NE(log.lines[1].second.find("Gems 3, Skin \"Ball 2\""), std::string::npos) << log.lines[1].second;
   EXPECT_EQ(CorruptCopies(dir.path()), 0);
 }
 
@@ -220,3 +230,63 @@ TEST(StoredSettingsReadOnlyFolder, TheStoredProgressIsShownAndNothingIsWritten) 
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- a small disk
+
+namespace {
+
+std::uintmax_t LogSize(const fs::path& dir) {
+  std::error_code ec;
+  const auto size = fs::file_size(dir / "settings.db-wal", ec);
+  return ec ? 0 : size;
+}
+
+constexpr std::uintmax_t kLogBound = 160 * 1024;  // the checkpoint's 16 pages and the kept 64 KiB, with room
+
+}  // namespace
+
+// Every save is a commit to the write-ahead log. Left alone the log grows to 1000 pages (4 MiB,
+// for a store of 8 KiB) and stays that size, which fills a small data disk; it must stay
+// within a bound however many saves a long run makes.
+TEST(StoredSettingsSmallDisk, TheLogStaysSmallOverThousandsOfSaves) {
+  TempDir dir;
+  Log quiet;
+  auto s = engine::OpenStoredSettings(dir.path(), quiet);
+  std::uintmax_t largest = 0;
+  for (int i = 0; i < 3000; ++i) {
+    s->SetInt("HighScore", i);
+    s->SetInt("Gems", 2 * i);
+    s->Flush();  // one commit each, as saves spread over a run are
+    largest = std::max(largest, LogSize(dir.path()));
+  }
+  EXPECT_LE(largest, kLogBound);
+  EXPECT_GT(largest, 0u) << "the store is in WAL mode";
+  s.reset();
+  EXPECT_EQ(StoredInt(dir.path(), "Gems"), 5998);
+}
+
+// A log left large by a copy that was killed (or by an older build) keeps a small disk full
+// for every later launch unless the next launch empties it.
+TEST(StoredSettingsSmallDisk, ALargeLogLeftByAKilledCopyIsEmptiedAtLaunch) {
+  TempDir dir;
+  MakeProgress(dir.path());
+  const pid_t child = fork();
+  if (child == 0) {  // a writer that lets its log grow, killed before it closes
+    sqlite3* db = nullptr;
+    sqlite3_open((dir.path() / "settings.db").c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+    for (int i = 0; i < 400; ++i) {
+      const std::string sql = "UPDATE settings SET int_value = " + std::to_string(1000 + i) + " WHERE key = 'Gems'";
+      sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    _exit(0);  // no close: the log stays as it is
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_GT(LogSize(dir.path()), 1024u * 1024u) << "the killed copy left a large log";
+  RecordedLog log;
+  auto s = engine::OpenStoredSettings(dir.path(), log.log);
+  EXPECT_EQ(s->GetInt("Gems"), 1399) << "what the log held is kept";
+  EXPECT_LE(LogSize(dir.path()), kLogBound);
+  EXPECT_TRUE(log.lines.empty());
+}
