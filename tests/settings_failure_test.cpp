@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <functional>
 #include <string>
@@ -266,8 +267,9 @@ TEST(StoredSettingsSmallDisk, TheLogStaysSmallOverThousandsOfSaves) {
 }
 
 // A log left large by a copy that was killed (or by an older build) keeps a small disk full
-// for every later launch unless the next launch empties it.
-TEST(StoredSettingsSmallDisk, ALargeLogLeftByAKilledCopyIsEmptiedAtLaunch) {
+// for every later launch unless the next launch starts it over: its first save reuses the
+// log from the start and cuts it back.
+TEST(StoredSettingsSmallDisk, ALargeLogLeftByAKilledCopyIsCutBackAtTheFirstSave) {
   TempDir dir;
   MakeProgress(dir.path());
   const pid_t child = fork();
@@ -287,6 +289,65 @@ TEST(StoredSettingsSmallDisk, ALargeLogLeftByAKilledCopyIsEmptiedAtLaunch) {
   RecordedLog log;
   auto s = engine::OpenStoredSettings(dir.path(), log.log);
   EXPECT_EQ(s->GetInt("Gems"), 1399) << "what the log held is kept";
+  s->SetInt("HighScore", 1000);
+  s->Flush();
   EXPECT_LE(LogSize(dir.path()), kLogBound);
+  s.reset();
   EXPECT_TRUE(log.lines.empty());
+  EXPECT_EQ(StoredInt(dir.path(), "HighScore"), 1000);
+  EXPECT_EQ(StoredInt(dir.path(), "Gems"), 1399);
+}
+
+// ---------------------------------------------------------------- a lock file that cannot be had
+
+// A lock file that cannot be made or opened stopped every copy from saving, at every launch.
+// The lock is on the directory too: one copy saves, a second still finds it taken, and no
+// link at the lock file's name is followed to make a file elsewhere.
+TEST(StoredSettingsLockFile, ALockFileThatCannotBeOpenedStillLetsOneCopySave) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& dir, const fs::path& outside)> make;
+  } cases[] = {
+      {"a folder", [](const fs::path& d, const fs::path&) { fs::create_directory(d / "settings.lock"); }},
+      {"a dangling link", [](const fs::path& d, const fs::path& o) { fs::create_symlink(o / "made-through-link", d / "settings.lock"); }},
+      {"a link to a file elsewhere",
+       [](const fs::path& d, const fs::path& o) {
+         std::ofstream(o / "made-through-link").close();
+         fs::create_symlink(o / "made-through-link", d / "settings.lock");
+       }},
+      {"a file no one may open",
+       [](const fs::path& d, const fs::path&) {
+         std::ofstream(d / "settings.lock").close();
+         fs::permissions(d / "settings.lock", fs::perms::none);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir, outside;
+    MakeProgress(dir.path());
+    fs::remove(dir.path() / "settings.lock");
+    c.make(dir.path(), outside.path());
+    // The unprivileged user of a folder that is theirs, with the lock file as it is.
+    fs::permissions(dir.path(), fs::perms::all);
+    for (const char* f : {"settings.db", "settings.db-wal", "settings.db-shm"})
+      if (fs::exists(dir.path() / f)) fs::permissions(dir.path() / f, fs::perms::all);
+    const int status = AsUnprivileged([&] {
+      RecordedLog firstLog, secondLog;
+      auto first = engine::OpenStoredSettings(dir.path(), firstLog.log);
+      first->SetInt("HighScore", 990);
+      first->Flush();
+      auto second = engine::OpenStoredSettings(dir.path(), secondLog.log);
+      const bool secondRefused = secondLog.lines.size() == 1 && secondLog.lines[0].second.find("another copy") != std::string::npos;
+      second.reset();
+      first.reset();
+      if (!firstLog.lines.empty()) return 1;  // the first copy said it would not save
+      if (!secondRefused) return 2;
+      return StoredInt(dir.path(), "HighScore") == 990 ? 0 : 3;
+    });
+    EXPECT_EQ(status, 0) << "1: the first copy saves nothing, 2: a second copy was let in, 3: not saved";
+    if (std::string(c.what) == "a dangling link") {
+      EXPECT_FALSE(fs::exists(outside.path() / "made-through-link")) << "made through the link";
+    }
+    EXPECT_TRUE(fs::exists(fs::symlink_status(dir.path() / "settings.lock"))) << "the lock file is left as it was";
+  }
 }

@@ -159,7 +159,7 @@ std::unique_ptr<Settings> OpenStoredSettings(const std::string& dataDir, Log& lo
     case Directory::ReadOnly: return readOnlyCopy(path, log, problem);
     case Directory::Writable: break;
   }
-  StoreLock lock = StoreLock::Take((fs::path(dataDir) / "settings.lock").string(), problem);
+  StoreLock lock = StoreLock::Take(dataDir, (fs::path(dataDir) / "settings.lock").string(), problem);
   if (!lock.held()) return readOnlyCopy(path, log, problem);
 
   std::string failure;
