@@ -242,7 +242,7 @@ std::uintmax_t LogSize(const fs::path& dir) {
   return ec ? 0 : size;
 }
 
-constexpr std::uintmax_t kLogBound = 160 * 1024;  // the checkpoint's 16 pages and the kept 64 KiB, with room
+constexpr std::uintmax_t kLogBound = 320 * 1024;  // the checkpoint's 32 pages and the kept 128 KiB, with room
 
 }  // namespace
 
