@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -349,5 +350,47 @@ TEST(StoredSettingsLockFile, ALockFileThatCannotBeOpenedStillLetsOneCopySave) {
       EXPECT_FALSE(fs::exists(outside.path() / "made-through-link")) << "made through the link";
     }
     EXPECT_TRUE(fs::exists(fs::symlink_status(dir.path() / "settings.lock"))) << "the lock file is left as it was";
+  }
+}
+
+// ---------------------------------------------------------------- a long path
+
+// SQLite opens no database whose journal's path ("settings.db-journal") is past 512 bytes: a
+// data directory that deep is refused at launch in a line that says so, and one just short of
+// it saves.
+TEST(StoredSettingsLongPath, ADataDirectoryPastTheStoresPathLimitIsRefusedPlainly) {
+  TempDir dir;
+  const auto deep = [&](std::size_t total) {  // a directory whose store's path is total bytes long
+    const std::size_t base = fs::absolute(dir.path()).string().size() + std::strlen("/settings.db");
+    fs::path p = fs::absolute(dir.path());
+    std::size_t left = total - base;
+    while (left > 0) {
+      const std::size_t part = std::min<std::size_t>(left - 1, 200);
+      p /= std::string(part, 'd');
+      left -= part + 1;
+    }
+    return p;
+  };
+  const struct {
+    std::size_t length;
+    bool saves;
+  } cases[] = {{504, true}, {505, false}, {600, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    const fs::path data = deep(c.length);
+    ASSERT_EQ((data / "settings.db").string().size(), c.length);
+    RecordedLog log;
+    {
+      auto s = engine::OpenStoredSettings(data, log.log);
+      s->SetInt("HighScore", 5);
+      EXPECT_EQ(s->GetInt("HighScore"), 5);
+    }
+    if (c.saves) {
+      EXPECT_TRUE(log.lines.empty()) << log.lines.front().second;
+      EXPECT_EQ(StoredInt(data, "HighScore"), 5);
+    } else {
+      ASSERT_EQ(log.lines.size(), 1u);
+      EXPECT_NE(log.lines[0].second.find("is too long for the store"), std::string::npos) << log.lines[0].second;
+    }
   }
 }
