@@ -11,10 +11,10 @@ namespace {
 
 // The store a launch plays on. The bot and a playback are not the player: they read the
 // player's progress but write to memory only, unless a data directory is named.
-std::unique_ptr<engine::Settings> OpenStore(const LaunchOptions& o, const engine::Recording* replay, engine::Log& log) {
+std::unique_ptr<engine::Settings> OpenStore(const LaunchOptions& o, const engine::RecordingHeader* replay, engine::Log& log) {
   if (replay) {  // the settings the recorded run started from
     auto memory = std::make_unique<engine::MemorySettings>();
-    memory->Load(replay->header.settings);
+    memory->Load(replay->settings);
     return memory;
   }
   auto store = engine::OpenStoredSettings(DataDirectory(o), log);
@@ -47,7 +47,7 @@ platform::standins::StandinAdsOptions AdOptions(const LaunchOptions& o) {
 }
 
 
-Session::Session(const LaunchOptions& o, const engine::Recording* replay, const std::function<void()>& storeOpened)
+Session::Session(const LaunchOptions& o, const engine::RecordingHeader* replay, const std::function<void()>& storeOpened)
     : standins(AdOptions(o)) {
   ToStandardError(bootLog);
   settings = OpenStore(o, replay, bootLog);

@@ -89,7 +89,10 @@ Outcome PlayBack(const std::string& path, std::optional<std::string>* divergence
   world.engine.random().Seed(recording->header.seed);
   world.engine.tweens().Seed(recording->header.seed);
   world.engine.Start(recording->header.scene, recording->header.frameTime);
-  game::replay::Playback playback(std::move(*recording));
+  auto reader = engine::RecordingReader::Open(path, error);
+  EXPECT_TRUE(reader) << error;
+  if (!reader) return {};
+  game::replay::Playback playback(std::move(reader));
   const std::uint64_t frames = game::replay::PlayAll(world.engine, playback);
   if (divergence) *divergence = playback.divergence();
   else EXPECT_FALSE(playback.divergence()) << *playback.divergence();

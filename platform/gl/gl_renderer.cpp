@@ -42,6 +42,7 @@ std::unique_ptr<GlRenderer> GlRenderer::CreateWithFont(LoadedFont font, std::str
 
 void GlRenderer::init(std::unique_ptr<FontAtlas> font, const std::string& cacheDir) {
   if (!cacheDir.empty()) programs_ = ProgramCache::Open((std::filesystem::path(cacheDir) / kProgramCacheFile).string());
+  if (programs_ && !programs_->notice().empty()) std::fprintf(stderr, "skystep: %s\n", programs_->notice().c_str());
   font_ = std::move(font);
   textures_ = std::make_unique<TextureCache>();
   meshes_ = MeshPass::Create(programs_.get());
