@@ -124,7 +124,7 @@ template <Mode M>
 void BuildChallengeScene(engine::Engine& e) {
   EnsureSurvivors(e);
   const ChallengeSceneDef& def = ChallengeSceneOf<M>();
-  const SceneLook look = StoredLook(e, looks::Challenge(def.sky));
+  const SceneLook look = looks::Challenge(def.sky);
   buildCamera<M>(e, def, look);
 
   engine::GameObject& canvas = ui::Canvas(e, "Canvas");

@@ -25,8 +25,7 @@ inline constexpr Color32 MenuBackdrop{38, 30, 96, 255};   // deep violet behind 
 inline constexpr Color32 PanelDim{20, 16, 48, 170};
 // Under a challenge's banner: lighter, so the run's score above the card still reads through it.
 inline constexpr Color32 ResultDim{20, 16, 48, 100};
-inline constexpr Color32 StartCard{255, 255, 255, 200};  // the challenge start card, by day
-inline constexpr Color32 NightCard{30, 24, 72, 210};     // and at night
+inline constexpr Color32 StartCard{255, 255, 255, 200};  // the challenge start card
 inline constexpr Color32 Card{255, 255, 255, 255};
 inline constexpr Color32 Accent{255, 94, 125, 255};
 inline constexpr Color32 AccentAlt{88, 86, 214, 255};

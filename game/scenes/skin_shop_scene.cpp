@@ -139,7 +139,7 @@ void BuildSkinShopScene(engine::Engine& e) {
   EnsureSurvivors(e);
   auto& camera = e.CreateObject(kCamera).AddComponent<engine::Camera>();
   ShopParts parts;
-  parts.look = StoredLook(e, looks::kMenu);
+  parts.look = looks::kMenu;
   ShowSky(camera, parts.look);
   camera.fog = false;
   camera.fieldOfView = kPreviewFieldOfView;
