@@ -1,6 +1,8 @@
 #include "scenes/main_scene_ui.h"
 
+#include "look/height_placement.h"
 #include "scenes/palette.h"
+#include "scenes/start_layout.h"
 #include "scenes/ui_builder.h"
 
 namespace game::scenes {
@@ -27,7 +29,8 @@ void buildStartScreen(engine::Engine& e, MainSceneUi& ui) {
   ui.handEnd->AddComponent<engine::RectTransform>(Vec2(10, 10), kBottom);
   ui.handEnd->transform().setLocalPosition({260, 640, 0});
   ui.hand = &ui::Sprite(e, menu, "Hand", Place{{170, 170}, kBottom, {-260, 640}}, "Icon_Hand");
-  ui::OnSky(ui::Text(e, menu, "Hint", Place{{800, 80}, kBottom, {0, 500}}, "Drag to steer", 52, pal::TextLight));
+  engine::GameObject* hint =
+      &ui::OnSky(ui::Text(e, menu, "Hint", Place{{800, 80}, kBottom, {0, 500}}, "Drag to steer", 52, pal::TextLight)).gameObject();
 
   ui.settingsButton = &ui::Button(e, menu, "SettingsButton", Place{{140, 140}, kTopRight, {-110, -120}}, pal::IconButton, "Icon_Settings");
   engine::GameObject& panel = ui::Box(e, menu, "SettingsPanel", Place{{160, 340}, kTopRight, {-110, -390}}, pal::SettingsTray, 60);
@@ -43,6 +46,14 @@ void buildStartScreen(engine::Engine& e, MainSceneUi& ui) {
 
   ui.shopButton = &ui::Button(e, menu, "ShopButton", Place{{400, 150}, kBottom, {-220, 250}}, pal::AccentAlt, "Icon_Cart", "SKINS", 54);
   ui.levelsButton = &ui::Button(e, menu, "LevelsButton", Place{{400, 150}, kBottom, {220, 250}}, pal::AccentAlt, "Icon_Levels", "LEVELS", 54);
+
+  // The ball waits at 0.33 to 0.42 of the height, its stair just below: the hand sweeps and
+  // the hint reads above it, play and the two menus lie below.
+  menu.AddComponent<HeightPlacement>().places = {{ui.hand, kStartLayout.hand},
+                                                 {hint, kStartLayout.hint},
+                                                 {&ui.playButton->gameObject(), kStartLayout.play},
+                                                 {&ui.shopButton->gameObject(), kStartLayout.menus},
+                                                 {&ui.levelsButton->gameObject(), kStartLayout.menus}};
 }
 
 void buildHud(engine::Engine& e, MainSceneUi& ui) {

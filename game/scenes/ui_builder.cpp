@@ -22,7 +22,8 @@ engine::GameObject& Canvas(engine::Engine& e, const std::string& name, int sortO
 engine::GameObject& Panel(engine::Engine& e, engine::GameObject& parent, const std::string& name, engine::Color32 color,
                           bool blocks) {
   engine::GameObject& obj = e.CreateObject(name, &parent);
-  obj.AddComponent<engine::RectTransform>(engine::Vec2(0, 0), engine::Vec2(0.5f, 0.5f), true);
+  // Its dim fills the screen; what it holds stays in the portrait column of a wide screen.
+  obj.AddComponent<engine::RectTransform>(engine::Vec2(0, 0), engine::Vec2(0.5f, 0.5f), true).setColumnAspect(9.0f / 16.0f);
   if (color.a > 0 || blocks) obj.AddComponent<engine::Image>(color, std::string(), blocks);
   return obj;
 }

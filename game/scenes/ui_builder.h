@@ -25,7 +25,8 @@ struct Place {
 };
 
 engine::GameObject& Canvas(engine::Engine& e, const std::string& name, int sortOrder = 0);
-// A full-size container; blocks the pointer only when it has a colour with alpha.
+// A full-size container; blocks the pointer only when it has a colour with alpha. On a
+// screen wider than 9:16 its children keep to the portrait column in its middle.
 engine::GameObject& Panel(engine::Engine& e, engine::GameObject& parent, const std::string& name,
                           engine::Color32 color = {0, 0, 0, 0}, bool blocks = false);
 engine::GameObject& Box(engine::Engine& e, engine::GameObject& parent, const std::string& name, const Place& place,

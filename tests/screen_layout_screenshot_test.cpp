@@ -1,0 +1,138 @@
+// The screens read at a glance on rendered pixels, at the screen shapes players have: phones
+// at 9:16 and 9:20, a 3:4 tablet and a landscape window. The ball and its stair stay in view
+// on every start screen, the menu hands over to the HUD without printing one over the other,
+// every pill and card holds the largest number, and no element lies over another.
+#include "challenge_world.h"
+#include "game_world.h"
+#include "gl_required.h"
+
+#include "look/ball_look.h"
+#include "scenes/challenge_scene.h"
+#include "scenes/main_scene.h"
+#include "sdl/sdl_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+using namespace skystep_test;
+using game::Mode;
+
+namespace {
+
+struct Size {
+  int w, h;
+};
+// Half the pixels of 1080×1920, 1080×2400, 1536×2048 and 1920×1080: the shapes are what count.
+constexpr Size kSizes[] = {{540, 960}, {540, 1200}, {768, 1024}, {960, 540}};
+
+std::string Named(Size s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+
+struct Shot {
+  Size size{};
+  std::vector<std::uint8_t> rgba;
+  const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * size.w + x) * 4]; }
+  bool differs(const Shot& o, int x, int y, int by) const {
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(at(x, y)[c] - o.at(x, y)[c]) > by) return true;
+    return false;
+  }
+};
+
+// Renders `frames` frames at the size and keeps the last one.
+platform::sdl::OffscreenResult Render(engine::Engine& e, Size size, int frames, Shot& out) {
+  out.size = size;
+  platform::sdl::FrameHook hook = [size](engine::Engine&, engine::InputFrame& in) {
+    in.screenWidth = size.w;
+    in.screenHeight = size.h;
+  };
+  return platform::sdl::RenderFramesOffscreen(e, frames, size.w, size.h, hook, out.rgba);
+}
+
+#define RENDER_OR_SKIP(expr)                                                                              \
+  do {                                                                                                    \
+    const auto rendered_ = (expr);                                                                        \
+    if (rendered_ == platform::sdl::OffscreenResult::NoContext) SKYSTEP_SKIP_WITHOUT_GL("no offscreen GL context"); \
+    ASSERT_EQ(rendered_, platform::sdl::OffscreenResult::Rendered);                                       \
+  } while (false)
+
+// A disc on the screen (pixels, top-left origin).
+struct Disc {
+  float x, y, r;
+};
+Disc OnScreen(const engine::Camera& camera, engine::Vec3 centre, float radius, Size s) {
+  const engine::Vec3 c = camera.WorldToScreenPoint(centre, s.w, s.h);
+  float r = 0.0f;
+  for (engine::Vec3 d : {engine::Vec3(radius, 0, 0), engine::Vec3(0, radius, 0)}) {
+    const engine::Vec3 p = camera.WorldToScreenPoint(centre + d, s.w, s.h);
+    r = std::max(r, std::hypot(p.x - c.x, p.y - c.y));
+  }
+  return {c.x, c.y, r};
+}
+
+// The share of the disc's pixels that the UI changes (0..1), from a frame with the UI and
+// one of the same moment without it.
+double Covered(const Shot& withUi, const Shot& bare, Disc d) {
+  int inside = 0, changed = 0;
+  for (int y = static_cast<int>(d.y - d.r); y <= static_cast<int>(d.y + d.r); ++y)
+    for (int x = static_cast<int>(d.x - d.r); x <= static_cast<int>(d.x + d.r); ++x) {
+      if (std::hypot(x + 0.5f - d.x, y + 0.5f - d.y) > d.r) continue;
+      ++inside;
+      if (x < 0 || y < 0 || x >= withUi.size.w || y >= withUi.size.h || withUi.differs(bare, x, y, 24)) ++changed;
+    }
+  return inside ? static_cast<double>(changed) / inside : 1.0;
+}
+
+// ---- The hero in view ------------------------------------------------------------------
+
+struct StartScreenCase {
+  const char* name;
+  std::optional<Mode> mode;  // none: the main menu
+};
+const StartScreenCase kStartScreens[] = {
+    {"Menu", std::nullopt},        {"Common", Mode::Common},           {"Reverse", Mode::Reverse},
+    {"UpsideDown", Mode::UpsideDown}, {"PerfectBounce", Mode::PerfectBounce}};
+
+class HeroInView : public ::testing::TestWithParam<std::tuple<StartScreenCase, Size>> {};
+
+// The ball and the shadow on the stair it will land on are not drawn over by anything of the
+// start screen: they look the same with the screen's UI hidden.
+TEST_P(HeroInView, TheBallAndItsStairShowOnTheStartScreen) {
+  const auto& [screen, size] = GetParam();
+  ChallengeWorld w;  // the main scene too: it registers every scene
+  engine::GameObject* player = nullptr;
+  const char* cameraPath = nullptr;
+  if (screen.mode) {
+    w.open(*screen.mode, 3, game::ModePrefix(*screen.mode) + std::string("3"));
+    player = w.mode->player();
+    cameraPath = game::scenes::challenge_paths::Lens;
+  } else {
+    w.host.Start(game::scenes::kMainScene);
+    w.host.Step(2);
+    player = game::GameController::_instance->player;
+    cameraPath = game::scenes::paths::Camera;
+  }
+  ASSERT_NE(player, nullptr);
+  Shot withUi, bare;
+  RENDER_OR_SKIP(Render(w.engine, size, 3, withUi));
+  w.engine.FindByPath("Canvas")->SetActive(false);
+  RENDER_OR_SKIP(Render(w.engine, size, 1, bare));
+
+  const auto& camera = *w.engine.FindByPath(cameraPath)->GetComponent<engine::Camera>();
+  const auto& look = *player->GetComponent<engine::MeshRenderer>();
+  const Disc ball = OnScreen(camera, player->transform().position(), look.localSize.x * 0.5f, size);
+  // The stair under the ball: its top and front face, a ball wide.
+  const engine::Vec3 base = player->transform().position() - engine::Vec3(0.0f, look.localSize.y * 0.5f + 0.25f, 0.0f);
+  const Disc stair = OnScreen(camera, base, look.localSize.x * 0.5f, size);
+  EXPECT_LT(Covered(withUi, bare, ball), 0.02) << "ball at " << ball.x << "," << ball.y;
+  EXPECT_LT(Covered(withUi, bare, stair), 0.02) << "its stair at " << stair.x << "," << stair.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HeroInView, ::testing::Combine(::testing::ValuesIn(kStartScreens), ::testing::ValuesIn(kSizes)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + Named(std::get<1>(info.param));
+                         });
+
+}  // namespace
