@@ -135,4 +135,73 @@ INSTANTIATE_TEST_SUITE_P(Screens, HeroInView, ::testing::Combine(::testing::Valu
                            return std::string(std::get<0>(info.param).name) + "_" + Named(std::get<1>(info.param));
                          });
 
+// ---- The menu hands over to the HUD ----------------------------------------------------
+
+// How much ink (distance from the bare sky, summed over the channels' largest) a frame holds
+// in a rectangle, leaving out the pixels `skip` marks.
+double Ink(const Shot& frame, const Shot& sky, engine::Vec4 r, const std::vector<bool>* skip = nullptr) {
+  double ink = 0.0;
+  const int w = frame.size.w;
+  for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(frame.size.h, static_cast<int>(r.y + r.w)); ++y)
+    for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(w, static_cast<int>(r.x + r.z)); ++x) {
+      if (skip && (*skip)[static_cast<std::size_t>(y) * w + x]) continue;
+      int d = 0;
+      for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(frame.at(x, y)[c] - sky.at(x, y)[c]));
+      ink += d;
+    }
+  return ink;
+}
+
+// After play is tapped the menu's title rises and fades while the HUD's score comes in where
+// the title was: in no frame are the two drawn together at more than full strength between
+// them, and the hand-over ends on the HUD alone.
+TEST(MenuHandOver, TheScoreComesInAsTheTitleGoes) {
+  constexpr Size size{540, 960};
+  HeadlessWorld w;
+  game::RegisterGame(w.engine);
+  w.engine.SetDrawsFrames(true);
+  w.host.Start(game::scenes::kMainScene);
+  w.host.Step(2);
+  Shot menu;
+  RENDER_OR_SKIP(Render(w.engine, size, 1, menu));
+  namespace paths = game::scenes::paths;
+  const engine::Vec4 title = w.engine.ui().ScreenRect(*w.engine.FindByPath(paths::MenuTitle));
+  const engine::Vec4 score = w.engine.ui().ScreenRect(*w.engine.FindByPath(paths::HudScore));
+  // Where the title is drawn while it rises (160 canvas px, 80 screen px, at this size) and
+  // where it meets the score.
+  const float left = std::max(title.x, score.x), right = std::min(title.x + title.z, score.x + score.z);
+  const engine::Vec4 band{left, title.y - 90.0f, right - left, title.w + 90.0f};
+  ASSERT_GT(band.z, 100.0f);
+  ASSERT_TRUE(w.host.Click(paths::PlayButton));
+  std::vector<Shot> frames(24);  // 0.4 s: the hand-over and a little of the HUD alone
+  for (Shot& f : frames) RENDER_OR_SKIP(Render(w.engine, size, 1, f));
+  const Shot& hudOnly = frames.back();
+  Shot sky;
+  w.engine.FindByPath(paths::Canvas)->SetActive(false);
+  RENDER_OR_SKIP(Render(w.engine, size, 1, sky));
+
+  // The score's own pixels, from the HUD alone; the title's ink is measured beside them.
+  std::vector<bool> scorePixels(static_cast<std::size_t>(size.w) * size.h, false);
+  for (int y = 0; y < size.h; ++y)
+    for (int x = 0; x < size.w; ++x) scorePixels[static_cast<std::size_t>(y) * size.w + x] = hudOnly.differs(sky, x, y, 24);
+  const double fullTitle = Ink(menu, sky, band, &scorePixels), fullScore = Ink(hudOnly, sky, score);
+  ASSERT_GT(fullTitle, 0.0);
+  ASSERT_GT(fullScore, 0.0);
+  std::vector<double> titles, scores;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i + 1) + " of the hand-over");
+    const double t = Ink(frames[i], sky, band, &scorePixels) / fullTitle;
+    // The score's pixels hold the score and whatever of the title passes over them.
+    std::vector<bool> notScore(scorePixels.size());
+    for (std::size_t k = 0; k < notScore.size(); ++k) notScore[k] = !scorePixels[k];
+    const double s = Ink(frames[i], sky, score, &notScore) / Ink(hudOnly, sky, score, &notScore);
+    EXPECT_LE(t + s, 1.25) << "title " << t << ", score " << s;
+    titles.push_back(t), scores.push_back(s);
+  }
+  EXPECT_GT(titles.front(), 0.8);  // it starts from the menu
+  EXPECT_LT(scores.front(), 0.2);
+  EXPECT_LT(titles[20], 0.02);     // and 0.35 s in the HUD is alone
+  EXPECT_GT(scores[20], 0.98);
+}
+
 }  // namespace
