@@ -8,7 +8,10 @@
 
 #include "look/ball_look.h"
 #include "scenes/challenge_scene.h"
+#include "scenes/level_menu_scene.h"
 #include "scenes/main_scene.h"
+#include "scenes/skin_shop_scene.h"
+#include "screens/settings_keys.h"
 #include "sdl/sdl_host.h"
 
 #include <gtest/gtest.h>
@@ -203,5 +206,97 @@ TEST(MenuHandOver, TheScoreComesInAsTheTitleGoes) {
   EXPECT_LT(titles[20], 0.02);     // and 0.35 s in the HUD is alone
   EXPECT_GT(scores[20], 0.98);
 }
+
+// ---- The largest numbers fit -----------------------------------------------------------
+
+constexpr std::int32_t kLargest = 2147483647;
+
+enum class Where { Menu, Hud, GameOver, LevelMenu, SkinShop };
+
+struct NumberCase {
+  const char* name;
+  Where where;
+  const char* label;  // the number
+  const char* box;    // the pill or card that holds it
+};
+
+// Opens the screen with every number at its largest: the stored best and balance, the
+// run's score and in-memory balance.
+void OpenWithLargestNumbers(HeadlessWorld& w, Where where) {
+  namespace paths = game::scenes::paths;
+  w.settings.SetInt(game::keys::HighScore, kLargest);
+  w.settings.SetInt(game::keys::Gems, kLargest);
+  game::RegisterGame(w.engine);
+  const int scene = where == Where::LevelMenu ? game::scenes::kLevelMenuScene
+                    : where == Where::SkinShop ? game::scenes::kSkinShopScene
+                                               : game::scenes::kMainScene;
+  w.host.Start(scene);
+  w.host.Step(3);
+  if (where != Where::Hud && where != Where::GameOver) return;
+  ASSERT_TRUE(w.host.Click(paths::PlayButton));
+  auto& run = *game::GameController::_instance;
+  run.numberOfGems = kLargest;
+  run.currentScore = kLargest;
+  if (where == Where::GameOver) {  // as the run's end switches the panels
+    run.gamePlayScr->SetActive(false);
+    run.gameOverScr->SetActive(true);
+  }
+  // The run holds still while the screens' own animations (on unscaled time) settle.
+  w.engine.time().timeScale = 0.0f;
+  w.host.Step(90);
+}
+
+class LargestNumber : public ::testing::TestWithParam<std::tuple<NumberCase, Size>> {};
+
+// The number's own pixels (the frame with its label drawn against the same frame without)
+// all lie inside its place in its pill or card.
+TEST_P(LargestNumber, StaysInsideItsPillOrCard) {
+  const auto& [c, size] = GetParam();
+  HeadlessWorld w;
+  OpenWithLargestNumbers(w, c.where);
+  engine::GameObject* label = w.engine.FindByPath(c.label);
+  engine::GameObject* box = w.engine.FindByPath(c.box);
+  ASSERT_NE(label, nullptr);
+  ASSERT_NE(box, nullptr);
+  w.engine.time().timeScale = 0.0f;  // the same picture twice: nothing moves behind the number
+  w.host.Step(1);
+  Shot with, without;
+  RENDER_OR_SKIP(Render(w.engine, size, 2, with));
+  ASSERT_EQ(label->GetComponent<engine::Label>()->text(), std::to_string(kLargest));
+  label->GetComponent<engine::Label>()->setEnabled(false);
+  RENDER_OR_SKIP(Render(w.engine, size, 1, without));
+
+  // Its own rectangle lies in the pill or card, and its pixels in that rectangle (a pixel
+  // of ring round the letters aside): clear of the icons and numbers beside it too.
+  const engine::Vec4 own = w.engine.ui().ScreenRect(*label), outer = w.engine.ui().ScreenRect(*box);
+  EXPECT_GE(own.x, outer.x - 1);
+  EXPECT_LE(own.x + own.z, outer.x + outer.z + 1);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < size.h; ++y)
+    for (int x = 0; x < size.w; ++x) {
+      if (!with.differs(without, x, y, 6)) continue;
+      const bool in = x >= own.x - 2 && x <= own.x + own.z + 2 && y >= outer.y - 1 && y <= outer.y + outer.w + 1;
+      ++(in ? inside : outside);
+    }
+  EXPECT_GT(inside, 100);  // the number is drawn
+  EXPECT_EQ(outside, 0);
+}
+
+namespace paths = game::scenes::paths;
+const NumberCase kNumbers[] = {
+    {"MenuBest", Where::Menu, paths::MenuBest, "Canvas/StartScreen/BestCard"},
+    {"MenuGems", Where::Menu, paths::MenuGems, "Canvas/StartScreen/GemsCard"},
+    {"HudGems", Where::Hud, paths::HudGems, "Canvas/GamePlay/GemsCard"},
+    {"OverScore", Where::GameOver, paths::OverScore, paths::OverCard},
+    {"OverBest", Where::GameOver, paths::OverBest, paths::OverCard},
+    {"OverGems", Where::GameOver, paths::OverGems, paths::OverCard},
+    {"LevelMenuGems", Where::LevelMenu, game::scenes::level_menu_paths::Gems, "Canvas/LevelMenu/Balance"},
+    {"SkinShopGems", Where::SkinShop, game::scenes::skin_shop_paths::Gems, "Canvas/SkinShop/Balance"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, LargestNumber, ::testing::Combine(::testing::ValuesIn(kNumbers), ::testing::ValuesIn(kSizes)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + Named(std::get<1>(info.param));
+                         });
 
 }  // namespace
