@@ -6,6 +6,7 @@
 #include "game_world.h"
 #include "gl_required.h"
 
+#include "engine/render_list.h"
 #include "look/ball_look.h"
 #include "scenes/challenge_scene.h"
 #include "scenes/level_menu_scene.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -77,13 +79,13 @@ Disc OnScreen(const engine::Camera& camera, engine::Vec3 centre, float radius, S
 
 // The share of the disc's pixels that the UI changes (0..1), from a frame with the UI and
 // one of the same moment without it.
-double Covered(const Shot& withUi, const Shot& bare, Disc d) {
+double Covered(const Shot& withUi, const Shot& bare, Disc d, int by = 24) {
   int inside = 0, changed = 0;
   for (int y = static_cast<int>(d.y - d.r); y <= static_cast<int>(d.y + d.r); ++y)
     for (int x = static_cast<int>(d.x - d.r); x <= static_cast<int>(d.x + d.r); ++x) {
       if (std::hypot(x + 0.5f - d.x, y + 0.5f - d.y) > d.r) continue;
       ++inside;
-      if (x < 0 || y < 0 || x >= withUi.size.w || y >= withUi.size.h || withUi.differs(bare, x, y, 24)) ++changed;
+      if (x < 0 || y < 0 || x >= withUi.size.w || y >= withUi.size.h || withUi.differs(bare, x, y, by)) ++changed;
     }
   return inside ? static_cast<double>(changed) / inside : 1.0;
 }
@@ -298,5 +300,108 @@ INSTANTIATE_TEST_SUITE_P(Screens, LargestNumber, ::testing::Combine(::testing::V
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" + Named(std::get<1>(info.param));
                          });
+
+// ---- Every screen shape ----------------------------------------------------------------
+
+// Opens a screen as a player finds it: a scene, and for the HUD the run just started.
+enum class Screen { Menu, Hud, ChallengeStart, LevelMenu, SkinShop };
+struct ScreenCase {
+  const char* name;
+  Screen screen;
+};
+const ScreenCase kScreens[] = {{"Menu", Screen::Menu},           {"Hud", Screen::Hud},
+                               {"ChallengeStart", Screen::ChallengeStart}, {"LevelMenu", Screen::LevelMenu},
+                               {"SkinShop", Screen::SkinShop}};
+
+void Open(ChallengeWorld& w, Screen screen) {
+  switch (screen) {
+    case Screen::ChallengeStart: w.open(Mode::PerfectBounce, 3, "PerfectBounce3"); return;
+    case Screen::LevelMenu: w.host.Start(game::scenes::kLevelMenuScene); break;
+    case Screen::SkinShop: w.host.Start(game::scenes::kSkinShopScene); break;
+    case Screen::Menu:
+    case Screen::Hud: w.host.Start(game::scenes::kMainScene); break;
+  }
+  w.host.Step(3);
+  if (screen != Screen::Hud) return;
+  ASSERT_TRUE(w.host.Click(game::scenes::paths::PlayButton));
+  w.host.Step(30);  // the menu's picture has gone
+}
+
+class InTheColumn : public ::testing::TestWithParam<std::tuple<ScreenCase, Size>> {};
+
+// On a landscape window and a tablet every part of the UI lies in the portrait column over
+// the staircase, none stuck in the window's far corners.
+TEST_P(InTheColumn, EveryPartOfTheUiLiesInThePortraitColumn) {
+  const auto& [screen, size] = GetParam();
+  ChallengeWorld w;
+  Open(w, screen.screen);
+  w.engine.time().timeScale = 0.0f;  // the same picture with the UI and without
+  w.host.Step(1);
+  Shot withUi, bare;
+  RENDER_OR_SKIP(Render(w.engine, size, 1, withUi));
+  w.engine.FindByPath("Canvas")->SetActive(false);
+  RENDER_OR_SKIP(Render(w.engine, size, 1, bare));
+  const float column = size.h * 9.0f / 16.0f, left = (size.w - column) * 0.5f;
+  int inside = 0, outside = 0;
+  for (int y = 0; y < size.h; ++y)
+    for (int x = 0; x < size.w; ++x)
+      if (withUi.differs(bare, x, y, 6)) ++((x >= left - 1 && x <= left + column + 1) ? inside : outside);
+  EXPECT_GT(inside, 1000);
+  EXPECT_EQ(outside, 0) << "of " << inside + outside << " UI pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, InTheColumn,
+                         ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::Values(Size{960, 540}, Size{768, 1024})),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + Named(std::get<1>(info.param));
+                         });
+
+// The skin preview's ball is never drawn over by the grid of tiles, on any shape.
+class ShopPreview : public ::testing::TestWithParam<Size> {};
+
+TEST_P(ShopPreview, TheTilesLeaveThePreviewBallInView) {
+  const Size size = GetParam();
+  ChallengeWorld w;
+  Open(w, Screen::SkinShop);
+  w.engine.time().timeScale = 0.0f;  // the preview holds still: even a faint tile over it counts
+  w.host.Step(1);
+  Shot withUi, bare;
+  RENDER_OR_SKIP(Render(w.engine, size, 1, withUi));
+  w.engine.FindByPath("Canvas")->SetActive(false);
+  RENDER_OR_SKIP(Render(w.engine, size, 1, bare));
+  engine::GameObject* preview = w.engine.FindByPath(game::scenes::skin_shop_paths::Preview);
+  ASSERT_NE(preview, nullptr);
+  const auto& camera = **std::find_if(w.engine.cameras().begin(), w.engine.cameras().end(),
+                                      [](engine::Camera* c) { return c->isActiveAndEnabled(); });
+  const float radius = preview->GetComponent<engine::MeshRenderer>()->localSize.x * 0.5f;
+  const Disc ball = OnScreen(camera, preview->transform().position(), radius, size);
+  EXPECT_LT(Covered(withUi, bare, ball, 6), 0.02) << "preview at " << ball.x << "," << ball.y << " r " << ball.r;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShopPreview, ::testing::ValuesIn(kSizes),
+                         [](const auto& info) { return Named(info.param); });
+
+// In a 1280×720 browser window the page shows a 405×720 column: no text the screens draw
+// there is smaller than 12 CSS pixels.
+TEST(SmallestText, NoScreenDrawsTextUnder12CssPixelsInALandscapeBrowserWindow) {
+  constexpr int kW = 405, kH = 720;
+  for (const ScreenCase& screen : kScreens) {
+    SCOPED_TRACE(screen.name);
+    ChallengeWorld w;
+    Open(w, screen.screen);
+    engine::InputFrame in;
+    in.screenWidth = kW, in.screenHeight = kH;
+    w.engine.Frame(1.0f / 60.0f, in);
+    engine::RenderList list;
+    engine::BuildRenderList(w.engine, kW, kH, list);
+    int texts = 0;
+    for (const auto& item : list.ui) {
+      if (item.kind != engine::RenderList::UiKind::Text || item.text.empty() || item.color.a == 0) continue;
+      ++texts;
+      EXPECT_GE(item.fontSize, 12.0f) << '"' << item.text << '"';
+    }
+    EXPECT_GE(texts, 2);
+  }
+}
 
 }  // namespace

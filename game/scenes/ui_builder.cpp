@@ -80,7 +80,7 @@ engine::Label& CounterCard(engine::Engine& e, engine::GameObject& parent, const 
   const float h = place.size.y;
   Sprite(e, box, "Icon", Place{{h * 0.7f, h * 0.7f}, {0.0f, 0.5f}, {h * 0.6f, 0}}, icon);
   return Text(e, box, label, Place{{place.size.x - h * 1.2f, h}, {0.0f, 0.5f}, {h * 1.1f + (place.size.x - h * 1.2f) * 0.5f, 0}},
-              text, h * 0.55f, palette::TextDark, engine::TextAlign::Left);
+              text, std::max(h * 0.55f, kSmallestText), palette::TextDark, engine::TextAlign::Left);
 }
 
 }  // namespace game::ui

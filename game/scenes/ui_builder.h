@@ -18,6 +18,10 @@ inline constexpr engine::Vec2 kCentre{0.5f, 0.5f};
 inline constexpr engine::Vec2 kBottom{0.5f, 0.0f};
 }  // namespace anchor
 
+// The smallest text the screens use, canvas pixels: 12 CSS pixels where a browser window
+// 720 pixels high shows the whole 1920-high canvas.
+inline constexpr float kSmallestText = 32.0f;
+
 struct Place {
   engine::Vec2 size{100, 100};       // canvas pixels
   engine::Vec2 anchor{0.5f, 0.5f};   // in the parent's rectangle
