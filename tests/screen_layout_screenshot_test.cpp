@@ -404,4 +404,35 @@ TEST(SmallestText, NoScreenDrawsTextUnder12CssPixelsInALandscapeBrowserWindow) {
   }
 }
 
+// The open settings tray covers neither the diamond pill nor the title, on any shape.
+class SettingsTray : public ::testing::TestWithParam<Size> {};
+
+TEST_P(SettingsTray, LeavesThePillsAndTheTitleInView) {
+  const Size size = GetParam();
+  namespace paths = game::scenes::paths;
+  ChallengeWorld w;
+  Open(w, Screen::Menu);
+  ASSERT_TRUE(w.host.Click(paths::SettingsButton));
+  ASSERT_TRUE(w.active(paths::SettingsPanel));
+  w.engine.time().timeScale = 0.0f;
+  w.host.Step(1);
+  Shot open, closed;
+  RENDER_OR_SKIP(Render(w.engine, size, 1, open));
+  w.engine.FindByPath(paths::SettingsPanel)->SetActive(false);
+  RENDER_OR_SKIP(Render(w.engine, size, 1, closed));
+  int changed = 0;
+  for (const char* path : {"Canvas/StartScreen/GemsCard", "Canvas/StartScreen/BestCard", paths::MenuTitle}) {
+    const engine::Vec4 r = w.engine.ui().ScreenRect(*w.engine.FindByPath(path));
+    for (int y = std::max(0, int(r.y)); y < std::min(size.h, int(r.y + r.w)); ++y)
+      for (int x = std::max(0, int(r.x)); x < std::min(size.w, int(r.x + r.z)); ++x) changed += open.differs(closed, x, y, 6);
+  }
+  EXPECT_EQ(changed, 0);
+  int tray = 0;  // it is drawn somewhere
+  for (int y = 0; y < size.h; ++y)
+    for (int x = 0; x < size.w; ++x) tray += open.differs(closed, x, y, 6);
+  EXPECT_GT(tray, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SettingsTray, ::testing::ValuesIn(kSizes), [](const auto& info) { return Named(info.param); });
+
 }  // namespace

@@ -14,6 +14,15 @@ namespace pal = palette;
 
 using namespace ui::anchor;
 
+// The settings tray opens level with the cog, to its left, where it covers neither the
+// title nor the diamond pill: shown there (its buttons side by side) by screen shifts, so
+// the objects keep their places.
+void layTrayBesideTheCog(engine::GameObject& tray, std::initializer_list<engine::Button*> sound, engine::Button* share) {
+  tray.GetComponent<engine::RectTransform>()->screenShift = {-250, 270};  // from below the cog to beside it
+  for (engine::Button* b : sound) b->gameObject().GetComponent<engine::RectTransform>()->screenShift = {80, -80};
+  share->gameObject().GetComponent<engine::RectTransform>()->screenShift = {-80, 80};
+}
+
 void buildStartScreen(engine::Engine& e, MainSceneUi& ui) {
   engine::GameObject& menu = ui::Panel(e, *ui.canvas, "StartScreen");
   ui.startScreen = &menu;
@@ -33,12 +42,13 @@ void buildStartScreen(engine::Engine& e, MainSceneUi& ui) {
       &ui::OnSky(ui::Text(e, menu, "Hint", Place{{800, 80}, kBottom, {0, 500}}, "Drag to steer", 52, pal::TextLight)).gameObject();
 
   ui.settingsButton = &ui::Button(e, menu, "SettingsButton", Place{{140, 140}, kTopRight, {-110, -120}}, pal::IconButton, "Icon_Settings");
-  engine::GameObject& panel = ui::Box(e, menu, "SettingsPanel", Place{{160, 340}, kTopRight, {-110, -390}}, pal::SettingsTray, 60);
+  engine::GameObject& panel = ui::Box(e, menu, "SettingsPanel", Place{{340, 160}, kTopRight, {-110, -390}}, pal::SettingsTray, 60);
   ui.settingsPanel = &panel;
   ui.musicOn = &ui::Button(e, panel, "MusicOn", Place{{130, 130}, kCentre, {0, 80}}, pal::AccentAlt, "Icon_SoundOn");
   ui.musicOff = &ui::Button(e, panel, "MusicOff", Place{{130, 130}, kCentre, {0, 80}}, pal::AccentAlt, "Icon_SoundOff");
   ui.musicOff->gameObject().SetActive(false);
   ui.menuShare = &ui::Button(e, panel, "Share", Place{{130, 130}, kCentre, {0, -80}}, pal::AccentAlt, "Icon_Share");
+  layTrayBesideTheCog(panel, {ui.musicOn, ui.musicOff}, ui.menuShare);
 
   ui.nightButton = &ui::Button(e, menu, "NightButton", Place{{140, 140}, kTopLeft, {110, -120}}, pal::IconButton, "Icon_Night");
   ui.dayButton = &ui::Button(e, menu, "DayButton", Place{{140, 140}, kTopLeft, {110, -120}}, pal::IconButton, "Icon_Day");
