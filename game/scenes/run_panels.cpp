@@ -27,7 +27,7 @@ GameOverUi BuildGameOverPanel(engine::Engine& e, engine::GameObject& canvas, ui:
   // The best and the balance closer under the score, shown there so the objects keep their
   // places: no wide empty band in the middle of the card.
   for (engine::GameObject* o : {ui.bestIcon, &ui.best->gameObject(), &gemsIcon, &ui.gems->gameObject()})
-    o->GetComponent<engine::RectTransform>()->screenShift = {0, 60};
+    o->GetComponent<engine::RectTransform>()->screenShift = {0, 40};
 
   ui.restart = &ui::Button(e, over, "Restart", Place{{300, 300}, kCentre, {0, -380}}, pal::Accent, "Icon_Restart", {}, 56, pop);
   ui.restart->gameObject().SetActive(false);  // revealed one second into the screen
