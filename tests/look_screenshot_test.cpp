@@ -1,5 +1,5 @@
-// The game's look on rendered pixels: on-sky text reads on both skies, in the main scene
-// and the challenge scenes, the challenges show the stored look's sky, and the ball's
+// The game's look on rendered pixels: on-sky text reads on both skies of the main scene and
+// on the challenge scenes' skies, the challenges show their own sky, and the ball's
 // shadow darkens the stair under the ball.
 #include "challenge_world.h"
 #include "game_world.h"
@@ -109,7 +109,6 @@ enum class Moment { StartScreen, InPlay, Banner };
 struct ChallengeTextCase {
   const char* name;
   Mode mode;
-  bool night;
   Moment moment;
   const char* path;
   int legible;  // at least this many pixels of the label stand out 4.5:1
@@ -120,7 +119,6 @@ class ChallengeText : public ::testing::TestWithParam<ChallengeTextCase> {};
 TEST_P(ChallengeText, StandsOutFromWhatLiesBehindIt) {
   const ChallengeTextCase& c = GetParam();
   ChallengeWorld w;
-  w.world.settings.SetString(game::keys::EnvironmentMode, c.night ? "Night" : "Morning");  // as the main menu left it
   w.open(c.mode, 1, game::ModePrefix(c.mode) + std::string("1"));
   if (c.moment != Moment::StartScreen) {
     w.clearTrack();
@@ -141,51 +139,31 @@ TEST_P(ChallengeText, StandsOutFromWhatLiesBehindIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Looks, ChallengeText,
-    ::testing::Values(ChallengeTextCase{"DayTitle", Mode::Common, false, Moment::StartScreen, cp::Title, 2000},
-                      ChallengeTextCase{"NightTitle", Mode::Common, true, Moment::StartScreen, cp::Title, 2000},
-                      ChallengeTextCase{"DayScore", Mode::Common, false, Moment::InPlay, cp::HudScore, 700},
-                      ChallengeTextCase{"NightScore", Mode::Common, true, Moment::InPlay, cp::HudScore, 700},
-                      // Upside down the score lies over the stairs, and at night only its dark ring
-                      // stands out from their light faces.
-                      ChallengeTextCase{"DayUpsideDownScore", Mode::UpsideDown, false, Moment::InPlay, cp::HudScore, 1000},
-                      ChallengeTextCase{"NightUpsideDownScore", Mode::UpsideDown, true, Moment::InPlay, cp::HudScore, 250},
+    ::testing::Values(ChallengeTextCase{"Title", Mode::Common, Moment::StartScreen, cp::Title, 2000},
+                      ChallengeTextCase{"Score", Mode::Common, Moment::InPlay, cp::HudScore, 700},
+                      // Upside down the score lies over the stairs.
+                      ChallengeTextCase{"UpsideDownScore", Mode::UpsideDown, Moment::InPlay, cp::HudScore, 1000},
                       // The banner's dim lies over the score too (once it read nowhere under it).
-                      ChallengeTextCase{"DayScoreUnderTheBanner", Mode::Common, false, Moment::Banner, cp::HudScore, 1000},
-                      ChallengeTextCase{"NightScoreUnderTheBanner", Mode::Common, true, Moment::Banner, cp::HudScore, 1000}),
+                      ChallengeTextCase{"ScoreUnderTheBanner", Mode::Common, Moment::Banner, cp::HudScore, 1000}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The sky above a challenge's staircase follows the stored look: at night the main scene's
-// sky box, by day the challenge's own colour (Reverse's pale blue, apart from the main
-// scene's peach).
+// The sky above a challenge's staircase is the challenge's own (Reverse's pale blue, apart
+// from the main scene's peach) whichever look the main menu stored.
 class ChallengeSky : public ::testing::TestWithParam<bool> {};
 
-TEST_P(ChallengeSky, IsTheStoredLooksSky) {
-  const bool night = GetParam();
-  const char* look = night ? "Night" : "Morning";
+TEST_P(ChallengeSky, IsTheChallengesOwnSkyWhateverIsStored) {
   constexpr int kX = kW / 2, kY = 3;  // above the score, clear of every button
-  HeadlessWorld mainWorld;
-  game::RegisterGame(mainWorld.engine);
-  mainWorld.settings.SetString(game::keys::EnvironmentMode, look);
-  mainWorld.host.Start(game::scenes::kMainScene);
-  mainWorld.host.Step(5);
-  Pixels menu;
-  const auto rendered = Render(mainWorld.engine, 1, menu);
-  if (rendered == platform::sdl::OffscreenResult::NoContext) SKYSTEP_SKIP_WITHOUT_GL("no offscreen GL context on this machine");
-  ASSERT_EQ(rendered, platform::sdl::OffscreenResult::Rendered);
-
   ChallengeWorld w;
-  w.world.settings.SetString(game::keys::EnvironmentMode, look);
+  w.world.settings.SetString(game::keys::EnvironmentMode, GetParam() ? "Night" : "Morning");
   w.open(Mode::Reverse, 1, "Reverse1");
   Pixels challenge;
-  ASSERT_EQ(Render(w.engine, 1, challenge), platform::sdl::OffscreenResult::Rendered);
+  const auto rendered = Render(w.engine, 1, challenge);
+  if (rendered == platform::sdl::OffscreenResult::NoContext) SKYSTEP_SKIP_WITHOUT_GL("no offscreen GL context on this machine");
+  ASSERT_EQ(rendered, platform::sdl::OffscreenResult::Rendered);
   const std::uint8_t* got = challenge.at(kX, kY);
-  const engine::Color32 daySky = game::scenes::ChallengeSceneOf<Mode::Reverse>().sky;
-  const std::uint8_t day[3] = {daySky.r, daySky.g, daySky.b};
-  const std::uint8_t* want = night ? menu.at(kX, kY) : day;
+  const engine::Color32 sky = game::scenes::ChallengeSceneOf<Mode::Reverse>().sky;
+  const std::uint8_t want[3] = {sky.r, sky.g, sky.b};
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 3) << "channel " << i;
-  if (night) {
-    EXPECT_GT(Contrast(got, day), 3.0);  // far from the day sky
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, ChallengeSky, ::testing::Values(false, true),

@@ -201,13 +201,13 @@ engine::Camera& OnlyActiveCamera(engine::Engine& e) {
   return *active.at(0);
 }
 
-// The scenes without a day/night switch show the look stored on the main menu from their
-// first frame: "Night" exactly gives the sky box, anything else (or nothing) the scene's own
-// solid sky. They read the choice and write nothing.
-TEST(StoredLook, EverySceneWithoutASwitchShowsTheStoredLook) {
+// Only the main scene reads the day/night choice: the level menu, the challenges and the
+// skin shop show their own solid sky and dark-on-light or light-on-dark inks whatever is
+// stored, and touch nothing in the store.
+TEST(OwnLook, EverySceneWithoutASwitchShowsItsOwnLookWhateverIsStored) {
   struct SceneCase {
     int scene;
-    engine::Color32 daySky;
+    engine::Color32 sky;
   };
   const SceneCase sceneCases[] = {
       {scenes::kLevelMenuScene, game::palette::MenuBackdrop},
@@ -217,39 +217,34 @@ TEST(StoredLook, EverySceneWithoutASwitchShowsTheStoredLook) {
       {scenes::kPerfectBounceScene, scenes::ChallengeSceneOf<game::Mode::PerfectBounce>().sky},
       {scenes::kSkinShopScene, game::palette::MenuBackdrop},
   };
-  struct StoredCase {
-    std::optional<std::string> stored;
-    bool night;
-  };
-  const StoredCase storedCases[] = {{std::nullopt, false}, {"Morning", false}, {"Night", true}, {"night", false}};
+  const std::optional<std::string> storedCases[] = {std::nullopt, "Morning", "Night", "night"};
   for (const SceneCase& s : sceneCases)
-    for (const StoredCase& c : storedCases) {
-      SCOPED_TRACE("scene " + std::to_string(s.scene) + ", stored " + c.stored.value_or("nothing"));
+    for (const auto& stored : storedCases) {
+      SCOPED_TRACE("scene " + std::to_string(s.scene) + ", stored " + stored.value_or("nothing"));
       HeadlessWorld w;
       game::RegisterGame(w.engine);
-      if (c.stored) w.settings.SetString(game::keys::EnvironmentMode, *c.stored);
+      if (stored) w.settings.SetString(game::keys::EnvironmentMode, *stored);
       const auto before = w.settings.Entries().size();
       w.host.Start(s.scene);
       w.host.Step(3);
       const engine::Camera& camera = OnlyActiveCamera(w.engine);
-      EXPECT_EQ(camera.clearFlags, c.night ? engine::ClearMode::Skybox : engine::ClearMode::SolidColor);
-      if (!c.night) {
-        EXPECT_EQ(camera.backgroundColor, s.daySky);
-      }
+      EXPECT_EQ(camera.clearFlags, engine::ClearMode::SolidColor);
+      EXPECT_EQ(camera.backgroundColor, s.sky);
       EXPECT_EQ(w.settings.Entries().size(), before);
-      EXPECT_EQ(w.settings.GetString(game::keys::EnvironmentMode), c.stored.value_or(""));
-      // A challenge's score is light ringed in dark ink on the night sky, dark ringed in white by day.
+      EXPECT_EQ(w.settings.reads.count(game::keys::EnvironmentMode), 0u);
+      EXPECT_EQ(w.settings.writes.count(game::keys::EnvironmentMode), stored ? 1u : 0u);  // the test's own
+      // A challenge's score is dark ringed in white on its pastel sky.
       if (engine::GameObject* score = w.engine.FindByPath(scenes::challenge_paths::HudScore)) {
         const auto& label = *score->GetComponent<engine::Label>();
-        EXPECT_EQ(label.color, c.night ? game::palette::TextLight : game::palette::TextDark);
-        EXPECT_EQ(label.outline, c.night ? game::palette::TextOutline : game::palette::TextLight);
+        EXPECT_EQ(label.color, game::palette::TextDark);
+        EXPECT_EQ(label.outline, game::palette::TextLight);
       }
     }
 }
 
-// The look is presentation only: the same climb under either look is the same run, object
-// for object, in every challenge mode.
-TEST(StoredLook, AChallengeRunIsTheSameRunUnderEitherLook) {
+// What the main menu stored changes nothing in a challenge: the same climb is the same run,
+// object for object, in every challenge mode.
+TEST(OwnLook, AChallengeRunIsTheSameRunWhateverLookIsStored) {
   for (game::Mode m : game::kChallengeModes) {
     SCOPED_TRACE(game::ModePrefix(m));
     std::uint64_t hashes[2], wonAt[2];

@@ -400,6 +400,17 @@ TEST_F(FontTest, LongLabelsWrapAtSpacesToTheBoxAndNewlinesBreakLines) {
   EXPECT_EQ(quads.size(), 7u);
 }
 
+// A word wider than its box (a long number in a pill) is drawn just small enough to fit;
+// text whose words all fit keeps its size, however many lines it wraps to.
+TEST_F(FontTest, AWordWiderThanItsBoxShrinksTheTextToFit) {
+  const float number = MeasureLine(font(), U"2147483647", 60);
+  ASSERT_GT(number, 300.0f);
+  EXPECT_NEAR(MeasureLine(font(), U"2147483647", FittedSize(font(), "2147483647", 60, 300)), 300.0f, 0.01f);
+  EXPECT_NEAR(FittedSize(font(), "BEST\n2147483647", 60, 300), FittedSize(font(), "2147483647", 60, 300), 1e-4f);
+  EXPECT_EQ(FittedSize(font(), "250", 60, 300), 60.0f);
+  EXPECT_EQ(FittedSize(font(), "CHALLENGE FAILED !!", 48, 360), 48.0f);  // it wraps instead
+}
+
 TEST_F(FontTest, GlyphsTheFontLacksShowAsAQuestionMark) {
   std::vector<GlyphQuad> missing, question;
   LayoutText(font(), "\xE4\xB8\xAD", 40, TextBox{0, 0, 100, 100}, engine::TextAlign::Left, false, missing);

@@ -1,5 +1,5 @@
-// The day/night look the player chose on the main menu, kept under "EnvironmentMode": the
-// main scene switches it, every other scene shows the stored one.
+// The day/night look the player chose on the main menu, kept under "EnvironmentMode": only
+// the main scene reads and switches it; the other scenes keep their own look.
 #pragma once
 
 #include <engine/settings.h>

@@ -1,5 +1,6 @@
 #include "scenes/challenge_scene.h"
 
+#include "look/height_placement.h"
 #include "look/score_pop.h"
 
 #include "challenge/challenge_game_controller.h"
@@ -30,7 +31,8 @@ const ChallengeSceneDef& ChallengeSceneOf<Mode::Reverse>() {
 }
 template <>
 const ChallengeSceneDef& ChallengeSceneOf<Mode::UpsideDown>() {
-  static constexpr ChallengeSceneDef def{"UPSIDE DOWN", "The world is upside down", {228, 214, 255, 255}, 180.0f};
+  static constexpr ChallengeSceneDef def{"UPSIDE DOWN", "The world is upside down", {228, 214, 255, 255}, 180.0f,
+                                                kUpsideDownStartLayout};
   return def;
 }
 template <>
@@ -92,7 +94,10 @@ engine::GameObject& buildStartScreen(engine::Engine& e, engine::GameObject& canv
   screen.startPosition = &handMarker(e, start, "HandStart", -260);
   screen.destination = &handMarker(e, start, "HandEnd", 260);
   screen.handImage = &ui::Sprite(e, start, "Hand", Place{{170, 170}, kBottom, {-260, 640}}, "Icon_Hand");
-  ui::OnSky(ui::Text(e, start, "Hint", Place{{800, 80}, kBottom, {0, 500}}, "Drag to steer", 52, look.ink));
+  engine::Label& hint = ui::OnSky(ui::Text(e, start, "Hint", Place{{800, 80}, kBottom, {0, 500}}, "Drag to steer", 52, look.ink));
+  auto& places = start.AddComponent<HeightPlacement>().places;
+  places = {{screen.handImage, def.start.hand}, {&hint.gameObject(), def.start.hint}, {&screen.game_startBtn->gameObject(), def.start.play}};
+  if (def.start.card > 0.0f) places.push_back({&card, def.start.card});
   return start;
 }
 
@@ -124,7 +129,7 @@ template <Mode M>
 void BuildChallengeScene(engine::Engine& e) {
   EnsureSurvivors(e);
   const ChallengeSceneDef& def = ChallengeSceneOf<M>();
-  const SceneLook look = StoredLook(e, looks::Challenge(def.sky));
+  const SceneLook look = looks::Challenge(def.sky);
   buildCamera<M>(e, def, look);
 
   engine::GameObject& canvas = ui::Canvas(e, "Canvas");

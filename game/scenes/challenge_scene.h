@@ -5,6 +5,7 @@
 
 #include "gameplay/mode.h"
 #include "scenes/scene_index.h"
+#include "scenes/start_layout.h"
 
 #include <engine/engine.h>
 
@@ -30,8 +31,9 @@ inline constexpr const char* QuitPopup = "Canvas/QuitPopup";
 struct ChallengeSceneDef {
   const char* title;             // the start screen's headline
   const char* hint;              // the rule in one line, under the level's number
-  engine::Color32 sky;           // the camera's clear colour by day (the night look is shared)
+  engine::Color32 sky;           // the camera's clear colour
   float cameraRollDegrees = 0;   // about the view axis; 180 shows the climb upside down
+  StartLayout start = kStartLayout;  // the start screen's parts, clear of the waiting ball
 };
 
 template <Mode M>

@@ -97,7 +97,7 @@ void buildSections(engine::Engine& e, engine::GameObject& menu, const SceneLook&
 
 void BuildLevelMenuScene(engine::Engine& e) {
   EnsureSurvivors(e);
-  const SceneLook look = StoredLook(e, looks::kMenu);
+  const SceneLook look = looks::kMenu;
   ShowSky(e.CreateObject(level_menu_paths::Camera).AddComponent<engine::Camera>(), look);
 
   engine::GameObject& canvas = ui::Canvas(e, level_menu_paths::Canvas);

@@ -22,11 +22,10 @@ inline constexpr Color32 NightSky{70, 56, 120, 255};       // the sky box's colo
 inline constexpr Color32 PointLabel{255, 255, 255, 255};
 
 inline constexpr Color32 MenuBackdrop{38, 30, 96, 255};   // deep violet behind the splash and the level menu
-inline constexpr Color32 PanelDim{20, 16, 48, 170};
+inline constexpr Color32 PanelDim{46, 26, 110, 200};  // a deep violet veil, not a grey one, over either sky
 // Under a challenge's banner: lighter, so the run's score above the card still reads through it.
 inline constexpr Color32 ResultDim{20, 16, 48, 100};
-inline constexpr Color32 StartCard{255, 255, 255, 200};  // the challenge start card, by day
-inline constexpr Color32 NightCard{30, 24, 72, 210};     // and at night
+inline constexpr Color32 StartCard{255, 255, 255, 200};  // the challenge start card
 inline constexpr Color32 Card{255, 255, 255, 255};
 inline constexpr Color32 Accent{255, 94, 125, 255};
 inline constexpr Color32 AccentAlt{88, 86, 214, 255};

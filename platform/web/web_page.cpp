@@ -215,14 +215,24 @@ bool StartPage(engine::Engine& engine, PageOptions opts) {
   attrs.alpha = false;
   attrs.depth = true;
   attrs.stencil = false;
-  attrs.antialias = false;  // as the desktop window: the renderer's edge blend smooths the edges
-  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
+  // Browsers draw lines one pixel wide only, too thin for the edge blend's lines to reach
+  // every pixel of an edge (coins came out jagged): the page's own multisampling smooths the
+  // edges instead, and the edge blend is left for a browser that offers none.
+  attrs.antialias = true;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (context <= 0) {
+    attrs.antialias = false;
+    context = emscripten_webgl_create_context(kCanvas, &attrs);
+  }
   if (context <= 0) return fail("this browser offers no WebGL 2");
   emscripten_webgl_make_context_current(context);
 
   std::string error;
   std::unique_ptr<gl::GlRenderer> renderer = gl::GlRenderer::CreateWithFont(gl::LoadFont(opts.fontPath), error);
   if (!renderer) return fail("renderer: " + error);
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  renderer->style().edgeBlend = samples <= 1;
   page = new Page(engine, std::move(opts), std::move(renderer));
   page_listen();
   emscripten_set_main_loop_arg(&Page::frameThunk, page, 0, false);

@@ -64,6 +64,15 @@ class RectTransform : public Component {
   // this element and its children. Layout, hit tests and positions ignore both.
   Vec2 drawShift{0.0f, 0.0f};  // canvas pixels, y up
   float drawAlpha = 1.0f;      // 0..1
+  // Where this element and its children are shown and touched, apart from their place: a
+  // layout for the screen's shape that leaves the objects' transforms (and so everything
+  // that reads their places) alone. Drawing, hit tests and ScreenRect follow it.
+  Vec2 screenShift{0.0f, 0.0f};  // canvas pixels, y up
+  // A stretched element that lays its children out in a centred column no wider than
+  // columnAspect times its height (0: its whole width), so a wide screen keeps them in the
+  // portrait column; its own image still fills it.
+  float columnAspect() const { return columnAspect_; }
+  void setColumnAspect(float aspect) { changed(columnAspect_, aspect); }
 
  private:
   friend class Ui;
@@ -77,6 +86,7 @@ class RectTransform : public Component {
   Vec2 anchor_;
   bool stretch_;
   Vec2 pivot_{0.5f, 0.5f};
+  float columnAspect_ = 0.0f;
   Vec2 effective_{0, 0};
 };
 
