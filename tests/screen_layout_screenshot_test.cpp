@@ -244,7 +244,7 @@ void OpenWithLargestNumbers(HeadlessWorld& w, Where where) {
     run.gameOverScr->SetActive(true);
   }
   // The run holds still while the screens' own animations (on unscaled time) settle.
-  w.engine.time().timeScale = 0.0f;
+  w.engine.SetTimeScale(0.0f);
   w.host.Step(90);
 }
 
@@ -260,7 +260,7 @@ TEST_P(LargestNumber, StaysInsideItsPillOrCard) {
   engine::GameObject* box = w.engine.FindByPath(c.box);
   ASSERT_NE(label, nullptr);
   ASSERT_NE(box, nullptr);
-  w.engine.time().timeScale = 0.0f;  // the same picture twice: nothing moves behind the number
+  w.engine.SetTimeScale(0.0f);  // the same picture twice: nothing moves behind the number
   w.host.Step(1);
   Shot with, without;
   RENDER_OR_SKIP(Render(w.engine, size, 2, with));
@@ -335,7 +335,7 @@ TEST_P(InTheColumn, EveryPartOfTheUiLiesInThePortraitColumn) {
   const auto& [screen, size] = GetParam();
   ChallengeWorld w;
   Open(w, screen.screen);
-  w.engine.time().timeScale = 0.0f;  // the same picture with the UI and without
+  w.engine.SetTimeScale(0.0f);  // the same picture with the UI and without
   w.host.Step(1);
   Shot withUi, bare;
   RENDER_OR_SKIP(Render(w.engine, size, 1, withUi));
@@ -363,7 +363,7 @@ TEST_P(ShopPreview, TheTilesLeaveThePreviewBallInView) {
   const Size size = GetParam();
   ChallengeWorld w;
   Open(w, Screen::SkinShop);
-  w.engine.time().timeScale = 0.0f;  // the preview holds still: even a faint tile over it counts
+  w.engine.SetTimeScale(0.0f);  // the preview holds still: even a faint tile over it counts
   w.host.Step(1);
   Shot withUi, bare;
   RENDER_OR_SKIP(Render(w.engine, size, 1, withUi));
@@ -414,7 +414,7 @@ TEST_P(SettingsTray, LeavesThePillsAndTheTitleInView) {
   Open(w, Screen::Menu);
   ASSERT_TRUE(w.host.Click(paths::SettingsButton));
   ASSERT_TRUE(w.active(paths::SettingsPanel));
-  w.engine.time().timeScale = 0.0f;
+  w.engine.SetTimeScale(0.0f);
   w.host.Step(1);
   Shot open, closed;
   RENDER_OR_SKIP(Render(w.engine, size, 1, open));
