@@ -528,6 +528,29 @@ TEST(MeshBatchesTest, ARunFrameIsAHandfulOfInstancedDrawsCoveringEveryVisibleIte
     }
 }
 
+// What stands in front is drawn first, batch by batch as within a batch, so the depth test
+// skips the pixels it hides: the shapes' own order must not decide.
+TEST(MeshBatchesTest, OpaqueBatchesAreDrawnNearestFirst) {
+  const Vec3 eye(0, 3, -6);
+  std::vector<RenderList::MeshItem> items = RunFrame();
+  items.push_back(Mesh(Shape::Gem, {0, 3, -4}, {0.5f, 0.5f, 0.5f}, {64, 224, 255, 255}, false));  // nearest of all
+  platform::gl::MeshBatches out;
+  BuildMeshBatches(items, CameraView().view, eye, out);
+  auto distance = [&](int instance) {
+    const float* m = out.instances[static_cast<std::size_t>(instance)].model;
+    return glm::length(Vec3(m[12], m[13], m[14]) - eye);
+  };
+  ASSERT_FALSE(out.batches.empty());
+  EXPECT_EQ(out.batches.front().shape, Shape::Gem);
+  float last = 0.0f;
+  for (const auto& b : out.batches) {
+    if (b.transparent) break;
+    EXPECT_GE(distance(b.first), last);
+    last = distance(b.first);
+    for (int i = b.first + 1; i < b.first + b.count; ++i) EXPECT_GE(distance(i), distance(i - 1));
+  }
+}
+
 TEST(MeshBatchesTest, MirroringModelsAndTexturesSplitBatchesAndUnlitTravelsPerInstance) {
   std::vector<RenderList::MeshItem> items = {
       Mesh(Shape::Box, {0, 0, 5}, {1, 1, 1}, {255, 0, 0, 255}, true),
