@@ -50,3 +50,6 @@ foreach(part ZLIB BZIP2 PNG HARFBUZZ BROTLI)
   set(FT_DISABLE_${part} ON CACHE BOOL "" FORCE)
 endforeach()
 add_subdirectory(${SKYSTEP_FREETYPE_DIR} ${CMAKE_BINARY_DIR}/freetype EXCLUDE_FROM_ALL)
+# Only the modules the glyph atlas uses are registered, so the linker drops the rest.
+target_include_directories(freetype PRIVATE ${CMAKE_SOURCE_DIR}/platform/web/freetype)
+target_compile_definitions(freetype PRIVATE "FT_CONFIG_MODULES_H=<skystep_ftmodule.h>")
