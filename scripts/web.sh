@@ -36,4 +36,4 @@ if [ "$build_only" -eq 1 ]; then
   exit 0
 fi
 # No HTTP caching of its own: the installed game keeps its copy in the service worker's cache.
-exec platform/web/node_modules/.bin/http-server build-web/site -p "$port" --gzip --brotli -c-1
+NODE_OPTIONS=--no-deprecation exec platform/web/node_modules/.bin/http-server build-web/site -p "$port" --gzip --brotli -c-1
