@@ -26,6 +26,7 @@ export class Browser {
     const {targetId} = await browser.send('Target.createTarget', {url: 'about:blank'});
     const {sessionId} = await browser.send('Target.attachToTarget', {targetId, flatten: true});
     browser.session = sessionId;
+    browser.targetId = targetId;
     await browser.send('Emulation.setDeviceMetricsOverride',
                        {width, height, deviceScaleFactor: scale, mobile: true});
     await browser.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
@@ -63,16 +64,23 @@ export class Browser {
     for (const listener of this.listeners) listener(message.method, message.params);
   }
 
-  // A protocol command, to the page once attached.
-  send(method, params = {}) {
+  // A protocol command, to the page once attached (to the browser itself with toBrowser).
+  send(method, params = {}, {toBrowser = false} = {}) {
     const id = this.nextId++;
     const message = {id, method, params};
-    if (this.session && !method.startsWith('Target.')) message.sessionId = this.session;
+    if (this.session && !toBrowser && !method.startsWith('Target.')) message.sessionId = this.session;
     this.child.stdio[3].write(JSON.stringify(message) + '\0');
     return new Promise((done, fail) => this.waiting.set(id, {done, fail, method}));
   }
 
   on(listener) { this.listeners.push(listener); }
+
+  // Drives another page of this browser (a window it opened) from now on.
+  async attach(targetId) {
+    const {sessionId} = await this.send('Target.attachToTarget', {targetId, flatten: true});
+    this.session = sessionId;
+    this.targetId = targetId;
+  }
 
   // The value of a JavaScript expression in the page (promises awaited).
   async evaluate(expression) {

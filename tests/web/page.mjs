@@ -43,11 +43,13 @@ export async function menuShown(b, seconds = 60) {
   }, seconds);
 }
 
-// Milliseconds from the navigation's start to the first moment the main menu is up, read
-// on the page's own clock; polled often, so it overstates by a few milliseconds at most.
+// Milliseconds from the navigation's start to the first moment the main menu's play button
+// is on screen, read on the page's own clock; polled often, so it overstates by a few
+// milliseconds at most.
 export async function timeToMenu(b, seconds = 90) {
-  return until('the main menu', () => b.evaluate(
-      `window.Module && Module.calledRun && (Module._skystep_web_state() & 2) ? performance.now() : 0`), seconds, 20);
+  return until('the main menu', () => b.evaluate(`window.Module && Module.calledRun &&
+      Module.ccall('skystep_web_screen_rect', 'string', ['string'], ['Canvas/StartScreen/PlayButton']) !== 'null'
+      ? performance.now() : 0`), seconds, 20);
 }
 
 // DevTools throttling of a link: bits per second down, milliseconds of latency.
