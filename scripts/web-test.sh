@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The browser build's tests: builds the site (scripts/web.sh --build-only) and plays it in
-# headless Chromium (tests/web/smoke.mjs); then checks that the executable compiled to
+# The browser build's tests: builds the site (scripts/web.sh --build-only), checks that its
+# cut-down font keeps every glyph and kerning pair the atlas bakes (tests/web/font_subset.py),
+# plays it in headless Chromium (tests/web/smoke.mjs); then checks that the executable compiled to
 # WebAssembly and run under Node plays the same seeded game as the native one
 # (tests/web/same_game.mjs). Where the compiler or the browser cannot be installed it says so
 # on one line and succeeds: the rest of the tests still count.
@@ -13,6 +14,7 @@ if ! ./scripts/install-deps.sh --web >build-web/install.log 2>&1; then
   exit 0
 fi
 ./scripts/web.sh --build-only
+/usr/bin/python3 tests/web/font_subset.py /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf build-web/fonts/DejaVuSans-Bold.ttf
 # http-server uses a Node interface that Node now calls deprecated; the warning is not ours.
 NODE_OPTIONS=--no-deprecation node tests/web/smoke.mjs build-web build-web/screenshots
 
