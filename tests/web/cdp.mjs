@@ -93,6 +93,7 @@ export class Browser {
     try { await Promise.race([this.send('Browser.close'), this.exited]); } catch { /* gone already */ }
     this.child.kill();
     await this.exited;
-    rmSync(this.profile, {recursive: true, force: true});
+    // Its helper processes may still be writing their caches for a moment.
+    rmSync(this.profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 100});
   }
 }

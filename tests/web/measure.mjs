@@ -18,15 +18,24 @@ if (!site) {
 const runs = Number(runsText);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
-let total = 0;
+// What a visit downloads: the files the service worker keeps and the worker itself (the
+// launcher's icons are fetched only when the game is installed); a site without a worker,
+// everything.
+let kept = null;
+try {
+  const worker = readFileSync(join(site, 'sw.js'), 'utf8');
+  kept = new Set([...Object.keys(JSON.parse(/const FILES = (\{[^}]*\})/.exec(worker)[1])), 'sw.js']);
+} catch { /* no worker */ }
+let total = 0, visit = 0;
 for (const name of readdirSync(site).sort()) {
   const path = join(site, name);
   if (/\.(gz|br)$/.test(name) || !statSync(path).isFile()) continue;
   const gz = gzipSync(readFileSync(path), {level: 9}).length;
   total += gz;
-  console.log(`${name}: ${statSync(path).size} bytes, ${gz} gzipped`);
+  if (!kept || kept.has(name)) visit += gz;
+  console.log(`${name}: ${statSync(path).size} bytes, ${gz} gzipped${kept && !kept.has(name) ? ' (installing only)' : ''}`);
 }
-console.log(`all files: ${total} bytes gzipped`);
+console.log(`a visit downloads ${visit} bytes gzipped; all files ${total}`);
 
 const server = await SiteServer.start(site);
 try {

@@ -1,7 +1,7 @@
 // The browser build's smoke test: node tests/web/smoke.mjs BUILD_DIR [SCREENSHOT_DIR]
 // The site in BUILD_DIR/site, served as scripts/web.sh serves it, in headless Chromium on a
 // phone-sized touch screen:
-// - the page loads with no console error; the manifest is linked and says what an installed
+// - the server sends the precompressed copies; the page loads with no console error; the manifest is linked and says what an installed
 //   app needs, its icons are there at their sizes, and Chromium finds the page installable;
 // - the menu shows (not blank, the play button's colour present), a tap on PLAY starts the
 //   run and the sound, the screen is kept awake while it runs, a one-finger drag steers the
@@ -308,11 +308,24 @@ async function installAndOffline(server) {
   }
 }
 
+// The server sends the site's precompressed copies, as they are, to a client that takes them.
+async function checkEncodings(server) {
+  for (const file of ['skystep.wasm', 'skystep.js', 'index.html'])
+    for (const encoding of ['br', 'gzip']) {
+      const r = await fetch(`${server.url}${file}`, {headers: {'accept-encoding': encoding}});
+      check(r.ok && r.headers.get('content-encoding') === encoding,
+            `${file} asked for as ${encoding} came as ${r.headers.get('content-encoding')} (HTTP ${r.status})`);
+      await r.arrayBuffer();
+    }
+  step('the server sends the precompressed copies (br and gzip)');
+}
+
 async function main() {
   if (shotDir) await mkdir(shotDir, {recursive: true});
   const site = join(buildDir, 'site');
   const server = await SiteServer.start(site);
   try {
+    await checkEncodings(server);
     await installAndOffline(server);
     await server.serve(site);
     for (const [name, conditions] of [['1.6 Mbit/s, 150 ms', kSlowLink], ['9 Mbit/s, 60 ms', kFastLink]]) {
