@@ -20,7 +20,8 @@ export class Browser {
     ];
     // Chromium refuses to start as root with its sandbox on; users run it as themselves.
     if (process.getuid?.() === 0) args.push('--no-sandbox');
-    const child = spawn(executable, args, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe']});
+    // A process group of its own: closing ends its helper processes too.
+    const child = spawn(executable, args, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true});
     const browser = new Browser(child, profile);
     child.stderr.on('data', (d) => { browser.stderr += d; });
     const {targetId} = await browser.send('Target.createTarget', {url: 'about:blank'});
@@ -91,9 +92,17 @@ export class Browser {
 
   async close() {
     try { await Promise.race([this.send('Browser.close'), this.exited]); } catch { /* gone already */ }
-    this.child.kill();
+    try { process.kill(-this.child.pid, 'SIGTERM'); } catch { /* the group is gone */ }
     await this.exited;
-    // Its helper processes may still be writing their caches for a moment.
-    rmSync(this.profile, {recursive: true, force: true, maxRetries: 10, retryDelay: 100});
+    // A helper may still be writing its cache for a moment; a profile left in the temporary
+    // folder is no failure of the test.
+    for (let attempt = 0; attempt < 20; ++attempt) {
+      try {
+        rmSync(this.profile, {recursive: true, force: true});
+        return;
+      } catch {
+        await new Promise((done) => setTimeout(done, 100));
+      }
+    }
   }
 }
