@@ -156,6 +156,7 @@ class RendererTest : public ::testing::Test {
     if (!context_) SKYSTEP_SKIP_WITHOUT_GL("no offscreen GL ES 3.0 context: " << *contextError_);
     ASSERT_TRUE(renderer_) << "the renderer does not build: " << *rendererError_;
     renderer_->style() = platform::gl::RenderStyle{};
+    renderer_->SetSceneScale(1.0f);
     list.screenWidth = kW;
     list.screenHeight = kH;
   }
@@ -435,6 +436,38 @@ TEST_F(RendererTest, TheEdgeBlendRampsSlantedEdgesAndLeavesTheUiAsDrawn) {
       const Rgb a = plain.at(x, y), b = blended.at(x, y);
       ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << "text pixel " << x << "," << y << " changed";
     }
+}
+
+// A page whose frames run long draws the 3D scene at fewer pixels: the scene still fills the
+// frame where it did (stretched, so its edges soften), and the UI is drawn at the frame's
+// own resolution, pixel for pixel as at full scale.
+TEST_F(RendererTest, AScaledSceneFillsTheFrameUnderAFullResolutionUi) {
+  renderer().style().edgeBlend = false;  // hard edges: softening shows the stretch alone
+  list.views.push_back(CameraView(0, ClearMode::SolidColor, {40, 90, 160, 255}));
+  list.meshes.push_back(Mesh(Shape::Box, {0, 0, 6}, {3, 3, 1}, {230, 60, 50, 255}));
+  list.ui.push_back(UiText({10, 5, 180, 40}, "SCORE 12", 30, TextAlign::Center));
+  auto between = [](const Image& img) {  // pixels of the middle row that are neither clear nor red
+    int n = 0;
+    for (int x = 0; x < kW; ++x) {
+      const Rgb c = img.at(x, kH / 2);
+      n += Near(c, {40, 90, 160}, 3) || Near(c, {230, 60, 50}, 3) ? 0 : 1;
+    }
+    return n;
+  };
+  const Image full = Draw();
+  renderer().SetSceneScale(0.5f);
+  const Image half = Draw();
+  EXPECT_EQ(renderer().sceneScale(), 0.5f);
+  for (const auto& [x, y] : {std::pair{0, kH - 1}, std::pair{kW - 1, kH - 1}, std::pair{kW / 2, kH / 2}})
+    EXPECT_TRUE(Near(half.at(x, y), full.at(x, y), 2)) << "at " << x << "," << y;
+  EXPECT_EQ(between(full), 0);
+  EXPECT_GE(between(half), 2) << "each side of the square softens when stretched";
+  for (int y = 0; y < 45; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Rgb a = full.at(x, y), b = half.at(x, y);
+      ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << "text pixel " << x << "," << y << " changed";
+    }
+  EXPECT_GT(half.ink(10, 5, 190, 45).count, 200);
 }
 
 // The phone's multisampled target smooths edges itself: the blend adds no draws there.
