@@ -67,15 +67,22 @@ async function click(b, p) {
   await b.send('Input.dispatchMouseEvent', {type: 'mouseReleased', ...mouse});
 }
 
+// A finger moves a step a frame, as on a phone: on a machine busy enough to draw a few
+// frames a second, a drag timed by the clock alone would begin and end within one frame.
+const nextFrame = (b) => b.evaluate('new Promise((done) => requestAnimationFrame(() => done(true)))');
+
 async function drag(b, from, to, moves) {
   await b.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [from]});
+  await nextFrame(b);
   for (let i = 1; i <= moves; ++i) {
     const t = i / moves;
     await sleep(16);
     await b.send('Input.dispatchTouchEvent',
                  {type: 'touchMove', touchPoints: [{x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t}]});
+    await nextFrame(b);
   }
   await sleep(16);
+  await nextFrame(b);
   await b.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
 }
 
@@ -163,18 +170,19 @@ async function playOneRun(b, errors) {
               () => b.evaluate(`Module.skystepAudio?.state === 'running' && Module.skystepAudio.currentTime > 0`), 5);
   check((await pageState(b)) & 1, 'the page does not know a run is in play');
   check(!(await b.evaluate(`document.getElementById('install').classList.contains('shown')`)), 'the install button is over the run');
-  await until('the screen to be kept awake during the run', () => b.evaluate('skystepWakeLock()'), 5);
+  await until('the screen to be kept awake during the run', () => b.evaluate('skystepWakeLock()'), 5, 20);
   step('the screen is kept awake during the run');
-  await sleep(1200);  // a few bounces in
-  await screenshot(b, 'web-run.png');
-
+  // The drag comes first, while the run is surely on: the stairs are drawn at random, and
+  // on a busy machine the screenshot alone lasts long enough for a run to end on an obstacle.
   snap = await snapshot(b);
   const x0 = object(snap, 'Ball').position[0];
+  check(!active(snap, 'Canvas/GameOver'), 'the run ended before it could be steered');
   await drag(b, {x: kWidth * 0.5, y: kHeight * 0.7}, {x: kWidth * 0.6, y: kHeight * 0.7}, 12);
   snap = await snapshot(b);
   const x1 = object(snap, 'Ball').position[0];
   step(`a drag to the right moved the ball from x ${x0.toFixed(2)} to ${x1.toFixed(2)}`);
   check(x1 > x0 + 0.2, 'a one-finger drag did not steer the ball');
+  await screenshot(b, 'web-run.png');
 
   // The run ends on an obstacle soon; if not, steering far out of sight ends it.
   snap = await until('the game-over screen', async () => {
