@@ -1,5 +1,6 @@
 #include "launch.h"
 
+#include "decimal_text.h"
 #include "session.h"
 #include "startup_benchmark.h"
 
@@ -83,11 +84,7 @@ std::uint64_t EntropySeed() {
   return (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
 }
 
-std::string Number(double v) {
-  char buf[32];
-  const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;  // the shortest text that reads back to v
-  return std::string(buf, end);
-}
+std::string Number(double v) { return DecimalText(v); }
 
 // Takes the run's shape from a recording's header. False, with a line on standard error,
 // when the recording asks for an option this build does not have.
@@ -112,9 +109,9 @@ bool FromRecording(const engine::RecordingHeader& h, const std::string& path, La
   o.frameTime = h.frameTime;
   o.scene = h.scene;
   for (const auto& [name, value] : h.options) {
-    double v = 0.0;
-    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-    const bool number = ec == std::errc{} && end == value.data() + value.size() && std::isfinite(v);
+    const std::optional<double> read = ReadDecimal(value);
+    const bool number = read.has_value() && std::isfinite(*read);
+    const double v = read.value_or(0.0);
     const bool delay = name == recorded::AdLoadDelay || name == recorded::AdAutoClose;
     if (!delay && name != recorded::AdFailureRate)
       return refuse("option " + name, "asks for the launch option \"" + name + ' ' + value + "\", which this build does not have");

@@ -1,9 +1,14 @@
 // skystep in the browser: the same engine and game as the executable, on the page's canvas.
 // One thread: the stand-in ads raise their events from the frame loop, and the settings live
 // in the browser's own storage. The page's scripts reach the game through the exports below.
+// With ?autoplay in the page's address the bot plays (seeded by &seed=N, default 1), so the
+// page can be timed over a run as a player would play it.
+#include "autoplay/autoplay_bot.h"
 #include "standins/frame_job_queue.h"
 #include "headless/snapshot.h"
 #include "standins/standin_ads.h"
+#include "page_haptics.h"
+#include "page_state.h"
 #include "scenes/game.h"
 #include "web/browser_settings.h"
 #include "web/browser_share.h"
@@ -15,6 +20,7 @@
 #include <emscripten.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -26,27 +32,44 @@ void toConsole(engine::LogLevel level, const std::string& line) {
   emscripten_log(EM_LOG_CONSOLE | (level == engine::LogLevel::Error ? EM_LOG_ERROR : 0), "%s", line.c_str());
 }
 
+// The bot's seed from the page's address: none without ?autoplay.
+EM_JS(double, page_autoplay_seed, (), {
+  var q = new URLSearchParams(location.search);
+  if (!q.has('autoplay')) return -1;
+  var seed = Number(q.get('seed') || 1);
+  return Number.isInteger(seed) && seed >= 0 ? seed : 1;
+});
+
+std::optional<std::uint64_t> AutoplaySeed() {
+  const double seed = page_autoplay_seed();
+  if (seed < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(seed);
+}
+
 // Everything the page runs on; made once and kept until the tab closes.
 struct Game {
   engine::Log bootLog;
   std::unique_ptr<platform::web::BrowserSettings> settings;
   platform::web::WebAudio audio;
+  app::PageHaptics haptics{audio, [](const std::vector<int>& pattern) { platform::web::Vibrate(pattern); }};
   platform::web::BrowserShareSheet share;
   std::shared_ptr<platform::standins::FrameJobQueue> adEvents = std::make_shared<platform::standins::FrameJobQueue>();
   platform::standins::StandinAds ads{platform::standins::StandinAdsOptions{.loadDelaySeconds = kAdLoadDelay}, adEvents};
   std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<game::autoplay::AutoplayBot> bot;
 
   Game() {
     bootLog.setSink(toConsole);
     settings = std::make_unique<platform::web::BrowserSettings>(bootLog);
-    engine = std::make_unique<engine::Engine>(engine::EngineServices{settings.get(), &audio, &share, &ads});
+    engine = std::make_unique<engine::Engine>(engine::EngineServices{settings.get(), &haptics, &share, &ads});
     engine->log().setSink(toConsole);
     ads.Attach(*engine);
     game::RegisterGame(*engine);
+    if (const auto seed = AutoplaySeed()) bot = std::make_unique<game::autoplay::AutoplayBot>(game::autoplay::BotOptions{.seed = *seed});
   }
 };
 
-Game* app = nullptr;
+Game* page = nullptr;
 
 }  // namespace
 
@@ -54,17 +77,24 @@ extern "C" {
 // The automation snapshot (docs/automation.md) as JSON text, for scripts that drive the page.
 EMSCRIPTEN_KEEPALIVE const char* skystep_web_snapshot() {
   static std::string out;
-  out = app ? platform::headless::Snapshot(*app->engine).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "null";
+  out = page ? platform::headless::Snapshot(*page->engine).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) : "null";
   return out.c_str();
 }
 }
 
 int main() {
-  app = new Game();
-  app->engine->Start(game::kLaunchScene, 1.0f / 60.0f);
+  page = new Game();
+  page->engine->Start(game::kLaunchScene, 1.0f / 60.0f);
   platform::web::PageOptions opts;
   opts.fontPath = kFontPath;
-  opts.audio = &app->audio;
-  opts.beforeFrame = [](engine::Engine&, engine::InputFrame&) { app->adEvents->RunDue(); };
-  return platform::web::StartPage(*app->engine, std::move(opts)) ? 0 : 1;
+  opts.audio = &page->haptics;
+  opts.beforeFrame = [](engine::Engine& e, engine::InputFrame& in) {
+    page->adEvents->RunDue();
+    if (page->bot) (*page->bot)(e, in);
+  };
+  opts.afterFrame = [](engine::Engine& e) {
+    page->haptics.AfterFrame(e);
+    platform::web::SetPageState({.runInPlay = app::RunInPlay(e), .menuShown = app::MenuShown(e)});
+  };
+  return platform::web::StartPage(*page->engine, std::move(opts)) ? 0 : 1;
 }

@@ -158,6 +158,7 @@ class RendererTest : public ::testing::Test {
     if (!context_) SKYSTEP_SKIP_WITHOUT_GL("no offscreen GL ES 3.0 context: " << *contextError_);
     ASSERT_TRUE(renderer_) << "the renderer does not build: " << *rendererError_;
     renderer_->style() = platform::gl::RenderStyle{};
+    renderer_->SetSceneScale(1.0f);
     list.screenWidth = kW;
     list.screenHeight = kH;
   }
@@ -439,6 +440,38 @@ TEST_F(RendererTest, TheEdgeBlendRampsSlantedEdgesAndLeavesTheUiAsDrawn) {
     }
 }
 
+// A page whose frames run long draws the 3D scene at fewer pixels: the scene still fills the
+// frame where it did (stretched, so its edges soften), and the UI is drawn at the frame's
+// own resolution, pixel for pixel as at full scale.
+TEST_F(RendererTest, AScaledSceneFillsTheFrameUnderAFullResolutionUi) {
+  renderer().style().edgeBlend = false;  // hard edges: softening shows the stretch alone
+  list.views.push_back(CameraView(0, ClearMode::SolidColor, {40, 90, 160, 255}));
+  list.meshes.push_back(Mesh(Shape::Box, {0, 0, 6}, {3, 3, 1}, {230, 60, 50, 255}));
+  list.ui.push_back(UiText({10, 5, 180, 40}, "SCORE 12", 30, TextAlign::Center));
+  auto between = [](const Image& img) {  // pixels of the middle row that are neither clear nor red
+    int n = 0;
+    for (int x = 0; x < kW; ++x) {
+      const Rgb c = img.at(x, kH / 2);
+      n += Near(c, {40, 90, 160}, 3) || Near(c, {230, 60, 50}, 3) ? 0 : 1;
+    }
+    return n;
+  };
+  const Image full = Draw();
+  renderer().SetSceneScale(0.5f);
+  const Image half = Draw();
+  EXPECT_EQ(renderer().sceneScale(), 0.5f);
+  for (const auto& [x, y] : {std::pair{0, kH - 1}, std::pair{kW - 1, kH - 1}, std::pair{kW / 2, kH / 2}})
+    EXPECT_TRUE(Near(half.at(x, y), full.at(x, y), 2)) << "at " << x << "," << y;
+  EXPECT_EQ(between(full), 0);
+  EXPECT_GE(between(half), 2) << "each side of the square softens when stretched";
+  for (int y = 0; y < 45; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Rgb a = full.at(x, y), b = half.at(x, y);
+      ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << "text pixel " << x << "," << y << " changed";
+    }
+  EXPECT_GT(half.ink(10, 5, 190, 45).count, 200);
+}
+
 // The phone's multisampled target smooths edges itself: the blend adds no draws there.
 TEST_F(RendererTest, AMultisampledTargetDrawsNoEdgeBlend) {
   std::string error;
@@ -536,6 +569,29 @@ TEST(MeshBatchesTest, ARunFrameIsAHandfulOfInstancedDrawsCoveringEveryVisibleIte
     }
 }
 
+// What stands in front is drawn first, batch by batch as within a batch, so the depth test
+// skips the pixels it hides: the shapes' own order must not decide.
+TEST(MeshBatchesTest, OpaqueBatchesAreDrawnNearestFirst) {
+  const Vec3 eye(0, 3, -6);
+  std::vector<RenderList::MeshItem> items = RunFrame();
+  items.push_back(Mesh(Shape::Cylinder, {0, 3, -4}, {0.5f, 0.5f, 0.5f}, {64, 224, 255, 255}, false));  // nearest of all
+  platform::gl::MeshBatches out;
+  BuildMeshBatches(items, CameraView().view, eye, out);
+  auto distance = [&](int instance) {
+    const float* m = out.instances[static_cast<std::size_t>(instance)].model;
+    return glm::length(Vec3(m[12], m[13], m[14]) - eye);
+  };
+  ASSERT_FALSE(out.batches.empty());
+  EXPECT_EQ(out.batches.front().shape, Shape::Cylinder);
+  float last = 0.0f;
+  for (const auto& b : out.batches) {
+    if (b.transparent) break;
+    EXPECT_GE(distance(b.first), last);
+    last = distance(b.first);
+    for (int i = b.first + 1; i < b.first + b.count; ++i) EXPECT_GE(distance(i), distance(i - 1));
+  }
+}
+
 TEST(MeshBatchesTest, MirroringModelsAndTexturesSplitBatchesAndUnlitTravelsPerInstance) {
   std::vector<RenderList::MeshItem> items = {
       Mesh(Shape::Box, {0, 0, 5}, {1, 1, 1}, {255, 0, 0, 255}, true),
@@ -554,9 +610,9 @@ TEST(MeshBatchesTest, MirroringModelsAndTexturesSplitBatchesAndUnlitTravelsPerIn
   EXPECT_EQ(unlit, 2);
 }
 
-// Meshes handed over as data batch by the mesh they carry, in the order the frame first shows
-// each; one that carries none draws nothing.
-TEST(MeshBatchesTest, CustomItemsBatchByTheirMeshInTheOrderFirstShown) {
+// Meshes handed over as data batch by the mesh they carry, batches nearest first like the
+// built-in shapes; one that carries none draws nothing.
+TEST(MeshBatchesTest, CustomItemsBatchByTheirMesh) {
   const auto coin = game::look::CoinMesh(), gem = game::look::GemMesh();
   auto custom = [](std::shared_ptr<const engine::MeshData> mesh, float x) {
     RenderList::MeshItem m = Mesh(Shape::Custom, {x, 0, 5}, {1, 1, 1}, {255, 200, 60, 255}, false);
@@ -568,10 +624,10 @@ TEST(MeshBatchesTest, CustomItemsBatchByTheirMeshInTheOrderFirstShown) {
   platform::gl::MeshBatches out;
   BuildMeshBatches(items, CameraView().view, Vec3(0), out);
   ASSERT_EQ(out.batches.size(), 3u);
-  EXPECT_EQ(out.batches[0].shape, Shape::Box);
-  EXPECT_EQ(out.batches[1].mesh, coin);
-  EXPECT_EQ(out.batches[1].count, 2);
-  EXPECT_EQ(out.batches[2].mesh, gem);
+  EXPECT_EQ(out.batches[0].mesh, coin);
+  EXPECT_EQ(out.batches[0].count, 2);
+  EXPECT_EQ(out.batches[1].mesh, gem);
+  EXPECT_EQ(out.batches[2].shape, Shape::Box);
   EXPECT_EQ(out.instances.size(), 4u);  // the one without a mesh is left out
 }
 

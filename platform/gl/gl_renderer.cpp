@@ -6,10 +6,13 @@
 #include "gl/mesh_pass.h"
 #include "gl/overlay_pass.h"
 #include "gl/program_cache.h"
+#include "gl/scene_target.h"
 #include "gl/texture_cache.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -77,10 +80,22 @@ void GlRenderer::Draw(const engine::RenderList& list, const engine::Assets& asse
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const auto& view : list.views) drawView(list, view, assets, width, height);
+  const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * sceneScale_)));
+  const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * sceneScale_)));
+  const bool scaled = !list.views.empty() && (sceneWidth < width || sceneHeight < height);
+  if (scaled) {
+    GLint frame = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame);
+    if (!sceneTarget_) sceneTarget_ = std::make_unique<SceneTarget>();
+    sceneTarget_->Bind(static_cast<GLuint>(frame), sceneWidth, sceneHeight);
+  }
+  for (const auto& view : list.views) drawView(list, view, assets, scaled ? sceneWidth : width, scaled ? sceneHeight : height);
+  if (scaled) sceneTarget_->Present(width, height);
   overlay_->DrawUi(list.ui, assets, *textures_, width, height, stats_);
   if (programs_) programs_->Save();  // only the frames that linked a program from source write
 }
+
+void GlRenderer::SetSceneScale(float scale) { sceneScale_ = std::clamp(scale, 0.25f, 1.0f); }
 
 void GlRenderer::drawView(const engine::RenderList& list, const engine::RenderList::View& view,
                           const engine::Assets& assets, int width, int height) {
