@@ -2,8 +2,9 @@
 // (the check that a seeded bot run plays the same game there as natively): held in memory
 // only, as a native bot run without a data directory keeps its progress. The file-backed
 // store needs SQLite, which this build has not.
+#include "store/stored_settings.h"
+
 #include <engine/settings.h>
-#include <engine/stored_settings.h>
 
 #include <memory>
 
