@@ -120,7 +120,7 @@ const std::vector<std::uint8_t> kExpected = {220, 30, 30, 20, 40, 200, 30, 220, 
 TEST_F(ProgramCacheTest, ASecondLaunchSetsEveryProgramUpFromTheKeptBinaries) {
   auto first = Launch();
   ASSERT_TRUE(first && first->programCache());
-  if (!first->programCache()->enabled()) GTEST_SKIP() << "the driver offers no program binaries";
+  if (!first->programCache()->enabled()) SKYSTEP_SKIP_WITHOUT_GL("the driver offers no program binaries");
   EXPECT_EQ(first->programCache()->kept(), kPrograms);
   EXPECT_EQ(first->programCache()->loaded(), 0);
   EXPECT_EQ(Draw(*first), kExpected);
@@ -160,7 +160,7 @@ TEST_F(ProgramCacheTest, ABadCacheFileIsIgnoredAndWrittenAnew) {
   {
     auto seed = Launch();
     ASSERT_TRUE(seed && seed->programCache());
-    if (!seed->programCache()->enabled()) GTEST_SKIP() << "the driver offers no program binaries";
+    if (!seed->programCache()->enabled()) SKYSTEP_SKIP_WITHOUT_GL("the driver offers no program binaries");
   }
   const std::string good = ReadFile(file());
   ASSERT_GT(good.size(), 100u);
