@@ -133,6 +133,33 @@ TEST_F(ProgramCacheTest, ASecondLaunchSetsEveryProgramUpFromTheKeptBinaries) {
   EXPECT_EQ(Draw(*second), kExpected);
 }
 
+// The file's header as today's build writes it: "SKYPRG01", the driver's identity (vendor,
+// renderer and version, one per line) after its length, the count of programs; and the hash
+// of all before it at the end. A later build reading it otherwise would link from source at
+// every launch, or load binaries of another driver.
+TEST_F(ProgramCacheTest, TheFileBeginsWithItsMagicAndTheDriversIdentityAndEndsWithItsHash) {
+  {
+    auto first = Launch();
+    ASSERT_TRUE(first && first->programCache());
+    if (!first->programCache()->enabled()) SKYSTEP_SKIP_WITHOUT_GL("the driver offers no program binaries");
+  }
+  const std::string bytes = ReadFile(file());
+  ASSERT_GT(bytes.size(), 8u + 4u + 4u + 8u);
+  EXPECT_EQ(bytes.substr(0, 8), "SKYPRG01");
+  context_->BindTarget();
+  const auto text = [](GLenum name) { return std::string(reinterpret_cast<const char*>(glGetString(name))); };
+  const std::string driver = text(GL_VENDOR) + "\n" + text(GL_RENDERER) + "\n" + text(GL_VERSION);
+  std::uint32_t length = 0, programs = 0;
+  std::memcpy(&length, bytes.data() + 8, 4);  // the machine's own byte order
+  ASSERT_EQ(length, driver.size());
+  EXPECT_EQ(bytes.substr(12, length), driver);
+  std::memcpy(&programs, bytes.data() + 12 + length, 4);
+  EXPECT_EQ(programs, static_cast<std::uint32_t>(kPrograms));
+  std::string resealed = bytes;
+  Reseal(resealed);
+  EXPECT_EQ(resealed, bytes) << "the last eight bytes are the FNV-1a hash of all before them";
+}
+
 TEST_F(ProgramCacheTest, ABadCacheFileIsIgnoredAndWrittenAnew) {
   const struct {
     const char* what;

@@ -178,8 +178,28 @@ TEST(ReplayTest, EveryFieldOfAFrameReadsBackToTheSameBits) {
     ASSERT_TRUE(sofar) << error;
     EXPECT_EQ(sofar->frames.size(), 4u);
     EXPECT_FALSE(sofar->complete);
+    w->Hash(0x9f3c0a1b2c3d4e5full);
     w->End(0xfeedull);
   }
+  // The text as today's build writes it, to the letter: a recording made now plays in every
+  // later build, so the header and the lines never change their spelling.
+  EXPECT_EQ(ReadFile(path),
+            "skystep-replay 1\n"
+            "seed 18446744073709551615\n"
+            "screen 720 1280\n"
+            "dt 0.0333333351\n"
+            "scene 2\n"
+            "option ad-failure-rate 0.25\n"
+            "option level Common\\sLevel\\s3\n"
+            "setting string Level\\skey\\twith\\stab a\\s\\\\\\sb\\nc\n"
+            "setting int HighScore -7\n"
+            "frames\n"
+            "\n"
+            "t 0.0171233993 p 123.456787 0.100000001 d +Escape\n"
+            "\n"
+            "r 77 l 1 s 1280 720 u -Escape +S\n"
+            "h 4 9f3c0a1b2c3d4e5f\n"
+            "end 4 000000000000feed\n");
   std::string error;
   const auto r = engine::ReadRecording(path, error);
   ASSERT_TRUE(r) << error;
