@@ -299,6 +299,15 @@ class LineThreads {
   std::map<std::string, std::vector<std::thread::id>> threads_;
 };
 
+// Every line from the SDK's thread; only the answer to the first load may come from the main
+// thread, when it came before the handlers were attached and was held for them.
+void ExpectFromTheSdksThread(const std::vector<std::thread::id>& ids, std::thread::id sdk, bool firstMayBeHeld) {
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i == 0 && firstMayBeHeld && ids[i] == std::this_thread::get_id()) continue;
+    EXPECT_EQ(ids[i], sdk) << "line " << i;
+  }
+}
+
 platform::headless::StandinAdsOptions standinAds(double loadDelaySeconds, double failureRate) {
   platform::headless::StandinAdsOptions o;
   o.loadDelaySeconds = loadDelaySeconds;
@@ -336,12 +345,14 @@ TEST(AdThreadTest, ShowCloseAndReloadWithTheEventsOnTheSdksThread) {
   for (const char* line : {"OnAdOpening     Showing", "OnAdClosed     Cross Clicked ", "OnAdLoaded     Loaded "}) {
     const auto ids = threads.of(line);
     ASSERT_FALSE(ids.empty()) << line;
-    for (std::thread::id id : ids) EXPECT_EQ(id, world.ads.eventThreadId()) << line;
+    SCOPED_TRACE(line);
+    ExpectFromTheSdksThread(ids, world.ads.eventThreadId(), std::string(line) == "OnAdLoaded     Loaded ");
   }
 }
 
 // Every load fails at once from the SDK's thread, while the main thread runs two minutes of
-// frames: the failures are logged from the SDK's thread, and the waits between them keep
+// frames: the failures are logged from the SDK's thread (the first may have been held for the
+// handlers and be logged from the main thread), and the waits between them keep
 // them to a handful (1 s doubling: failures at about 0, 1, 3, 7, 15, 31, 63 and 123 s), where
 // loading again at once made hundreds of thousands a second. Then the world shuts down with
 // a request in flight.
@@ -360,5 +371,5 @@ TEST(AdThreadTest, FailuresAreAskedAgainAfterAWaitUntilShutdown) {
   const std::size_t failures = countLines(world.engine.log(), failed);
   EXPECT_GE(failures, 3u) << "the failures stopped asking again";
   EXPECT_LE(failures, 9u) << "failed loads are asked again without a wait";
-  for (std::thread::id id : threads.of(failed)) EXPECT_EQ(id, world.ads.eventThreadId());
+  ExpectFromTheSdksThread(threads.of(failed), world.ads.eventThreadId(), true);
 }
