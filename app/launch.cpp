@@ -274,7 +274,7 @@ int RunOnScreen(LaunchOptions& o, Session& s, FrameWatch& watch, const Hook& hoo
     const PixelSize size = o.size.value_or(PixelSize{720, 1280});
     eng.Start(o.scene == game::kLaunchScene ? game::scenes::kMainScene : o.scene, kDefaultFrameTime);
     return platform::sdl::BenchmarkRender(eng, o.frames.value_or(600), size.width, size.height, hook,
-                                          platform::sdl::kDefaultSamples, o.edgeBlend);
+                                          platform::sdl::kDefaultSamples, o.edgeBlend, *o.seed);
   }
   platform::sdl::WindowOptions opts = WindowOptionsFor(o);
   opts.audio = s.sdlAudio.get();
@@ -333,6 +333,9 @@ int Launch(LaunchOptions o) {
   }
   FallBackToHeadless(o);
   if (o.benchmarkRender) o.autoplay = true;  // the benchmark renders a run in play
+  // Two benchmark runs render the same game unless told otherwise: a new seed each launch
+  // made the spread between runs that of the games drawn, not of the renderer.
+  if (!o.seed && o.benchmarkRender) o.seed = kBenchmarkSeed;
   if (!o.seed) o.seed = EntropySeed();
   std::unique_ptr<Session> session;
 #ifdef SKYSTEP_HAS_SDL

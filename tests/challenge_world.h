@@ -29,6 +29,7 @@ struct ModeRun {
   virtual int scene() const = 0;
   virtual bool live() const = 0;  // the mode's controller exists
   virtual int score() const = 0;
+  virtual void setScore(int score) const = 0;
   virtual bool gameRunning() const = 0;
   virtual engine::GameObject* player() const = 0;
   virtual engine::GameObject* winnerStair() const = 0;
@@ -46,6 +47,7 @@ struct ModeRunOf : ModeRun {
   int scene() const override;
   bool live() const override { return Types::Controller::_instance != nullptr; }
   int score() const override { return run().currentScore; }
+  void setScore(int score) const override { run().currentScore = score; }
   bool gameRunning() const override { return run().IsGameRunning; }
   engine::GameObject* player() const override { return run().player; }
   engine::GameObject* winnerStair() const override { return run().winnerStair; }

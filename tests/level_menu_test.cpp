@@ -3,6 +3,7 @@
 #include "screens_world.h"
 
 #include "challenge/challenge_game_controller.h"
+#include "challenge/level_cont.h"
 #include "challenge/level_selection.h"
 #include "challenge/levels.h"
 #include "scenes/level_menu_scene.h"
@@ -163,16 +164,23 @@ TEST(LevelMenuTest, ACompletedLevelWearsItsCrownOnTheNextVisitAndAFailedOneChang
   }
 }
 
-TEST(LevelMenuTest, TheBalanceIsTheStoredDiamonds) {
+// With no balance stored the label keeps its scene text; a stored 0 shows "0". The scene
+// text is "0" as well, so the menu's controller is enabled again over another text to tell
+// the two apart.
+TEST(LevelMenuTest, TheBalanceIsTheStoredDiamondsOrElseTheSceneText) {
   struct Case {
     std::optional<int> gems;
-    const char* shown;  // "0" is the label as built
+    const char* shown;
   };
-  for (const Case& c : {Case{{}, "0"}, Case{0, "0"}, Case{1234, "1234"}}) {
+  for (const Case& c : {Case{{}, "scene text"}, Case{0, "0"}, Case{1234, "1234"}}) {
     SCOPED_TRACE(c.shown);
     ScreensWorld w;
     if (c.gems) w.settings.SetInt(keys::Gems, *c.gems);
     openMenu(w);
+    auto& menu = *w.engine.FindFirstActive<game::LevelCont>();
+    menu.diamonBalance->setText("scene text");
+    menu.setEnabled(false);
+    menu.setEnabled(true);
     EXPECT_EQ(w.text(menu_paths::Gems), c.shown);
   }
 }

@@ -145,7 +145,7 @@ const std::vector<std::uint8_t> kExpected = {220, 30, 30, 20, 40, 200, 30, 220, 
 TEST_F(ProgramCacheTest, ASecondLaunchSetsEveryProgramUpFromTheKeptBinaries) {
   auto first = Launch();
   ASSERT_TRUE(first && first->programCache());
-  if (!first->programCache()->enabled()) GTEST_SKIP() << "the driver offers no program binaries";
+  if (!first->programCache()->enabled()) SKYSTEP_SKIP_WITHOUT_GL("the driver offers no program binaries");
   EXPECT_EQ(first->programCache()->kept(), kPrograms);
   EXPECT_EQ(first->programCache()->loaded(), 0);
   EXPECT_EQ(Draw(*first), kExpected);
@@ -156,6 +156,33 @@ TEST_F(ProgramCacheTest, ASecondLaunchSetsEveryProgramUpFromTheKeptBinaries) {
   EXPECT_EQ(second->programCache()->loaded(), kPrograms);
   EXPECT_EQ(second->programCache()->kept(), 0);
   EXPECT_EQ(Draw(*second), kExpected);
+}
+
+// The file's header as today's build writes it: "SKYPRG02", the driver's identity (vendor,
+// renderer and version, one per line) after its length, the count of programs; and the
+// install's keyed hash of all before it at the end. A later build reading it otherwise would link from source at
+// every launch, or load binaries of another driver.
+TEST_F(ProgramCacheTest, TheFileBeginsWithItsMagicAndTheDriversIdentityAndEndsWithItsHash) {
+  {
+    auto first = Launch();
+    ASSERT_TRUE(first && first->programCache());
+    if (!first->programCache()->enabled()) SKYSTEP_SKIP_WITHOUT_GL("the driver offers no program binaries");
+  }
+  const std::string bytes = ReadFile(file());
+  ASSERT_GT(bytes.size(), 8u + 4u + 4u + 8u);
+  EXPECT_EQ(bytes.substr(0, 8), "SKYPRG02");
+  context_->BindTarget();
+  const auto text = [](GLenum name) { return std::string(reinterpret_cast<const char*>(glGetString(name))); };
+  const std::string driver = text(GL_VENDOR) + "\n" + text(GL_RENDERER) + "\n" + text(GL_VERSION);
+  std::uint32_t length = 0, programs = 0;
+  std::memcpy(&length, bytes.data() + 8, 4);  // the machine's own byte order
+  ASSERT_EQ(length, driver.size());
+  EXPECT_EQ(bytes.substr(12, length), driver);
+  std::memcpy(&programs, bytes.data() + 12 + length, 4);
+  EXPECT_EQ(programs, static_cast<std::uint32_t>(kPrograms));
+  std::string resealed = bytes;
+  Reseal(resealed, keyFile());
+  EXPECT_EQ(resealed, bytes) << "the last eight bytes are the install's keyed hash of all before them";
 }
 
 TEST_F(ProgramCacheTest, ABadCacheFileIsIgnoredAndWrittenAnew) {
@@ -191,7 +218,7 @@ TEST_F(ProgramCacheTest, ABadCacheFileIsIgnoredAndWrittenAnew) {
          Reseal(b, key);
        }},
   };
-  if (!Seed()) GTEST_SKIP() << "the driver offers no program binaries";
+  if (!Seed()) SKYSTEP_SKIP_WITHOUT_GL("the driver offers no program binaries");
   const std::string good = ReadFile(file());
   ASSERT_GT(good.size(), 100u);
   for (const auto& c : cases) {

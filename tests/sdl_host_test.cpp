@@ -23,9 +23,11 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -370,6 +372,38 @@ TEST_F(FontTest, TheBakeIsCachedAndADamagedCacheIsBakedAgain) {
     EXPECT_EQ(rebaked->pixels(), font().pixels());
     EXPECT_EQ(std::filesystem::file_size(file), size) << "the cache is written again";
   }
+}
+
+// The cache file's header as today's build writes it: "SKYSDF01", the bake's key, the atlas
+// size and the four metrics, the glyph count; a later build that reads it differently bakes
+// every launch again, or reads a cache of another layout as its own.
+TEST_F(FontTest, TheCacheFileBeginsWithItsMagicKeySizeMetricsAndGlyphCount) {
+  skystep_test::TempDir dir;
+  std::string error;
+  auto atlas = FontAtlas::Load(FindDefaultFont(), error, dir.path().string());
+  ASSERT_TRUE(atlas) << error;
+  std::ifstream in(dir.path() / "glyph-atlas.bin", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto at = [&](std::size_t offset, auto value) {  // the machine's own byte order
+    EXPECT_GE(bytes.size(), offset + sizeof value);
+    if (bytes.size() >= offset + sizeof value) std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+  };
+  EXPECT_EQ(bytes.substr(0, 8), "SKYSDF01");
+  EXPECT_NE(at(8, std::uint64_t{}), 0u);  // the bake's key: which font and settings (a damaged one is tested above)
+  EXPECT_EQ(at(16, std::int32_t{}), atlas->width());
+  EXPECT_EQ(at(20, std::int32_t{}), atlas->height());
+  EXPECT_EQ(at(24, float{}), atlas->ascent());
+  EXPECT_EQ(at(28, float{}), atlas->descent());
+  EXPECT_EQ(at(32, float{}), atlas->lineHeight());
+  EXPECT_EQ(at(36, float{}), atlas->capHeight());
+  const std::uint32_t glyphs = at(40, std::uint32_t{});
+  EXPECT_GT(glyphs, 90u) << "printable ASCII at least";
+  // The glyph table, then the pixels to the end of the file.
+  ASSERT_GT(bytes.size(), 44 + atlas->pixels().size());
+  EXPECT_EQ((bytes.size() - 44 - atlas->pixels().size()) % glyphs, 0u);
+  EXPECT_EQ(bytes.substr(bytes.size() - atlas->pixels().size()),
+            std::string(atlas->pixels().begin(), atlas->pixels().end()));
 }
 
 TEST(TextLayoutTest, Utf8DecodesEveryLengthAndReplacesBrokenBytes) {
