@@ -26,18 +26,22 @@ bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 
 }  // namespace
 
-// Inline in the loop over every collider, where most stay as they are: no calls but the
-// one for the size.
+// Inline in the loop over every collider, where most stay as they are: no calls for the
+// colliders the engine knows, whose size field is read in place.
 [[gnu::always_inline]] inline bool ContactTracker::holdsCurrentShape(const Tracked& t) {
   const Collider& c = *t.collider;
-  const Collider::BoundsCache& k = c.boundsCache_;
-  if (k.version != t.boundsVersion || k.stamp != t.transform->worldStamp()) return false;
-  const Vec3 shape = c.localShape();
-  return std::memcmp(&k.center, &c.center, sizeof(Vec3)) == 0 && std::memcmp(&k.shape, &shape, sizeof(Vec3)) == 0;
+  if (t.stamp != t.transform->worldStamp() || std::memcmp(&t.center, &c.center, sizeof(Vec3)) != 0) return false;
+  if (!t.sizeField) {
+    const Vec3 size = c.localShape();
+    return std::memcmp(&t.size, &size, sizeof(Vec3)) == 0;
+  }
+  if (c.kind() == Component::Kind::SphereCollider) return std::memcmp(&t.size.x, t.sizeField, sizeof(float)) == 0;
+  return std::memcmp(&t.size, t.sizeField, sizeof(Vec3)) == 0;
 }
 
 void ContactTracker::Update(const std::vector<Collider*>& taking, std::uint64_t made) {
   moved_.clear();
+  triggers_.clear();
   if (std::exchange(stale_, false) || (std::exchange(made_, made) != made && liveFor_ != taking)) {
     liveFor_ = taking;
     made_ = made;
@@ -46,19 +50,24 @@ void ContactTracker::Update(const std::vector<Collider*>& taking, std::uint64_t 
     ++generation_;
     for (std::uint32_t i = 0; i < taking.size(); ++i) {
       Tracked& t = live_.emplace_back();  // filled in place: a copy of a shape stalls on its parts
-      t.collider = taking[i];
-      t.transform = &t.collider->gameObject().transform();
-      t.collider->liveIndex_ = i;
-      t.collider->liveIn_ = generation_;
+      Collider& c = *taking[i];
+      t.collider = &c;
+      t.transform = &c.gameObject().transform();
+      if (c.kind() == Component::Kind::SphereCollider) t.sizeField = &static_cast<const SphereCollider&>(c).radius;
+      if (c.kind() == Component::Kind::BoxCollider) t.sizeField = &static_cast<const BoxCollider&>(c).size.x;
+      c.liveIndex_ = i;
+      c.liveIn_ = generation_;
       track(t);
       reach_.Add(reachOf(t));
       moved_.push_back(i);
+      if (c.isTrigger) triggers_.push_back(i);
     }
     reach_.Sort();
     return;
   }
   for (std::uint32_t i = 0; i < live_.size(); ++i) {
     Tracked& t = live_[i];
+    if (t.collider->isTrigger) triggers_.push_back(i);
     if (t.still && t.collider->evaluatedOnce_ && holdsCurrentShape(t)) continue;  // and so does its reach
     track(t);
     reach_.Set(i, reachOf(t));
@@ -71,12 +80,14 @@ void ContactTracker::track(Tracked& t) {
   const Collider& c = *t.collider;
   const bool placed = !c.evaluatedOnce_;
   const Collider::BoundsCache& k = c.refreshedBounds();
-  const bool sphere = c.kind() == Component::Kind::SphereCollider;  // no dynamic_cast: per collider per frame
+  const bool sphere = c.kind() == Component::Kind::SphereCollider;
   t.shape.centre = k.boundsCentre;
   t.shape.extents = k.boundsExtents;
   t.shape.sphere = sphere;
   t.shape.radius = sphere ? k.worldRadius : 0.0f;
-  t.boundsVersion = k.version;
+  t.stamp = k.stamp;
+  t.center = k.center;
+  t.size = k.shape;
   t.placed = placed;
   t.motion = placed ? Vec3(0.0f) : t.shape.centre - c.lastEvaluated_;
   t.still = !placed && t.motion == Vec3(0.0f) && finite(t.shape.centre) && finite(t.shape.extents) &&
@@ -88,6 +99,7 @@ void ContactTracker::Reserve(std::size_t colliders) {
   liveFor_.reserve(colliders);
   reach_.Reserve(colliders);
   moved_.reserve(colliders);
+  triggers_.reserve(colliders);
 }
 
 std::optional<std::uint32_t> ContactTracker::indexOf(const Collider& c) const {

@@ -19,12 +19,15 @@ class Transform;
 
 struct Tracked {
   Collider* collider = nullptr;
-  const Transform* transform = nullptr;  // the collider's
   OverlapShape shape;
   Vec3 motion{0.0f};  // since the previous evaluation
   bool placed = true;  // new, just activated or teleported: not swept
   bool still = false;  // not placed, finite and unmoved: the next evaluation may keep it as it is
-  std::uint64_t boundsVersion = 0;  // of the collider's bounds the shape was taken from
+  // What the shape was worked out from: while these hold, so does the shape.
+  const Transform* transform = nullptr;  // the collider's
+  const float* sizeField = nullptr;      // the collider's own size (or radius), if known
+  std::uint64_t stamp = 0;               // of the transform's world matrix
+  Vec3 center{0.0f}, size{0.0f};         // the collider's local centre and size (or radius in x)
 };
 
 class ContactTracker {
@@ -32,6 +35,8 @@ class ContactTracker {
   // Brings every collider up to this evaluation (taking: the colliders taking part, in
   // order, live() follows that order; made: changes whenever taking may have changed).
   void Update(const std::vector<Collider*>& taking, std::uint64_t made);
+  // Of live(), the triggers, in order, as of the last Update.
+  const std::vector<std::uint32_t>& triggers() const { return triggers_; }
   // A collider came or went: the next Update starts anew, even with a list that looks the
   // same (a new collider may take the place of one destroyed).
   void Invalidate() { stale_ = true; }
@@ -56,6 +61,7 @@ class ContactTracker {
   bool stale_ = true;
   SweepOrder reach_;                // by index in live_
   std::vector<std::uint32_t> moved_;  // of live_, brought up to date in this evaluation
+  std::vector<std::uint32_t> triggers_;
   std::uint64_t generation_ = 0;    // counts the times live_ was made anew
 };
 

@@ -71,7 +71,7 @@ const Bounds* Collider::cachedBounds(std::uint64_t stamp, const Vec3& shape) con
 }
 
 const Bounds& Collider::rememberBounds(std::uint64_t stamp, const Vec3& shape, const Bounds& b, float worldRadius) const {
-  boundsCache_ = BoundsCache{stamp, center, shape, b, b.center(), b.extents(), worldRadius, boundsCache_.version + 1};
+  boundsCache_ = BoundsCache{stamp, center, shape, b, b.center(), b.extents(), worldRadius};
   return boundsCache_.bounds;
 }
 
@@ -308,9 +308,8 @@ void Physics::EvaluateContacts() {
   // Of a trigger's pairs, those with the colliders near it and with those it was touching,
   // in the colliders' order: every other pair would be skipped as clearly apart.
   std::vector<std::uint32_t>& nearby = s.nearby;
-  for (std::uint32_t i = 0; i < live.size(); ++i) {
+  for (const std::uint32_t i : tracker_->triggers()) {
     const Collider* trigger = live[i].collider;
-    if (!trigger->isTrigger) continue;
     nearby.clear();
     if (trigger->inContactAt_ == evaluation)
       for (const Contact& k : contacts_) {

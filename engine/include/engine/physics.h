@@ -45,7 +45,6 @@ class Collider : public Component {
     // The contact pass's view of the same shape, derived once per change of the bounds.
     Vec3 boundsCentre{0.0f}, boundsExtents{0.0f};
     float worldRadius = 0.0f;  // spheres only
-    std::uint64_t version = 0;  // counts the times the bounds were worked out
   };
   // The cache as it stands after a look at the transform (worldBounds() when stale).
   const BoundsCache& refreshedBounds() const;
@@ -60,7 +59,9 @@ class Collider : public Component {
 
 class BoxCollider : public Collider {
  public:
-  explicit BoxCollider(Vec3 size = Vec3(1.0f), bool trigger = false) : size(size) { isTrigger = trigger; }
+  explicit BoxCollider(Vec3 size = Vec3(1.0f), bool trigger = false) : Collider(Kind::BoxCollider), size(size) {
+    isTrigger = trigger;
+  }
   Vec3 size;  // local size, scaled by the object's lossy scale
   Bounds worldBounds() const override;
 
