@@ -54,6 +54,27 @@ void emit(const std::vector<Keyed>& sorted, bool transparent, MeshBatches& out) 
   }
 }
 
+// Puts the opaque groups of one key (each near to far already) in the order of their
+// nearest members: the batch holding what is nearest draws first, so more of what lies
+// behind it fails the depth test before it is shaded.
+void nearestGroupFirst(std::vector<Keyed>& sorted, std::vector<Keyed>& scratch) {
+  struct Group {
+    std::size_t first, count;
+    float nearest;
+  };
+  std::vector<Group> groups;
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    if (i == 0 || !sameKey(sorted[i - 1], sorted[i])) groups.push_back({i, 0, sorted[i].depth});
+    ++groups.back().count;
+  }
+  std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
+  scratch.clear();
+  for (const Group& g : groups)
+    scratch.insert(scratch.end(), sorted.begin() + static_cast<std::ptrdiff_t>(g.first),
+                   sorted.begin() + static_cast<std::ptrdiff_t>(g.first + g.count));
+  sorted.swap(scratch);
+}
+
 }  // namespace
 
 void BuildMeshBatches(const std::vector<Item>& items, const engine::Mat4& view, const engine::Vec3& eye,
@@ -72,6 +93,8 @@ void BuildMeshBatches(const std::vector<Item>& items, const engine::Mat4& view, 
     (item.color.a == 255 ? opaque : seeThrough).push_back(k);
   }
   std::sort(opaque.begin(), opaque.end(), keyLess);
+  std::vector<Keyed> scratch;
+  nearestGroupFirst(opaque, scratch);
   std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const Keyed& a, const Keyed& b) { return a.depth > b.depth; });
   emit(opaque, false, out);
   emit(seeThrough, true, out);
