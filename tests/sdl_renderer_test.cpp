@@ -685,6 +685,20 @@ TEST(MeshBatchesTest, ARunFrameIsAHandfulOfInstancedDrawsCoveringEveryVisibleIte
     EXPECT_TRUE(!seenTransparent || b.transparent);
     seenTransparent = seenTransparent || b.transparent;
   }
+  // Opaque ones front to back: each batch near to far, and the batches in the order of
+  // their nearest instances (the ball, a stair's lane object, the stairs...).
+  const Vec3 eye(0, 3, -6);
+  auto distance = [&](int i) {
+    const float* m = out.instances[static_cast<std::size_t>(i)].model;
+    return glm::length(Vec3(m[12], m[13], m[14]) - eye);
+  };
+  float lastNearest = 0.0f;
+  for (const auto& b : out.batches) {
+    if (b.transparent) continue;
+    EXPECT_GE(distance(b.first), lastNearest);
+    lastNearest = distance(b.first);
+    for (int i = b.first + 1; i < b.first + b.count; ++i) EXPECT_GE(distance(i), distance(i - 1));
+  }
   float lastZ = 1e9f;
   for (const auto& b : out.batches)
     for (int i = b.first; b.transparent && i < b.first + b.count; ++i) {

@@ -13,7 +13,7 @@ void PointPop::onEnable() {
     ink_.r = text->color.r, ink_.g = text->color.g, ink_.b = text->color.b;
     shown_ = text->text;
   }
-  draw();
+  if (engine().drawsFrames()) draw();
 }
 
 void PointPop::onUpdate() {

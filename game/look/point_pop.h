@@ -23,6 +23,8 @@ struct PointPopDefinition {
 class PointPop : public engine::Component {
  public:
   static constexpr std::size_t kSparks = 6;
+  // Only its drawing moves and fades: where no frames are drawn it has nothing to do.
+  PointPop() : engine::Component(engine::Component::DrawOnly{}) {}
   PointPopDefinition def;
   std::array<engine::Decal*, kSparks> sparks{};
   const char* typeName() const override { return "PointPop"; }
