@@ -220,4 +220,48 @@ TEST_F(LookPixels, TheBallsShadowDarkensTheStairUnderTheBall) {
       << int(bare[1]) << "," << int(bare[2]);
 }
 
+// Every frame of the day/night cross-fade lies between the two looks, pixel by pixel: none
+// is lighter or greyer than both (a flat veil of the old sky over the new scene lights the
+// stairs up milky). The scene is held still (time scale 0; the fade runs on unscaled time)
+// and the UI hidden, so the three pictures differ only by the look.
+TEST_F(LookPixels, TheDayNightCrossFadeNeverLeavesTheTwoLooks) {
+  start();
+  engine.FindByPath(paths::Canvas)->SetActive(false);
+  engine.time().timeScale = 0.0f;
+  auto& camera = *engine.FindByPath(paths::Camera)->GetComponent<engine::Camera>();
+  Pixels day;
+  const auto rendered = render(3, day);
+  if (rendered == platform::sdl::OffscreenResult::NoContext) SKYSTEP_SKIP_WITHOUT_GL("no offscreen GL context on this machine");
+  ASSERT_EQ(rendered, platform::sdl::OffscreenResult::Rendered);
+  ASSERT_EQ(camera.clearFlags, engine::ClearMode::SolidColor);
+
+  camera.clearFlags = engine::ClearMode::Skybox;  // what the night button sets
+  std::vector<Pixels> fade;
+  for (int i = 0; i < 9; ++i) ASSERT_EQ(render(3, fade.emplace_back()), platform::sdl::OffscreenResult::Rendered);
+  Pixels night;
+  ASSERT_EQ(render(30, night), platform::sdl::OffscreenResult::Rendered);
+
+  int differing = 0;  // pixels where the two looks differ clearly
+  for (std::size_t i = 0; i < day.rgba.size(); i += 4)
+    for (std::size_t c = 0; c < 3; ++c)
+      if (std::abs(day.rgba[i + c] - night.rgba[i + c]) > 40) {
+        ++differing;
+        break;
+      }
+  ASSERT_GT(differing, kW * kH / 2);
+  constexpr int kSlack = 3;  // rounding of the 8-bit targets
+  for (std::size_t f = 0; f < fade.size(); ++f) {
+    int outside = 0;
+    for (std::size_t i = 0; i < day.rgba.size(); i += 4)
+      for (std::size_t c = 0; c < 3; ++c) {
+        const int d = day.rgba[i + c], n = night.rgba[i + c], v = fade[f].rgba[i + c];
+        if (v > std::max(d, n) + kSlack || v < std::min(d, n) - kSlack) {
+          ++outside;
+          break;
+        }
+      }
+    EXPECT_LE(outside, kW * kH / 1000) << "frame " << 3 * (f + 1) << " of the fade";
+  }
+}
+
 }  // namespace

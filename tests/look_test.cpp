@@ -108,7 +108,7 @@ TEST_P(NewBest, ShowsOnlyWhenTheRunBeatTheBestStoredBeforeIt) {
 // None stored, one the run passes, one it does not reach.
 INSTANTIATE_TEST_SUITE_P(StoredBests, NewBest, ::testing::Values(0, 2, 100000));
 
-// The switch shows the old sky over the new look for a moment; restoring the stored look
+// The switch blends the old sky into the new look for a moment; restoring the stored look
 // when the menu first shows does not.
 TEST_F(LookRun, TheDayNightSwitchCrossFadesFromTheOldSky) {
   world.settings.SetString(game::keys::EnvironmentMode, "Night");
@@ -116,17 +116,17 @@ TEST_F(LookRun, TheDayNightSwitchCrossFadesFromTheOldSky) {
   host.Step(5);
   auto& camera = *engine.FindByPath(paths::Camera)->GetComponent<engine::Camera>();
   ASSERT_EQ(camera.clearFlags, engine::ClearMode::Skybox);
-  EXPECT_EQ(camera.veil.a, 0);  // restored, not switched
+  EXPECT_EQ(camera.previousSkyShare, 0.0f);  // restored, not switched
 
   ASSERT_TRUE(host.Click(paths::DayButton));
   ASSERT_EQ(camera.clearFlags, engine::ClearMode::SolidColor);
-  const int first = camera.veil.a;
-  EXPECT_GT(first, 150);
-  EXPECT_NE(camera.veil.r, camera.backgroundColor.r);  // the night sky's colour, not the day's
+  const float first = camera.previousSkyShare;
+  EXPECT_GT(first, 0.9f);
   host.Step(10);
-  EXPECT_LT(camera.veil.a, first);
+  EXPECT_LT(camera.previousSkyShare, first);
+  EXPECT_GT(camera.previousSkyShare, 0.0f);
   host.Step(40);
-  EXPECT_EQ(camera.veil.a, 0);
+  EXPECT_EQ(camera.previousSkyShare, 0.0f);
   EXPECT_EQ(world.settings.GetString(game::keys::EnvironmentMode), "Morning");  // the rules' own write
 }
 

@@ -45,7 +45,8 @@ void addViews(Engine& engine, float aspect, std::vector<RenderList::View>& out) 
     v.view = c.viewMatrix();
     v.projection = c.projectionMatrix(aspect);
     v.eye = c.transform().position();
-    v.clear = c.clearFlags;
+    const float previous = std::clamp(c.previousSkyShare, 0.0f, 1.0f);
+    v.skyBoxShare = c.clearFlags == ClearMode::Skybox ? 1.0f - previous : previous;
     v.background = c.backgroundColor;
     v.farPlane = c.farPlane;
     v.fog = c.fog;
@@ -134,14 +135,6 @@ void BuildRenderList(Engine& engine, int screenWidth, int screenHeight, RenderLi
   addViews(engine, aspect, list.views);
   addMeshes(engine, list.meshes);
   addTexts(engine, list.texts);
-
-  // A camera's veil lies over the 3D scene and under every UI element.
-  for (const Camera* c : engine.cameras())
-    if (c->isActiveAndEnabled() && c->veil.a > 0) {
-      RenderList::UiItem& veil = list.ui.emplace_back();
-      veil.rect = Vec4(0.0f, 0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
-      veil.color = c->veil;
-    }
 
   Ui& ui = engine.ui();
   ui.Layout(screenWidth, screenHeight);
