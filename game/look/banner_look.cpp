@@ -1,16 +1,13 @@
 #include "look/banner_look.h"
 
+#include <engine/ease.h>
+
 #include <algorithm>
 #include <cmath>
 
 namespace game {
 
 namespace {
-float easeOutBack(float p) {  // overshoots a little, then settles
-  const float c = 1.70158f, q = p - 1.0f;
-  return 1.0f + (c + 1.0f) * q * q * q + c * q * q;
-}
-
 engine::Color32 withAlpha(engine::Color32 c, float alpha) {
   c.a = static_cast<std::uint8_t>(std::lround(c.a * std::clamp(alpha, 0.0f, 1.0f)));
   return c;
@@ -61,7 +58,7 @@ void BannerLook::draw() {
     crown.kind = engine::UiShapes::Kind::Sprite;
     crown.sprite = "Icon_Crown";
     crown.centre = engine::Vec2(0.0f, def.crownAbove);
-    crown.size = engine::Vec2(def.crownSize * easeOutBack(p));
+    crown.size = engine::Vec2(def.crownSize * engine::Evaluate(engine::Ease::OutBack, p));
     crown.color = withAlpha({255, 255, 255, 255}, p * 3.0f);
     shapes->shapes.push_back(crown);
   }
