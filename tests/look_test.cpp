@@ -85,6 +85,53 @@ TEST_F(LookRun, TheShadowShrinksAndFadesWithHeightAndIsGoneBesideTheTrack) {
   EXPECT_EQ(look.PlaceShadow(top + engine::Vec3(game::scenes::kStairSize.x, 1.0f, 0.0f)).alpha, 0);  // beside the track
 }
 
+// The landing squash is deepest in the very frame the ball touches the stair (the frame the
+// landing scores), flattens the ball about its foot (its bottom stays where the round ball's
+// is), recovers on the way up, and the ball stretches only while moving fast: round at the
+// top of a bounce.
+TEST_F(LookRun, TheSquashPeaksAtTheTouchAboutTheFootAndRecoversOnTheWayUp) {
+  engine.SetDrawsFrames(true);
+  start();
+  forceStairs([](int) { return StairPattern{}; });  // bare stairs: every landing scores
+  play();
+  auto& look = *ball().GetComponent<game::BallLook>();
+  auto& drawn = *ball().GetComponent<engine::MeshRenderer>();
+  const float deepest = 1.0f - look.def.squashDepth;
+  int landings = 0, roundApexes = 0;
+  float lastY = ball().transform().localPosition().y, lastRise = 0.0f;
+  for (int frame = 0; frame < 600 && landings < 6; ++frame) {
+    const int score = run().currentScore;
+    host.Step(1);
+    const float y = ball().transform().localPosition().y, rise = y - lastY;
+    // The drawn ball's lowest point stays the round ball's, squashed or stretched.
+    const engine::Vec4 foot = drawn.drawTransform * engine::Vec4(0.0f, -game::scenes::kBallRadius, 0.0f, 1.0f);
+    EXPECT_NEAR(foot.y, -game::scenes::kBallRadius, 1e-4f) << "frame " << frame;
+    if (run().currentScore > score) {
+      ++landings;
+      EXPECT_FLOAT_EQ(look.drawnHeight(), deepest) << "landing " << landings;
+      // Then it recovers, frame by frame, as the ball rises.
+      float last = look.drawnHeight();
+      for (int after = 0; after < 3; ++after) {
+        host.Step(1);
+        EXPECT_GT(look.drawnHeight(), last) << "landing " << landings << ", frame " << after + 1 << " after it";
+        last = look.drawnHeight();
+      }
+      lastY = ball().transform().localPosition().y;
+      lastRise = 1.0f;
+      continue;
+    }
+    EXPECT_GT(look.drawnHeight(), deepest + 0.01f) << "squashed away from a landing, frame " << frame;
+    if (lastRise > 0.0f && rise <= 0.0f) {  // the top of a bounce: slow, so round
+      ++roundApexes;
+      EXPECT_NEAR(look.drawnHeight(), 1.0f, 0.02f) << "apex at frame " << frame;
+    }
+    lastY = y;
+    lastRise = rise;
+  }
+  EXPECT_EQ(landings, 6);
+  EXPECT_GE(roundApexes, 4);
+}
+
 // The tag shows after a run that beat the stored best, and not after one that did not.
 class NewBest : public LookRun, public ::testing::WithParamInterface<int> {};
 

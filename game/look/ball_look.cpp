@@ -70,24 +70,41 @@ void BallLookT<M>::onUpdate() {
   updateTrail(at);
 }
 
-// The bounce moves the ball up and down in its carrier: the turn from falling to rising is
-// the landing.
+template <Mode M>
+void BallLookT<M>::onContactBegin(engine::Collider& other) {
+  const engine::GameObject& obj = other.gameObject();
+  if (!obj.CompareTag("Stair") && !obj.CompareTag("WinnerStair")) return;
+  squashAge_ = 0.0f;
+  shape(1.0f - def.squashDepth);  // drawn after the contacts: this frame shows the deepest squash
+}
+
+// After the touch the ball recovers as it rises; in the air it stretches only when fast.
 template <Mode M>
 void BallLookT<M>::squash(float localY) {
   const float dt = engine().time().deltaTime;
-  const float vy = dt > 0.0f ? (localY - lastY_) / dt : 0.0f;
-  if (seen_ && lastVy_ < 0.0f && vy >= 0.0f) squashAge_ = 0.0f;
+  const float vy = seen_ && dt > 0.0f ? (localY - lastY_) / dt : 0.0f;
   seen_ = true;
   lastY_ = localY;
   lastVy_ = vy;
   squashAge_ += dt;
-  float sy = 1.0f + std::min(def.stretchMax, std::abs(vy) * def.stretchPerSpeed);
-  if (squashAge_ < def.squashSeconds) sy = 1.0f - def.squashDepth * std::sin(3.14159265f * squashAge_ / def.squashSeconds);
+  const float stretch = std::clamp((std::abs(vy) - def.stretchFromSpeed) * def.stretchPerSpeed, 0.0f, def.stretchMax);
+  float sy = 1.0f + stretch;
+  if (squashAge_ < def.squashSeconds) {
+    const float left = 1.0f - squashAge_ / def.squashSeconds;
+    sy = 1.0f - def.squashDepth * left * left;  // quick at first, settling into the round ball
+  }
+  shape(sy);
+}
+
+template <Mode M>
+void BallLookT<M>::shape(float sy) {
+  drawnHeight_ = sy;
   const float sxz = 1.0f / std::sqrt(sy);  // the volume stays
   auto* look = gameObject().template GetComponent<engine::MeshRenderer>();
   if (!look) return;
-  // Scaled about the ball's foot while squashed, so it stays on the stair.
-  const float foot = sy < 1.0f ? -def.radius * (1.0f - sy) : 0.0f;
+  // Scaled about the ball's foot, so a squashed ball stays on the stair and a stretched one
+  // grows up from it.
+  const float foot = -def.radius * (1.0f - sy);
   look->drawTransform = glm::scale(glm::translate(engine::Mat4(1.0f), engine::Vec3(0.0f, foot, 0.0f)), engine::Vec3(sxz, sy, sxz));
 }
 

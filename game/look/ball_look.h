@@ -1,6 +1,8 @@
 // How the ball reads in flight, none of it a rule: a shadow on the stair below that shrinks
 // and fades as the ball rises (so a player sees where it will land), a squash at each
-// landing and a stretch in the air, and a faint trail once the game runs fast. It draws
+// landing (deepest in the frame the ball touches the stair, about its foot, recovering on
+// the way up) and a stretch only while it moves fast, and a faint trail once the game runs
+// fast. It draws
 // decals and the ball's drawn shape only: no object, position, collider or random draw.
 // One copy per mode (BallLook, CommonBallLook, ...): each finds its own mode's stair ring.
 #pragma once
@@ -21,10 +23,11 @@ struct BallLookDefinition {
   float shadowMinScale = 0.4f;                        // the shadow's size there, of its full size
   float shadowMinAlpha = 0.25f;                       // and its alpha, of its full alpha
   engine::Color32 shadowColor{10, 6, 30, 170};        // on the stair, under a landing ball
-  float squashSeconds = 0.08f;                        // scaled seconds of the landing squash
-  float squashDepth = 0.28f;                          // height lost at the deepest
-  float stretchPerSpeed = 0.02f;                      // height gained per world unit a second
-  float stretchMax = 0.08f;
+  float squashSeconds = 0.12f;                        // scaled seconds of the recovery from a landing
+  float squashDepth = 0.3f;                           // height lost at the deepest, at the touch
+  float stretchFromSpeed = 6.0f;                      // world units a second: slower is no stretch
+  float stretchPerSpeed = 0.01f;                      // height gained per world unit a second above that
+  float stretchMax = 0.1f;
   float trailFromTimeScale = 1.5f;                    // the trail shows from this game speed
   engine::Color32 trailColor{255, 255, 255, 60};      // the nearest ghost
 };
@@ -47,13 +50,19 @@ class BallLookT : public engine::Component {
     std::uint8_t alpha = 0;
   };
   ShadowPlace PlaceShadow(engine::Vec3 ball) const;
+  // The ball's drawn height, of its size: below 1 squashed, above 1 stretched.
+  float drawnHeight() const { return drawnHeight_; }
 
  protected:
   void onEnable() override;
   void onUpdate() override;
+  // The touch of a stair is the landing: the squash is deepest in that very frame.
+  void onContactBegin(engine::Collider& other) override;
 
  private:
   void squash(float localY);
+  void shape(float sy);
+  float drawnHeight_ = 1.0f;
   void updateTrail(engine::Vec3 at);
   float lastY_ = 0.0f, lastVy_ = 0.0f, squashAge_ = 1e9f;
   bool seen_ = false;
