@@ -5,8 +5,10 @@
 #include "challenge_world.h"
 #include "game_world.h"
 
+#include "gameplay/staire_movement.h"
 #include "look/ball_look.h"
 #include "look/game_over_look.h"
+#include "look/point_pop.h"
 #include "look/stair_shine.h"
 #include "replay/state_hash.h"
 #include "scenes/challenge_scene.h"
@@ -130,6 +132,78 @@ TEST_F(LookRun, TheSquashPeaksAtTheTouchAboutTheFootAndRecoversOnTheWayUp) {
   }
   EXPECT_EQ(landings, 6);
   EXPECT_GE(roundApexes, 4);
+}
+
+// High in a bounce the landing ring already lies where the ball comes down: at every
+// apex it is shown on a stair, and the next landing's touch is inside it.
+TEST_F(LookRun, TheLandingRingLiesWhereTheBounceComesDown) {
+  engine.SetDrawsFrames(true);
+  start();
+  forceStairs([](int) { return StairPattern{}; });
+  play();
+  auto& look = *ball().GetComponent<game::BallLook>();
+  int checked = 0;
+  float lastY = ball().transform().position().y;
+  bool rising = false;
+  for (int frame = 0; frame < 1200 && checked < 5; ++frame) {
+    host.Step(1);
+    const float y = ball().transform().position().y;
+    const bool apex = rising && y <= lastY;
+    rising = y > lastY;
+    lastY = y;
+    if (!apex) continue;
+    ASSERT_GT(look.marker->color.a, 100) << "apex at frame " << frame;
+    const engine::Vec3 ring(look.marker->placement[3]);
+    const int score = run().currentScore;
+    ASSERT_TRUE(host.RunUntil([&] { return run().currentScore > score; }, 300));
+    const engine::Vec3 touch = ball().transform().position();
+    EXPECT_NEAR(touch.z, ring.z, 0.5f) << "landing " << checked;
+    EXPECT_NEAR(touch.x, ring.x, 0.3f) << "landing " << checked;
+    EXPECT_NEAR(touch.y - game::scenes::kBallRadius, ring.y, 0.7f) << "landing " << checked;
+    ++checked;
+    lastY = ball().transform().position().y;
+    rising = false;
+  }
+  EXPECT_EQ(checked, 5);
+}
+
+// A pickup's "+N" shows bold and opaque where it was picked up, bigger for a moment, over a
+// dark copy of itself drawn under it (so it reads on the stairs and both skies), and only
+// fades in the last part of its time; its sparks are saturated and fly out from the coin.
+TEST_F(LookRun, APickupsLabelIsOpaqueOverItsInkAndItsSparksAreBright) {
+  engine.SetDrawsFrames(true);
+  start();
+  forceStairs([](int k) { return k >= 4 ? StairPattern{2, {}, {}} : StairPattern{}; });  // a centre coin on each stair
+  play();
+  const engine::TextMesh* shown = nullptr;
+  ASSERT_TRUE(host.RunUntil([&] {
+    for (engine::GameObject* stair : run().stairContainer)
+      for (engine::TextMesh* point : stair->GetComponent<game::StaireMovement>()->points)
+        if (point->gameObject().activeInHierarchy()) shown = point;
+    return shown != nullptr;
+  }, 600));
+  auto& pop = *shown->gameObject().GetComponent<game::PointPop>();
+  ASSERT_NE(pop.ink, nullptr);
+  EXPECT_EQ(shown->color.a, 255);
+  EXPECT_GT(shown->characterSize, 0.6f * 1.2f);  // popped up from its own 0.6
+  EXPECT_EQ(pop.ink->text, shown->text);
+  EXPECT_EQ(pop.ink->color.a, 255);
+  EXPECT_LT(pop.ink->color.r + pop.ink->color.g + pop.ink->color.b, 255);  // dark ink
+  engine::RenderList list;
+  engine::BuildRenderList(engine, 1080, 1920, list);
+  const auto at = [&](engine::Color32 c) {
+    return std::find_if(list.texts.begin(), list.texts.end(), [&](const auto& t) { return t.text == shown->text && t.color.r == c.r; });
+  };
+  ASSERT_NE(at(pop.ink->color), list.texts.end());
+  EXPECT_LT(at(pop.ink->color), at(shown->color));  // the ink goes first: under the label
+  for (const engine::Decal* spark : pop.sparks) {
+    const int hi = std::max({spark->color.r, spark->color.g, spark->color.b}), lo = std::min({spark->color.r, spark->color.g, spark->color.b});
+    EXPECT_GT(hi - lo, 150);  // saturated, not cream
+    EXPECT_GT(spark->color.a, 150);
+  }
+  host.Step(15);  // a quarter of a second: still opaque
+  EXPECT_EQ(shown->color.a, 255);
+  EXPECT_FLOAT_EQ(shown->characterSize, 0.6f);
 }
 
 // The tag shows after a run that beat the stored best, and not after one that did not.

@@ -95,15 +95,17 @@ void addMeshes(Engine& engine, std::vector<RenderList::MeshItem>& out) {
 }
 
 void addTexts(Engine& engine, std::vector<RenderList::TextItem>& out) {
-  for (TextMesh* t : engine.textMeshes) {
-    if (!t->isActiveAndEnabled()) continue;
-    RenderList::TextItem& item = out.emplace_back();
-    item.model = glm::translate(Mat4(1.0f), t->drawOffset) * t->transform().localToWorld();
-    item.text = t->text;
-    item.color = t->color;
-    item.size = t->characterSize;
-    item.faceCamera = t->faceCamera;
-  }
+  // Labels overlap without hiding each other: the ones under others go first.
+  for (const bool under : {true, false})
+    for (TextMesh* t : engine.textMeshes) {
+      if (!t->isActiveAndEnabled() || t->drawnUnder != under) continue;
+      RenderList::TextItem& item = out.emplace_back();
+      item.model = glm::translate(Mat4(1.0f), t->drawOffset) * t->transform().localToWorld();
+      item.text = t->text;
+      item.color = t->color;
+      item.size = t->characterSize;
+      item.faceCamera = t->faceCamera;
+    }
 }
 
 }  // namespace

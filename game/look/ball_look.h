@@ -2,7 +2,8 @@
 // and fades as the ball rises (so a player sees where it will land), a squash at each
 // landing (deepest in the frame the ball touches the stair, about its foot, recovering on
 // the way up) and a stretch only while it moves fast, and a faint trail once the game runs
-// fast. It draws
+// fast. High up and at speed, where the ball flies over the sky beside the track, a bright
+// ring on the stair where the bounce will come down keeps the landing spot plain. It draws
 // decals and the ball's drawn shape only: no object, position, collider or random draw.
 // One copy per mode (BallLook, CommonBallLook, ...): each finds its own mode's stair ring.
 #pragma once
@@ -20,8 +21,13 @@ struct BallLookDefinition {
   engine::Vec3 stairSize{5.0f, 0.5f, 1.8f};          // the stairs' box, world units
   float radius = 0.5f;                                // the drawn ball, world units
   float shadowFadeHeight = 6.5f;                      // above the stair: the top of a bounce
-  float shadowMinScale = 0.4f;                        // the shadow's size there, of its full size
-  float shadowMinAlpha = 0.25f;                       // and its alpha, of its full alpha
+  float shadowMinScale = 0.55f;                       // the shadow's size there, of its full size
+  float shadowMinAlpha = 0.5f;                        // and its alpha, of its full alpha
+  engine::Color32 markerColor{255, 236, 110, 235};    // the landing ring, at full height
+  engine::Color32 markerCore{255, 255, 255, 40};      // the disc inside it
+  float markerDiameter = 1.2f;                        // world units
+  float markerWidth = 0.12f;                          // of the ring
+  float markerFromHeight = 0.15f;                     // of shadowFadeHeight: below it no ring
   engine::Color32 shadowColor{10, 6, 30, 170};        // on the stair, under a landing ball
   float squashSeconds = 0.12f;                        // scaled seconds of the recovery from a landing
   float squashDepth = 0.3f;                           // height lost at the deepest, at the touch
@@ -39,6 +45,8 @@ class BallLookT : public engine::Component {
   BallLookT() : engine::Component(engine::Component::DrawOnly{}) {}
   BallLookDefinition def;
   engine::Decal* shadow = nullptr;
+  engine::Decal* marker = nullptr;      // the landing ring
+  engine::Decal* markerCore = nullptr;  // and the disc inside it
   std::array<engine::Decal*, kTrail> trail{};
 
   const char* typeName() const override { return ModeClassName<M, BallLookT>("BallLook"); }
@@ -48,8 +56,14 @@ class BallLookT : public engine::Component {
     engine::Vec3 centre{0.0f};
     float scale = 0.0f;
     std::uint8_t alpha = 0;
+    float height = 0.0f;  // the ball's foot above the stair, of shadowFadeHeight (0..1)
   };
   ShadowPlace PlaceShadow(engine::Vec3 ball) const;
+  // Where the bounce in progress comes down: on the fall's end, or after the rise on the end
+  // of the fall that follows (the ball's x as it is now).
+  engine::Vec3 LandingPoint() const;
+  // Where the landing ring lies, in the same terms (alpha 0: not shown).
+  ShadowPlace PlaceMarker(engine::Vec3 ball) const;
   // The ball's drawn height, of its size: below 1 squashed, above 1 stretched.
   float drawnHeight() const { return drawnHeight_; }
 
@@ -62,6 +76,7 @@ class BallLookT : public engine::Component {
  private:
   void squash(float localY);
   void shape(float sy);
+  void mark(engine::Vec3 ball);
   float drawnHeight_ = 1.0f;
   void updateTrail(engine::Vec3 at);
   float lastY_ = 0.0f, lastVy_ = 0.0f, squashAge_ = 1e9f;

@@ -105,6 +105,7 @@ class TextMesh : public Component {
   float characterSize;  // world height of a line of text
   bool faceCamera = true;
   Vec3 drawOffset{0.0f};  // presentation only (a rising label): world units, not in positions
+  bool drawnUnder = false;  // drawn before every other label (an ink copy behind one)
  protected:
   void attached() override;
   void detached() override;
