@@ -4,11 +4,15 @@
 # --web adds what the browser build and its test need: the WebAssembly compiler, Node.js and
 # Chromium, and Debian's sources of Box2D and FreeType (in build-web/sources), which the
 # browser build compiles itself: Debian ships those libraries for this machine only.
+# --clip adds ffmpeg, which scripts/record-clip.sh uses to make the README's looping clip
+# (its palette filters keep an animated GIF of a run small and clean).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 web=0
+clip=0
 if [ "${1:-}" = "--web" ]; then web=1; fi
+if [ "${1:-}" = "--clip" ]; then clip=1; fi
 web_sources=(box2d freetype)
 sources_dir=build-web/sources
 
@@ -21,6 +25,9 @@ packages=(
 )
 if [ "$web" -eq 1 ]; then
   packages+=(emscripten nodejs chromium dpkg-dev)
+fi
+if [ "$clip" -eq 1 ]; then
+  packages+=(ffmpeg)
 fi
 
 need_root() {

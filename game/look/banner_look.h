@@ -20,7 +20,7 @@ struct BannerStyle {
 
 struct BannerLookDefinition {
   // The dims stay light, so the run's score above the card still reads through them.
-  BannerStyle won{{96, 40, 0, 100}, {255, 206, 72, 255}, {150, 34, 20, 255}, {255, 244, 214, 255}};
+  BannerStyle won{{255, 160, 40, 70}, {255, 206, 72, 255}, {150, 34, 20, 255}, {255, 244, 214, 255}};
   BannerStyle failed{palette::ResultDim, {52, 62, 96, 255}, {222, 230, 246, 255}, {0, 0, 0, 0}};
   float crownDelay = 0.15f;    // unscaled seconds after the banner shows
   float crownSeconds = 0.35f;  // its pop
