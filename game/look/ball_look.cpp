@@ -89,7 +89,7 @@ typename BallLookT<M>::ShadowPlace BallLookT<M>::PlaceMarker(engine::Vec3 ball) 
   const engine::Vec3 landing = LandingPoint();
   ShadowPlace place = PlaceShadow(engine::Vec3(landing.x, ball.y, landing.z));
   const float k = place.alpha == 0 ? 0.0f
-                                   : std::clamp((place.height - def.markerFromHeight) / (1.0f - def.markerFromHeight), 0.0f, 1.0f);
+                                   : std::clamp((place.height - def.markerFromHeight) / (def.markerFullHeight - def.markerFromHeight), 0.0f, 1.0f);
   place.alpha = static_cast<std::uint8_t>(std::lround(def.markerColor.a * k));
   return place;
 }

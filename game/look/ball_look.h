@@ -23,11 +23,12 @@ struct BallLookDefinition {
   float shadowFadeHeight = 6.5f;                      // above the stair: the top of a bounce
   float shadowMinScale = 0.55f;                       // the shadow's size there, of its full size
   float shadowMinAlpha = 0.5f;                        // and its alpha, of its full alpha
-  engine::Color32 markerColor{255, 236, 110, 235};    // the landing ring, at full height
-  engine::Color32 markerCore{255, 255, 255, 40};      // the disc inside it
+  engine::Color32 markerColor{255, 214, 40, 245};     // the landing ring, once the ball is high
+  engine::Color32 markerCore{10, 6, 30, 120};         // the disc inside it: a dark middle
   float markerDiameter = 1.2f;                        // world units
   float markerWidth = 0.12f;                          // of the ring
-  float markerFromHeight = 0.15f;                     // of shadowFadeHeight: below it no ring
+  float markerFromHeight = 0.1f;                      // of shadowFadeHeight: below it no ring
+  float markerFullHeight = 0.35f;                     // and from it the ring at full strength
   engine::Color32 shadowColor{10, 6, 30, 170};        // on the stair, under a landing ball
   float squashSeconds = 0.12f;                        // scaled seconds of the recovery from a landing
   float squashDepth = 0.3f;                           // height lost at the deepest, at the touch
