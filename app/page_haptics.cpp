@@ -4,8 +4,8 @@
 
 namespace app {
 
-void PageHaptics::Play(const void* source, const engine::AudioClip& clip, bool loop) {
-  sound_.Play(source, clip, loop);
+void PageHaptics::Play(const void* source, const engine::AudioClip& clip, bool loop, float pitch) {
+  sound_.Play(source, clip, loop, pitch);
   if (clip.name == "BallHitObstacle") due_ = {kHitMs};
 }
 

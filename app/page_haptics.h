@@ -23,7 +23,7 @@ class PageHaptics : public engine::AudioBackend {
 
   PageHaptics(engine::AudioBackend& sound, Vibrate vibrate) : sound_(sound), vibrate_(std::move(vibrate)) {}
 
-  void Play(const void* source, const engine::AudioClip& clip, bool loop) override;
+  void Play(const void* source, const engine::AudioClip& clip, bool loop, float pitch) override;
   void SetListenerVolume(float volume) override { sound_.SetListenerVolume(volume); }
   void Pause(bool paused) override { sound_.Pause(paused); }
 

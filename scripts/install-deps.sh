@@ -7,11 +7,15 @@
 # for this machine only, and the static server that publishes the site, from the npm
 # registry into platform/web/node_modules, at the versions platform/web/package-lock.json
 # pins.
+# --clip adds ffmpeg, which scripts/record-clip.sh uses to make the README's looping clip
+# (its palette filters keep an animated GIF of a run small and clean).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 web=0
+clip=0
 if [ "${1:-}" = "--web" ]; then web=1; fi
+if [ "${1:-}" = "--clip" ]; then clip=1; fi
 web_sources=(box2d freetype)
 sources_dir=build-web/sources
 
@@ -24,6 +28,9 @@ packages=(
 )
 if [ "$web" -eq 1 ]; then
   packages+=(emscripten nodejs chromium dpkg-dev fonttools)
+fi
+if [ "$clip" -eq 1 ]; then
+  packages+=(ffmpeg)
 fi
 
 need_root() {

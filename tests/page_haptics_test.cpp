@@ -19,7 +19,7 @@ namespace {
 
 struct CountingSound : engine::AudioBackend {
   std::vector<std::string> played;
-  void Play(const void*, const engine::AudioClip& clip, bool) override { played.push_back(clip.name); }
+  void Play(const void*, const engine::AudioClip& clip, bool, float) override { played.push_back(clip.name); }
   void SetListenerVolume(float) override {}
 };
 
@@ -33,7 +33,7 @@ struct HapticsWorld {
   void Play(const std::string& name) {
     engine::AudioClip clip;
     clip.name = name;
-    haptics.Play(this, clip, false);
+    haptics.Play(this, clip, false, 1.0f);
   }
 };
 

@@ -102,7 +102,7 @@ class ProgramCacheTest : public ::testing::Test {
     RenderList::View view;
     view.view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1));
     view.projection = glm::perspective(glm::radians(60.0f), 1.0f, 0.3f, 100.0f);
-    view.clear = ClearMode::SolidColor;
+    view.skyBoxShare = 0.0f;  // the background colour
     view.background = {20, 40, 200, 255};
     list.views.push_back(view);
     RenderList::MeshItem box;

@@ -94,6 +94,12 @@ TEST(MixerTest, ClipsAtOtherRatesAreResampledAndTheVolumeRampsAndClamps) {
   std::vector<float> out = MixFrames(m, 4, 1);
   const float halfRate[] = {0.0f, 0.25f, 0.5f, 0.75f};  // two output frames per clip sample
   for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(i)], halfRate[i]) << i;
+  // Pitch 2 steps two clip samples per output frame: an octave up, over in half the time.
+  const Samples ramp = std::make_shared<const std::vector<float>>(std::vector<float>{0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f});
+  m.Play(&s, ramp, 44100, false, 2.0f);
+  out = MixFrames(m, 4, 1);
+  const float octave[] = {0.0f, 0.2f, 0.4f, 0.0f};
+  for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(i)], octave[i]) << i;
 
   Mixer loud(44100, 1);
   const int x = 0, y = 0;
@@ -123,9 +129,9 @@ TEST(SdlAudioTest, PlaysAndAPauseFromBeforeTheDeviceOpenedReachIt) {
     SCOPED_TRACE(pauseFirst);
     platform::sdl::SdlAudio audio;
     if (pauseFirst) audio.Pause(true);
-    audio.Play(&ballSource, coin, false);
-    audio.Play(&ballSource, hit, true);  // cuts the coin on the same source, as the mixer would
-    audio.Play(&coinSource, coin, true);
+    audio.Play(&ballSource, coin, false, 1.0f);
+    audio.Play(&ballSource, hit, true, 1.0f);  // cuts the coin on the same source, as the mixer would
+    audio.Play(&coinSource, coin, true, 1.0f);
     audio.SetListenerVolume(0.5f);
     audio.OpenInBackground();
     audio.FinishOpening();
@@ -506,7 +512,7 @@ TEST_F(FontTest, CornerRadiiAreClampedToTheRectangleAndHiddenItemsAreSkipped) {
 
 struct PauseLog : engine::AudioBackend {
   std::vector<bool> pauses;
-  void Play(const void*, const engine::AudioClip&, bool) override {}
+  void Play(const void*, const engine::AudioClip&, bool, float) override {}
   void SetListenerVolume(float) override {}
   void Pause(bool paused) override { pauses.push_back(paused); }
 };

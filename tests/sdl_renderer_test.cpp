@@ -81,7 +81,7 @@ RenderList::View CameraView(float pitchDegrees = 0.0f, ClearMode clear = ClearMo
   RenderList::View v;
   v.view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(glm::mat4_cast(quatFromEuler(Vec3(pitchDegrees, 0, 0))));
   v.projection = glm::perspective(glm::radians(60.0f), static_cast<float>(kW) / kH, 0.3f, 200.0f);
-  v.clear = clear;
+  v.skyBoxShare = clear == ClearMode::Skybox ? 1.0f : 0.0f;
   v.background = background;
   return v;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "challenge/challenge_rules.h"
+#include "challenge/winner_screen.h"
 #include "gameplay/mode_types.h"
 
 #include <engine/engine.h>
@@ -41,8 +42,8 @@ class ChallengeBallControllerT : public engine::Component,
   std::array<engine::Color32, 2> coinColor{{{255, 200, 40, 255}, {255, 255, 255, 255}}};  // left, touched
   engine::ColorOverride block;
 
-  static constexpr const char* kWon = "YOU ARE WINNER !!";
-  static constexpr const char* kFailed = "CHALLENGE FAILED !!";
+  static constexpr const char* kWon = WinnerScreen::kWonText;
+  static constexpr const char* kFailed = WinnerScreen::kFailedText;
 
   engine::Routine SettingMaterialOnStairs();
 

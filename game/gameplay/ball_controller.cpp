@@ -5,13 +5,14 @@
 #include "gameplay/game_controller.h"
 #include "gameplay/staire_movement.h"
 #include "gameplay/run_setup.h"
+#include "look/coin_chime.h"
 #include "screens/settings_keys.h"
 #include "screens/sound_manager.h"
 
 namespace game {
 namespace {
-void play(const char* name) {
-  if (SoundManager::_instance) SoundManager::_instance->PlayingSound(name);
+void play(const char* name, float pitch = 1.0f) {
+  if (SoundManager::_instance) SoundManager::_instance->PlayingSound(name, pitch);
 }
 }  // namespace
 
@@ -79,9 +80,9 @@ template <Mode M>
 void BallControllerT<M>::collectCoin(engine::GameObject& coin) {
   colourCoin(coin, coinColor[1]);
   flag2 = false;
-  play("CoinCollect");
   static constexpr const char* kLabels[] = {"+2", "+3", "+4", "+5"};
   const int step = std::min(coinScoreManager, 4);
+  play("CoinCollect", CoinChimePitch(step));
   addPoints(step + 1);
   if (coinScoreManager >= 4) {
     ++coinScoreManager;

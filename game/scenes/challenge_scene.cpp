@@ -6,6 +6,7 @@
 #include "challenge/challenge_game_controller.h"
 #include "challenge/level_selection.h"
 #include "challenge/winner_screen.h"
+#include "look/banner_look.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/mode_types.h"
 #include "scenes/palette.h"
@@ -115,10 +116,11 @@ void buildHud(engine::Engine& e, engine::GameObject& canvas, const SceneLook& lo
 // HUD too, so it is light enough for the run's score to read through it.
 engine::GameObject& buildResult(engine::Engine& e, engine::GameObject& canvas) {
   engine::GameObject& result = ui::Panel(e, canvas, "Result", pal::ResultDim, true);
-  ui::Box(e, result, "Card", Place{{940, 360}, kCentre, {0, 120}}, pal::Card, 80);
+  engine::GameObject& card = ui::Box(e, result, "Card", Place{{940, 360}, kCentre, {0, 120}}, pal::Card, 80);
   engine::Label& banner = ui::Text(e, result, "Banner", Place{{900, 200}, kCentre, {0, 120}}, "", 66, pal::Accent);
   banner.transform().setLocalScale(engine::Vec3(0.2f));
   result.AddComponent<WinnerScreen>().winnerText = &banner;
+  AddBannerLook(result, *card.GetComponent<engine::Image>(), banner, WinnerScreen::kWonText);
   result.SetActive(false);
   return result;
 }

@@ -2,6 +2,8 @@
 
 #include "gameplay/mode_types.h"
 
+#include <algorithm>
+
 namespace game {
 
 template <Mode M>
@@ -13,15 +15,21 @@ void SoundManagerT<M>::onCreate() {
 
 template <Mode M>
 void SoundManagerT<M>::PlayingSound(const std::string& audioName) {
+  PlayingSound(audioName, 1.0f);
+}
+
+// Only the first entry of a name counts: when it has no clip, nothing plays, even if a later
+// entry of that name has one.
+template <Mode M>
+void SoundManagerT<M>::PlayingSound(const std::string& audioName, float pitch) {
   if (!audioS) return;
-  for (const SoundPropertyT<M>& entry : soundList) {
-    if (!entry.audioClip) continue;  // an empty entry
-    if (entry.AudioName != audioName) continue;
-    audioS->clip = entry.audioClip;
-    audioS->loop = entry.loop;
-    audioS->Play();
-    return;
-  }
+  const auto entry = std::find_if(soundList.begin(), soundList.end(),
+                                  [&](const SoundPropertyT<M>& e) { return e.AudioName == audioName; });
+  if (entry == soundList.end() || !entry->audioClip) return;
+  audioS->clip = entry->audioClip;
+  audioS->loop = entry->loop;
+  audioS->pitch = pitch;
+  audioS->Play();
 }
 
 template <Mode M>

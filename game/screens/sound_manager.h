@@ -29,6 +29,9 @@ class SoundManagerT : public engine::Component {
 
   // Plays the first entry named audioName; a name that matches nothing does nothing.
   void PlayingSound(const std::string& audioName);
+  // The same at a pitch (1: as recorded; 2: an octave up and twice as quick). The pitch is the
+  // play's own: the next play starts at its own pitch.
+  void PlayingSound(const std::string& audioName, float pitch);
 
   const char* typeName() const override { return ModeClassName<M, SoundManagerT>("SoundManager"); }
   void onCreate() override;

@@ -100,7 +100,7 @@ void GlRenderer::SetSceneScale(float scale) { sceneScale_ = std::clamp(scale, 0.
 void GlRenderer::drawView(const engine::RenderList& list, const engine::RenderList::View& view,
                           const engine::Assets& assets, int width, int height) {
   const ViewSetup setup = ViewSetup::From(view, style_);
-  if (setup.skyBox) {
+  if (setup.skyBox >= 1.0f) {
     glClear(GL_DEPTH_BUFFER_BIT);  // the sky paints every pixel the meshes leave
   } else {
     glClearColor(setup.background.r, setup.background.g, setup.background.b, 1.0f);
@@ -109,7 +109,7 @@ void GlRenderer::drawView(const engine::RenderList& list, const engine::RenderLi
   meshes_->Prepare(setup, list.meshes, stats_);
   meshes_->DrawOpaque(setup, assets, *textures_, style_, stats_);
   // The sky goes after the opaque meshes, on the far plane, so it is only shaded where it shows.
-  if (setup.skyBox) drawSky(setup);
+  if (setup.skyBox > 0.0f) drawSky(setup);
   // The opaque meshes' edges, over the sky; see-through meshes and labels are smooth already.
   if (style_.edgeBlend && meshes_->HasOpaque() && edges_->Begin(setup, style_, width, height)) {
     meshes_->DrawEdges(setup, assets, *textures_, style_, stats_);

@@ -550,7 +550,7 @@ TEST(UiRenderList, EmitsCamerasByDepthAndOnlyShownRenderersAndTexts) {
   BuildRenderList(engine, 1080, 1920, list);
   ASSERT_EQ(list.views.size(), 2u);
   EXPECT_EQ(list.views[0].eye, Vec3(0, 5, -10));
-  EXPECT_EQ(list.views[0].clear, ClearMode::SolidColor);
+  EXPECT_EQ(list.views[0].skyBoxShare, 0.0f);  // the solid colour alone
   EXPECT_EQ(list.views[0].farPlane, 90.0f);
   EXPECT_EQ(list.views[0].projection, mainCam.projectionMatrix(1080.0f / 1920.0f));
   EXPECT_EQ(list.views[1].background, (Color32{1, 2, 3, 255}));

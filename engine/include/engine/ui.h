@@ -126,6 +126,25 @@ class Label : public Component {
   std::string text_;
 };
 
+// Presentation only: more shapes drawn with a UI element, after its image and label (a burst
+// of stars, a badge popping in), placed from the centre of the element's rectangle. Layout
+// and hit tests ignore them; an element with neither image nor label draws them too.
+class UiShapes : public Component {
+ public:
+  enum class Kind { Rect, Sprite, Text };
+  struct Shape {
+    Kind kind = Kind::Rect;
+    Vec2 centre{0.0f};  // canvas pixels from the element's centre, y up
+    Vec2 size{0.0f};    // canvas pixels; text is size.y high
+    Color32 color{255, 255, 255, 255};
+    std::string sprite;  // Sprite: the texture's name
+    std::string text;    // Text
+    float cornerRadius = 0.0f;  // Rect, canvas pixels
+  };
+  UiShapes() : Component(NoFrames{}) {}
+  std::vector<Shape> shapes;
+};
+
 // A click fires when the pointer is pressed and released on the same active button.
 class Button : public Component {
  public:
