@@ -7,13 +7,13 @@
 #include "ads/ad_manager.h"
 #include "challenge/challenge_ball_controller.h"
 #include "challenge/challenge_game_controller.h"
-#include "challenge/challenge_staire_movement.h"
+#include "challenge/challenge_stair_movement.h"
 #include "challenge/level_selection.h"
-#include "gameplay/ball_script_test.h"
+#include "gameplay/ball_bounce.h"
 #include "scenes/challenge_scene.h"
 #include "scenes/game.h"
 #include "scenes/templates.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 // body, the virtual axes they read, and the demo scene from the command line.
 #include "headless_fixture.h"
 
-#include "demos/jump_demoo.h"
+#include "demos/jump_demo.h"
 #include "demos/testjump.h"
 #include "scenes/demo_scene.h"
 #include "scenes/game.h"

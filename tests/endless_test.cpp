@@ -2,8 +2,8 @@
 // standing in for luck.
 #include "game_world.h"
 
-#include "scenes/palette.h"
-#include "screens/sound_manager.h"
+#include "core/palette.h"
+#include "core/sound_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "challenge/level_selection.h"
 #include "challenge/levels.h"
 #include "scenes/game.h"
-#include "scenes/scene_index.h"
+#include "core/scene_index.h"
 
 #include <nlohmann/json.hpp>
 

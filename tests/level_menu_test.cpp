@@ -6,8 +6,8 @@
 #include "challenge/level_selection.h"
 #include "challenge/levels.h"
 #include "scenes/level_menu_scene.h"
-#include "scenes/scene_index.h"
-#include "screens/settings_keys.h"
+#include "core/scene_index.h"
+#include "core/settings_keys.h"
 
 #include <optional>
 #include <string>

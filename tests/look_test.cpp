@@ -10,9 +10,9 @@
 #include "look/stair_shine.h"
 #include "replay/state_hash.h"
 #include "scenes/challenge_scene.h"
-#include "scenes/scene_index.h"
-#include "scenes/palette.h"
-#include "screens/settings_keys.h"
+#include "core/scene_index.h"
+#include "core/palette.h"
+#include "core/settings_keys.h"
 
 #include <gtest/gtest.h>
 

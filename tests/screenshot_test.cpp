@@ -4,7 +4,7 @@
 #include "game_world.h"
 #include "gl_required.h"
 
-#include "scenes/palette.h"
+#include "core/palette.h"
 #include "sdl/sdl_host.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "scenes/assets/assets.h"
 #include "scenes/skin_shop_scene.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 
 #include <engine/render.h>
 

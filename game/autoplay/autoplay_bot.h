@@ -6,7 +6,7 @@
 
 #include "autoplay/level_outcome.h"
 #include "autoplay/scene_lookups.h"
-#include "challenge/challenge_rules.h"
+#include "core/challenge_rules.h"
 #include "challenge/levels.h"
 
 #include <engine/engine.h>

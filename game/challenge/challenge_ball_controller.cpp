@@ -4,7 +4,7 @@
 #include "challenge/level_selection.h"
 #include "challenge/winner_screen.h"
 #include "gameplay/ball_controller.h"
-#include "gameplay/ball_parent_script_test.h"
+#include "gameplay/ball_carrier.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/run_setup.h"
 #include "screens/sound_switch.h"

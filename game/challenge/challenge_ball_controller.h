@@ -5,7 +5,7 @@
 // fails it. One template, instantiated for each challenge mode (CommonBallController, ...).
 #pragma once
 
-#include "challenge/challenge_rules.h"
+#include "core/challenge_rules.h"
 #include "gameplay/mode_types.h"
 
 #include <engine/engine.h>

@@ -1,9 +1,9 @@
 #include "challenge/challenge_game_controller.h"
 
-#include "challenge/challenge_staire_movement.h"
-#include "gameplay/ball_script_test.h"
+#include "challenge/challenge_stair_movement.h"
+#include "gameplay/ball_bounce.h"
 #include "gameplay/run_setup.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 
 namespace game {
 

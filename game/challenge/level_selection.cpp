@@ -1,6 +1,6 @@
 #include "challenge/level_selection.h"
 
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 #include "screens/sound_switch.h"
 
 #include <engine/require.h>

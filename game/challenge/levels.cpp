@@ -1,7 +1,7 @@
 #include "challenge/levels.h"
 
 #include "scenes/level_menu_scene.h"
-#include "scenes/scene_index.h"
+#include "core/scene_index.h"
 
 #include <array>
 #include <charconv>

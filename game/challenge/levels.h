@@ -3,7 +3,7 @@
 // level from this table; the bot and the tests find a level's button and key through it.
 #pragma once
 
-#include "gameplay/mode.h"
+#include "core/mode.h"
 
 #include <optional>
 #include <span>

@@ -1,12 +1,12 @@
 #include "gameplay/ball_controller.h"
 
-#include "gameplay/ball_parent_script_test.h"
+#include "gameplay/ball_carrier.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/game_controller.h"
-#include "gameplay/staire_movement.h"
+#include "gameplay/stair_movement.h"
 #include "gameplay/run_setup.h"
-#include "screens/settings_keys.h"
-#include "screens/sound_manager.h"
+#include "core/settings_keys.h"
+#include "core/sound_manager.h"
 
 namespace game {
 namespace {

@@ -3,7 +3,7 @@
 #include "gameplay/game_controller.h"
 #include "challenge/challenge_game_controller.h"
 #include "look/day_night.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 #include "gameplay/game_controller.h"
 
-#include "gameplay/ball_parent_script_test.h"
-#include "gameplay/ball_script_test.h"
-#include "gameplay/staire_movement.h"
+#include "gameplay/ball_carrier.h"
+#include "gameplay/ball_bounce.h"
+#include "gameplay/stair_movement.h"
 #include "gameplay/run_setup.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 
 namespace game {
 

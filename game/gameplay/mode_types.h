@@ -4,8 +4,8 @@
 // (game/challenge/); the bounce, the carrier, the camera and the burst serve all five.
 #pragma once
 
-#include "challenge/challenge_rules.h"
-#include "gameplay/mode.h"
+#include "core/challenge_rules.h"
+#include "core/mode.h"
 
 namespace game {
 

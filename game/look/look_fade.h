@@ -3,7 +3,7 @@
 // only; the look itself switches at once, as the rules set it.
 #pragma once
 
-#include "scenes/palette.h"
+#include "core/palette.h"
 
 #include <engine/engine.h>
 #include <engine/render.h>

@@ -7,7 +7,7 @@
 #include "challenge/winner_screen.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/mode_types.h"
-#include "scenes/palette.h"
+#include "core/palette.h"
 #include "scenes/run_panels.h"
 #include "scenes/scene_look.h"
 #include "scenes/survivors.h"

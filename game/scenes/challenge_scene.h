@@ -3,8 +3,8 @@
 // and the quit popup. One builder, instantiated per mode; how the scenes look apart is data.
 #pragma once
 
-#include "gameplay/mode.h"
-#include "scenes/scene_index.h"
+#include "core/mode.h"
+#include "core/scene_index.h"
 
 #include <engine/engine.h>
 

@@ -1,7 +1,7 @@
 // Registers the game with the engine: generated assets and every scene by build index.
 #pragma once
 
-#include "scenes/scene_index.h"
+#include "core/scene_index.h"
 
 #include <engine/engine.h>
 

@@ -1,6 +1,6 @@
 #include "scenes/main_scene_ui.h"
 
-#include "scenes/palette.h"
+#include "core/palette.h"
 #include "scenes/ui_builder.h"
 
 namespace game::scenes {

@@ -1,7 +1,7 @@
 #include "scenes/run_panels.h"
 
 #include "gameplay/mode_types.h"
-#include "scenes/palette.h"
+#include "core/palette.h"
 #include "look/game_over_look.h"
 #include "screens/game_over_screen.h"
 

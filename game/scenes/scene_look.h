@@ -3,7 +3,7 @@
 // stored look from the moment they are built.
 #pragma once
 
-#include "scenes/palette.h"
+#include "core/palette.h"
 
 #include <engine/engine.h>
 #include <engine/render.h>

@@ -1,16 +1,16 @@
 #include "scenes/templates.h"
 
 #include "challenge/challenge_ball_controller.h"
-#include "challenge/challenge_staire_movement.h"
+#include "challenge/challenge_stair_movement.h"
 #include "gameplay/ball_controller.h"
-#include "gameplay/ball_parent_script_test.h"
-#include "gameplay/ball_script_test.h"
+#include "gameplay/ball_carrier.h"
+#include "gameplay/ball_bounce.h"
 #include "gameplay/effect_script.h"
-#include "gameplay/staire_movement.h"
+#include "gameplay/stair_movement.h"
 #include "look/ball_look.h"
 #include "look/point_pop.h"
 #include "look/stair_shine.h"
-#include "scenes/palette.h"
+#include "core/palette.h"
 
 namespace game::scenes {
 namespace {

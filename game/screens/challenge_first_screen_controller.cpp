@@ -2,7 +2,7 @@
 
 #include "ads/ad_manager.h"
 #include "challenge/challenge_game_controller.h"
-#include "gameplay/ball_script_test.h"
+#include "gameplay/ball_bounce.h"
 #include "screens/hand_hint.h"
 #include "screens/sound_switch.h"
 

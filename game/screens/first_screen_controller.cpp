@@ -1,13 +1,13 @@
 #include "screens/first_screen_controller.h"
 
 #include "ads/share_message.h"
-#include "gameplay/ball_script_test.h"
+#include "gameplay/ball_bounce.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/game_controller.h"
 #include "look/day_night.h"
-#include "scenes/scene_index.h"
+#include "core/scene_index.h"
 #include "screens/hand_hint.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 #include "screens/sound_switch.h"
 
 namespace game {

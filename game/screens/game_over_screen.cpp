@@ -5,7 +5,7 @@
 #include "challenge/challenge_game_controller.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/mode_types.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 #include "screens/sound_switch.h"
 
 namespace game {

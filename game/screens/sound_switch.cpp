@@ -1,7 +1,7 @@
 #include "screens/sound_switch.h"
 
-#include "screens/settings_keys.h"
-#include "screens/sound_manager.h"
+#include "core/settings_keys.h"
+#include "core/sound_manager.h"
 
 namespace game::sound_switch {
 namespace {

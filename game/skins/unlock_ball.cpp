@@ -1,6 +1,6 @@
 #include "skins/unlock_ball.h"
 
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 #include "screens/sound_switch.h"
 #include "skins/ball_selection_controller.h"
 

@@ -1,4 +1,4 @@
-#include "gameplay/staire_movement.h"
+#include "gameplay/stair_movement.h"
 
 #include "gameplay/game_controller.h"
 

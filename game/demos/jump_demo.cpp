@@ -1,4 +1,4 @@
-#include "demos/jump_demoo.h"
+#include "demos/jump_demo.h"
 
 namespace game {
 

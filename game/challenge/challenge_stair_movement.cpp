@@ -1,7 +1,7 @@
-#include "challenge/challenge_staire_movement.h"
+#include "challenge/challenge_stair_movement.h"
 
 #include "challenge/challenge_game_controller.h"
-#include "challenge/challenge_rules.h"
+#include "core/challenge_rules.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
-#include "gameplay/ball_parent_script_test.h"
+#include "gameplay/ball_carrier.h"
 
-#include "gameplay/ball_script_test.h"
+#include "gameplay/ball_bounce.h"
 #include "gameplay/game_controller.h"
 #include "challenge/challenge_game_controller.h"
 

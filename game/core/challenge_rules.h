@@ -3,7 +3,7 @@
 // autoplay bot read these fields; no code asks which mode it is in.
 #pragma once
 
-#include "gameplay/mode.h"
+#include "core/mode.h"
 
 namespace game {
 

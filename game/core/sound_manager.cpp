@@ -1,4 +1,4 @@
-#include "screens/sound_manager.h"
+#include "core/sound_manager.h"
 
 #include "gameplay/mode_types.h"
 

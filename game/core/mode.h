@@ -1,7 +1,7 @@
 // Game modes. The endless mode and the four challenge modes share one implementation of every
 // shared run component; each mode instantiates the templates with its own Mode, so each has
 // its own singletons. Which template plays which role in a mode is in gameplay/mode_types.h,
-// and how the challenge modes differ is data (challenge/challenge_rules.h).
+// and how the challenge modes differ is data (core/challenge_rules.h).
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "challenge/challenge_rules.h"
+#include "core/challenge_rules.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
-#include "challenge/level_cont.h"
+#include "challenge/level_menu_panel.h"
 
-#include "scenes/scene_index.h"
-#include "screens/settings_keys.h"
+#include "core/scene_index.h"
+#include "core/settings_keys.h"
 #include "screens/sound_switch.h"
 
 namespace game {
