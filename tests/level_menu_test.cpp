@@ -4,7 +4,7 @@
 
 #include "challenge/challenge_game_controller.h"
 #include "challenge/level_selection.h"
-#include "challenge/levels.h"
+#include "scenes/levels.h"
 #include "scenes/level_menu_scene.h"
 #include "core/scene_index.h"
 #include "core/settings_keys.h"

@@ -7,7 +7,7 @@
 #include "autoplay/level_outcome.h"
 #include "autoplay/scene_lookups.h"
 #include "core/challenge_rules.h"
-#include "challenge/levels.h"
+#include "scenes/levels.h"
 
 #include <engine/engine.h>
 

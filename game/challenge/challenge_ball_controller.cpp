@@ -7,7 +7,7 @@
 #include "gameplay/ball_carrier.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/run_setup.h"
-#include "screens/sound_switch.h"
+#include "core/play_sound.h"
 
 namespace game {
 
@@ -62,7 +62,7 @@ void ChallengeBallControllerT<M>::landOnStair() {
   ChallengeGameControllerT<M>::_instance->currentScore += rules.pointsPerLanding;
   const bool sound = rules.landingSound == LandingSound::Always ||
                      (rules.landingSound == LandingSound::UnlessCoinSinceLeaving && flag2);
-  if (sound) sound_switch::Play("BallHitStairs");
+  if (sound) PlaySound("BallHitStairs");
   if (rules.levelCounter == LevelCounter::Landings) countTowardsLevel();
 }
 
@@ -73,7 +73,7 @@ void ChallengeBallControllerT<M>::collectCoin(engine::GameObject& coin) {
   flag2 = false;
   if constexpr (rules.coinlessLandingFails) this->IsCoinHitted = false;
   ChallengeGameControllerT<M>::_instance->currentScore += rules.pointsPerCoin;
-  sound_switch::Play("CoinCollect");
+  PlaySound("CoinCollect");
   if (coinScoreManager >= 4 && flag3) StartRoutine(SettingMaterialOnStairs());
   ++coinScoreManager;
   if (rules.levelCounter == LevelCounter::Coins) countTowardsLevel();
@@ -111,7 +111,7 @@ void ChallengeBallControllerT<M>::reachWinnerStair() {
 template <Mode M>
 void ChallengeBallControllerT<M>::hitObstacle() {
   engine::Engine& e = engine();
-  sound_switch::Play("BallHitObstacle");
+  PlaySound("BallHitObstacle");
   if (smokeParticle) e.Destroy(e.Instantiate(smokeParticle, transform().position()), 2.0f);
   shakeCamera();
   gameObject().SetActive(false);  // becoming invisible follows: the out-of-view steps run too
@@ -126,7 +126,7 @@ template <Mode M>
 void ChallengeBallControllerT<M>::onBecameInvisible() {
   auto* run = ChallengeGameControllerT<M>::_instance;
   if (!run) return;
-  sound_switch::Play("BallHitObstacle");
+  PlaySound("BallHitObstacle");
   shakeCamera();
   if (run->winnerScr) run->winnerScr->SetActive(true);
   showBanner(kFailed);

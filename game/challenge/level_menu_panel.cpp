@@ -2,7 +2,7 @@
 
 #include "core/scene_index.h"
 #include "core/settings_keys.h"
-#include "screens/sound_switch.h"
+#include "core/play_sound.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ void LevelCont::onEnable() {
 void LevelCont::onStart() {
   if (!backBtn) return;
   backBtn->AddListener([this] {
-    sound_switch::Play("ButtonClick");
+    PlaySound("ButtonClick");
     engine().LoadScene(scenes::kMainScene);
   });
 }

@@ -1,7 +1,7 @@
 #include "challenge/level_selection.h"
 
 #include "core/settings_keys.h"
-#include "screens/sound_switch.h"
+#include "core/play_sound.h"
 
 #include <engine/require.h>
 
@@ -29,7 +29,7 @@ void LevelSelection::onStart() {
 }
 
 void LevelSelection::onClick() {
-  sound_switch::Play("ButtonClick");
+  PlaySound("ButtonClick");
   engine().settings().SetInt(keys::NumberOfStairs, val);
   gameTypeName = LevelKey();
   engine().LoadScene(sceneNumber);

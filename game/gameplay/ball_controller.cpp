@@ -6,15 +6,9 @@
 #include "gameplay/stair_movement.h"
 #include "gameplay/run_setup.h"
 #include "core/settings_keys.h"
-#include "core/sound_manager.h"
+#include "core/play_sound.h"
 
 namespace game {
-namespace {
-void play(const char* name) {
-  if (SoundManager::_instance) SoundManager::_instance->PlayingSound(name);
-}
-}  // namespace
-
 template <Mode M>
 void BallControllerT<M>::onEnable() {
   engine().time().timeScale = 1.0f;  // every run starts at normal speed
@@ -55,7 +49,7 @@ void BallControllerT<M>::shakeCamera() {
 template <Mode M>
 void BallControllerT<M>::hitObstacle() {
   engine::Engine& e = engine();
-  play("BallHitObstacle");
+  PlaySound("BallHitObstacle");
   if (smokeParticle) e.Destroy(e.Instantiate(smokeParticle, transform().position()), 2.0f);
   shakeCamera();
   auto* run = GameControllerT<M>::_instance;
@@ -67,7 +61,7 @@ void BallControllerT<M>::hitObstacle() {
 template <Mode M>
 void BallControllerT<M>::landOnStair() {
   if (flag2) {
-    play("BallHitStairs");
+    PlaySound("BallHitStairs");
     coinScoreManager = 1;
     flag3 = true;
     addPoints(1);
@@ -79,7 +73,7 @@ template <Mode M>
 void BallControllerT<M>::collectCoin(engine::GameObject& coin) {
   colourCoin(coin, coinColor[1]);
   flag2 = false;
-  play("CoinCollect");
+  PlaySound("CoinCollect");
   static constexpr const char* kLabels[] = {"+2", "+3", "+4", "+5"};
   const int step = std::min(coinScoreManager, 4);
   addPoints(step + 1);
@@ -96,7 +90,7 @@ template <Mode M>
 void BallControllerT<M>::collectDiamond(engine::GameObject& diamond) {
   flag2 = false;
   diamond.SetActive(false);
-  play("DiamondCollect");
+  PlaySound("DiamondCollect");
   addPoints(2);
   NumberVisible(diamond, "+2");
   auto* run = GameControllerT<M>::_instance;
@@ -160,7 +154,7 @@ template <Mode M>
 void BallControllerT<M>::onBecameInvisible() {
   auto* run = GameControllerT<M>::_instance;
   if (!run) return;
-  play("BallHitObstacle");
+  PlaySound("BallHitObstacle");
   shakeCamera();
   if (run->gamePlayScr) run->gamePlayScr->SetActive(false);
   if (run->gameOverScr) run->gameOverScr->SetActive(true);

@@ -2,7 +2,7 @@
 
 #include "gameplay/game_controller.h"
 #include "challenge/challenge_game_controller.h"
-#include "look/day_night.h"
+#include "core/day_night.h"
 #include "core/settings_keys.h"
 
 namespace game {

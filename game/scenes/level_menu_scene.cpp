@@ -2,7 +2,7 @@
 
 #include "challenge/level_menu_panel.h"
 #include "challenge/level_selection.h"
-#include "challenge/levels.h"
+#include "scenes/levels.h"
 #include "core/palette.h"
 #include "scenes/scene_look.h"
 #include "scenes/survivors.h"

@@ -1,6 +1,6 @@
 #include "scenes/scene_look.h"
 
-#include "look/day_night.h"
+#include "core/day_night.h"
 
 namespace game::scenes {
 

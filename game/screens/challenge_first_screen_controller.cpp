@@ -4,7 +4,7 @@
 #include "challenge/challenge_game_controller.h"
 #include "gameplay/ball_bounce.h"
 #include "screens/hand_hint.h"
-#include "screens/sound_switch.h"
+#include "core/play_sound.h"
 
 namespace game {
 
@@ -23,7 +23,7 @@ void ChallengeFirstScreenControllerT<M>::onUpdate() {
 template <Mode M>
 void ChallengeFirstScreenControllerT<M>::startPlaying() {
   ++AdManager::CounterForShowngAds;
-  sound_switch::Play("ButtonClick");
+  PlaySound("ButtonClick");
   auto* run = ModeTypes<M>::Controller::_instance;
   if (!run) return;
   if (run->startScr) run->startScr->SetActive(false);

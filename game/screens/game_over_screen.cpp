@@ -6,6 +6,7 @@
 #include "gameplay/game_controller.h"
 #include "gameplay/mode_types.h"
 #include "core/settings_keys.h"
+#include "core/play_sound.h"
 #include "screens/sound_switch.h"
 
 namespace game {
@@ -23,7 +24,7 @@ void GameOverScreenT<M>::onEnable() {
   StartRoutine(AllButtonVisible());
   if (restartBtn)
     restartBtn->AddListener([this] {
-      sound_switch::Play("ButtonClick");
+      PlaySound("ButtonClick");
       engine().LoadScene(kRestartScene);
     });
 }
@@ -42,7 +43,7 @@ void GameOverScreenT<M>::onStart() {
   }
   if (shareBtn)
     shareBtn->AddListener([this] {
-      sound_switch::Play("ButtonClick");
+      PlaySound("ButtonClick");
       OpenShareSheet(engine(), shareRequest);
     });
   shareRequest = MakeShareRequest(engine(), BestScoreText(engine(), engine().settings().GetInt(keys::HighScore)));
@@ -51,7 +52,7 @@ void GameOverScreenT<M>::onStart() {
 template <Mode M>
 engine::Routine GameOverScreenT<M>::AllButtonVisible() {
   co_await engine::WaitSeconds{kRevealDelay};
-  sound_switch::Play("GameOver");
+  PlaySound("GameOver");
   engine::Tweens& tweens = engine().tweens();
   if (restartBtn) {
     restartBtn->gameObject().SetActive(true);

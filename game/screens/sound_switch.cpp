@@ -1,7 +1,7 @@
 #include "screens/sound_switch.h"
 
 #include "core/settings_keys.h"
-#include "core/sound_manager.h"
+#include "core/play_sound.h"
 
 namespace game::sound_switch {
 namespace {
@@ -37,15 +37,11 @@ void TurnOff(engine::Engine& e, engine::Button& on, engine::Button& off) {
 }
 
 void TurnOn(engine::Engine& e, engine::Button& on, engine::Button& off) {
-  Play("ButtonClick");
+  PlaySound("ButtonClick");
   off.gameObject().SetActive(false);
   on.gameObject().SetActive(true);
   e.audio().SetListenerVolume(1.0f);
   e.settings().SetString(keys::Sound, "On");
-}
-
-void Play(const std::string& name) {
-  if (SoundManager::_instance) SoundManager::_instance->PlayingSound(name);
 }
 
 }  // namespace game::sound_switch

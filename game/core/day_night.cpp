@@ -1,4 +1,4 @@
-#include "look/day_night.h"
+#include "core/day_night.h"
 
 #include "core/settings_keys.h"
 

@@ -1,4 +1,4 @@
-#include "challenge/levels.h"
+#include "scenes/levels.h"
 
 #include "scenes/level_menu_scene.h"
 #include "core/scene_index.h"
