@@ -42,6 +42,7 @@ TEST(ChallengeSceneTest, EachModeOpensOnItsStartScreenAndPlayStartsOnlyItsOwnBal
     EXPECT_FALSE(w.active(cp::Result));
     EXPECT_FALSE(w.active(cp::GameOver));
     EXPECT_EQ(w.text(cp::Level), "LEVEL 2");
+    EXPECT_EQ(w.text(cp::Title), game::DefOf(m).title);  // the level menu's section reads it too
     EXPECT_EQ(typeOn(w.engine.FindByPath("GameController")), prefix + "GameController");
     EXPECT_NE(w.mode->player(), nullptr);
     EXPECT_FALSE(w.mode->bouncing());

@@ -51,11 +51,12 @@ bool crownShown(ScreensWorld& w, std::string_view mode, int number) {
 }  // namespace
 
 // Every level of every mode has its numbered button, crown hidden while nothing is stored,
-// and each level of a mode is longer than the one before.
+// and each level of a mode is longer than the one before; a section is titled as the mode's
+// start card is.
 TEST(LevelMenuTest, EveryModeHasItsSectionOfNumberedLevelsOfRisingLength) {
   ScreensWorld w;
   openMenu(w);
-  const Names expected{"Common", "Reverse", "UpsideDown", "PerfectBounce"};
+  const Names expected{"COMMON", "REVERSE", "UPSIDE DOWN", "PERFECT BOUNCE"};
   Names titles;
   for (const levels::LevelMode& mode : levels::Modes()) {
     SCOPED_TRACE(std::string(mode.name));

@@ -1,9 +1,8 @@
-// How the four challenge modes differ, as data: one ChallengeRules per mode, filled from the
-// reference mode's rules. The stair draw, the contact rules, the bounce's steering and the
-// autoplay bot read these fields; no code asks which mode it is in.
+// How the challenge modes differ, as data: one ChallengeRules per mode (in its row of
+// core/mode.h), filled from the reference mode's rules. The stair draw, the contact rules,
+// the bounce's steering and the autoplay bot read these fields; no code asks which mode it
+// is in.
 #pragma once
-
-#include "core/mode.h"
 
 namespace game {
 
@@ -76,15 +75,6 @@ constexpr ChallengeRules PerfectBounceRules() {
   return r;
 }
 
-template <Mode M>
-inline constexpr ChallengeRules kChallengeRules = CommonRules();
-template <>
-inline constexpr ChallengeRules kChallengeRules<Mode::Reverse> = ReverseRules();
-template <>
-inline constexpr ChallengeRules kChallengeRules<Mode::UpsideDown> = UpsideDownRules();
-template <>
-inline constexpr ChallengeRules kChallengeRules<Mode::PerfectBounce> = PerfectBounceRules();
-
 // The tier a stair draws at score s: the last whose fromScore s has reached.
 constexpr const ChallengeTier& TierFor(const ChallengeRules& rules, int s) {
   const ChallengeTier* tier = &rules.tiers[0];
@@ -92,8 +82,5 @@ constexpr const ChallengeTier& TierFor(const ChallengeRules& rules, int s) {
     if (s >= t.fromScore) tier = &t;
   return *tier;
 }
-
-// The rules of a mode at run time (the bot looks them up by the mode it is playing).
-const ChallengeRules& RulesOf(Mode m);
 
 }  // namespace game

@@ -1,34 +1,126 @@
-// Game modes. The endless mode and the four challenge modes share one implementation of every
-// shared run component; each mode instantiates the templates with its own Mode, so each has
-// its own singletons. Which template plays which role in a mode is in gameplay/mode_types.h,
-// and how the challenge modes differ is data (core/challenge_rules.h).
+// The game's modes, each described by one row of kModes: its name, the title the player
+// reads, its scene, its levels, its rules and how its scene looks. Everything that differs
+// between modes is read from the row; the run components are templates on the Mode, so each
+// mode has its own singletons, and every list of modes (the scenes, the level menu, the
+// instantiations) walks the rows. Which template plays which role is gameplay/mode_types.h.
 #pragma once
 
+#include "core/challenge_rules.h"
+
+#include <engine/math.h>
+
+#include <array>
+#include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace game {
 
 enum class Mode { Endless, Common, Reverse, UpsideDown, PerfectBounce };
 
-inline constexpr Mode kChallengeModes[] = {Mode::Common, Mode::Reverse, Mode::UpsideDown, Mode::PerfectBounce};
+// How a challenge scene looks apart from the others: scene data, read by its one builder.
+struct ModeLook {
+  const char* hint = "";          // the rule in one line, under the level's number
+  engine::Color32 sky{};          // the camera's clear colour by day (the night look is shared)
+  float cameraRollDegrees = 0;    // about the view axis; 180 shows the climb upside down
+};
+
+struct ModeDef {
+  Mode mode;
+  std::string_view name;          // the prefix of its class names and its `gameType`: the first part of its level keys
+  const char* title;              // what the player reads: the start card's headline and the level menu's section
+  int sceneNumber;                // build index of the mode's scene
+  std::span<const int> lengths;   // stairs climbed before the winner stair (`val`), level 1 first; none: endless
+  ChallengeRules rules;
+  ModeLook look;
+};
+
+namespace mode_rows {
+// Level 1 of every mode is a quick first try; each level adds a few stairs. PerfectBounce
+// wants a coin between every two landings, so its levels grow more slowly.
+inline constexpr std::array kCommon{5, 8, 11, 14, 17, 20, 23, 26, 29, 32};
+inline constexpr std::array kReverse{4, 7, 10, 13, 16, 19, 22, 25, 28, 31};
+inline constexpr std::array kUpsideDown{5, 8, 11, 14, 17, 20, 23, 26, 29, 32};
+inline constexpr std::array kPerfectBounce{3, 4, 5, 6, 7, 8, 10, 12, 14, 16};
+}  // namespace mode_rows
+
+// The endless mode first, then the challenges in the level menu's order.
+inline constexpr ModeDef kModes[] = {
+    {Mode::Endless, "", "ENDLESS", 1 /* the main scene */, {}, DefaultChallengeRules(), {}},
+    {Mode::Common, "Common", "COMMON", 3, mode_rows::kCommon, CommonRules(),
+     {"Climb to the golden stair", {255, 226, 205, 255}}},
+    {Mode::Reverse, "Reverse", "REVERSE", 4, mode_rows::kReverse, ReverseRules(),
+     {"Steering is reversed", {200, 228, 255, 255}}},
+    {Mode::UpsideDown, "UpsideDown", "UPSIDE DOWN", 5, mode_rows::kUpsideDown, UpsideDownRules(),
+     {"The world is upside down", {228, 214, 255, 255}, 180.0f}},
+    {Mode::PerfectBounce, "PerfectBounce", "PERFECT BOUNCE", 6, mode_rows::kPerfectBounce, PerfectBounceRules(),
+     {"A coin on every bounce", {205, 245, 222, 255}}},
+};
+
+inline constexpr std::size_t kModeCount = std::size(kModes);
+
+// The rows stand in the order of the enumeration, so a mode finds its row by its value.
+consteval bool RowsInOrder() {
+  for (std::size_t i = 0; i < kModeCount; ++i)
+    if (static_cast<std::size_t>(kModes[i].mode) != i) return false;
+  return kModes[0].mode == Mode::Endless;
+}
+static_assert(RowsInOrder(), "kModes holds one row per Mode, in the enumeration's order, the endless mode first");
+
+constexpr const ModeDef& DefOf(Mode m) { return kModes[static_cast<std::size_t>(m)]; }
+
+// The challenge rows: every row after the endless mode's.
+inline constexpr std::span<const ModeDef> kChallengeDefs = std::span(kModes).subspan(1);
+
+inline constexpr auto kChallengeModes = [] {
+  std::array<Mode, kModeCount - 1> modes{};
+  for (std::size_t i = 0; i < modes.size(); ++i) modes[i] = kChallengeDefs[i].mode;
+  return modes;
+}();
 
 // The prefix of a mode's class names ("CommonGameController"); the endless mode has none.
-constexpr const char* ModePrefix(Mode m) {
-  switch (m) {
-    case Mode::Common: return "Common";
-    case Mode::Reverse: return "Reverse";
-    case Mode::UpsideDown: return "UpsideDown";
-    case Mode::PerfectBounce: return "PerfectBounce";
-    case Mode::Endless: break;
-  }
-  return "";
-}
+constexpr const char* ModePrefix(Mode m) { return DefOf(m).name.data(); }
+
+template <Mode M>
+inline constexpr const ChallengeRules& kChallengeRules = DefOf(M).rules;
+
+// The rules of a mode at run time (the bot looks them up by the mode it is playing).
+constexpr const ChallengeRules& RulesOf(Mode m) { return DefOf(m).rules; }
 
 template <Mode M>
 struct ModeTraits {
   static constexpr const char* prefix = ModePrefix(M);
   static constexpr bool challenge = M != Mode::Endless;
 };
+
+// Calls f.template operator()<M>() for every mode, or every challenge mode, in row order:
+// `ForEachChallengeMode([&]<Mode M>() { ... });`.
+template <class F>
+constexpr void ForEachMode(F&& f) {
+  [&]<std::size_t... I>(std::index_sequence<I...>) { (f.template operator()<kModes[I].mode>(), ...); }(
+      std::make_index_sequence<kModeCount>{});
+}
+template <class F>
+constexpr void ForEachChallengeMode(F&& f) {
+  ForEachMode([&]<Mode M>() {
+    if constexpr (M != Mode::Endless) f.template operator()<M>();
+  });
+}
+
+// Explicitly instantiates a component template for every mode it serves. An explicit
+// instantiation names its arguments one by one and cannot walk the rows, so these lines
+// stand for them by position; the assertion below stops a build whose rows outgrow them.
+#define SKYSTEP_FOR_EACH_CHALLENGE_MODE(Template)        \
+  template class Template<::game::kModes[1].mode>;       \
+  template class Template<::game::kModes[2].mode>;       \
+  template class Template<::game::kModes[3].mode>;       \
+  template class Template<::game::kModes[4].mode>
+#define SKYSTEP_FOR_EACH_MODE(Template)                  \
+  template class Template<::game::kModes[0].mode>;       \
+  SKYSTEP_FOR_EACH_CHALLENGE_MODE(Template)
+static_assert(kModeCount == 5, "a new row wants its line in SKYSTEP_FOR_EACH_CHALLENGE_MODE");
 
 // The class name of a mode's copy of a component ("ReverseBallScriptTest"), kept for the
 // life of the program so typeName() can hand out its characters. One per (mode, class).

@@ -4,7 +4,6 @@
 // (game/challenge/); the bounce, the carrier, the camera and the burst serve all five.
 #pragma once
 
-#include "core/challenge_rules.h"
 #include "core/mode.h"
 
 namespace game {
@@ -43,15 +42,5 @@ struct ModeTypes<Mode::Endless> {
   using Burst = EffectScriptT<Mode::Endless>;
   static constexpr float steeringSign = 1.0f;
 };
-
-// Explicitly instantiates a run component template for every mode it serves.
-#define SKYSTEP_FOR_EACH_CHALLENGE_MODE(Template)            \
-  template class Template<::game::Mode::Common>;             \
-  template class Template<::game::Mode::Reverse>;            \
-  template class Template<::game::Mode::UpsideDown>;         \
-  template class Template<::game::Mode::PerfectBounce>
-#define SKYSTEP_FOR_EACH_MODE(Template)                      \
-  template class Template<::game::Mode::Endless>;            \
-  SKYSTEP_FOR_EACH_CHALLENGE_MODE(Template)
 
 }  // namespace game

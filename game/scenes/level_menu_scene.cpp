@@ -69,7 +69,7 @@ void buildSection(engine::Engine& e, engine::GameObject& menu, const levels::Lev
   engine::GameObject& section = ui::Box(e, menu, std::string(mode.name), Place{{kSectionWidth, height}, kCentre, {0, centreY}},
                                         look.card, 48);
   ui::Text(e, section, "Title", Place{{kSectionWidth - 80, kTitleBand}, kTopLeft, {kSectionWidth * 0.5f, -kTitleBand * 0.5f + 4}},
-           std::string(mode.name), 54, look.cardInk);
+           mode.title, 54, look.cardInk);
   const float rowWidth = kColumns * kButton + (kColumns - 1) * kColumnGap;
   for (int i = 0; i < count; ++i) {
     const int row = i / kColumns, column = i % kColumns;
