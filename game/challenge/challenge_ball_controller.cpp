@@ -24,7 +24,8 @@ template <Mode M>
 void ChallengeBallControllerT<M>::onStart() {
   num = 0;
   firstIndex = 0;
-  lastIndex = static_cast<int>(ChallengeGameControllerT<M>::_instance->stairContainer.size()) - 1;
+  if (RunState* run = RequireRun<M>(engine(), "the contact rules count the stair ring"))
+    lastIndex = static_cast<int>(run->stairContainer.size()) - 1;
   block = engine::ColorOverride();
   allColor = kStairPalette;
 }
@@ -59,7 +60,7 @@ void ChallengeBallControllerT<M>::landOnStair() {
       return;
     }
   }
-  ChallengeGameControllerT<M>::_instance->currentScore += rules.pointsPerLanding;
+  if (RunState* run = RequireRun<M>(engine(), "a landing scores")) run->currentScore += rules.pointsPerLanding;
   const bool sound = rules.landingSound == LandingSound::Always ||
                      (rules.landingSound == LandingSound::UnlessCoinSinceLeaving && flag2);
   if (sound) PlaySound("BallHitStairs");
@@ -72,7 +73,7 @@ void ChallengeBallControllerT<M>::collectCoin(engine::GameObject& coin) {
   colourCoin(coin, coinColor[1]);
   flag2 = false;
   if constexpr (rules.coinlessLandingFails) this->IsCoinHitted = false;
-  ChallengeGameControllerT<M>::_instance->currentScore += rules.pointsPerCoin;
+  if (RunState* run = RequireRun<M>(engine(), "a coin scores")) run->currentScore += rules.pointsPerCoin;
   PlaySound("CoinCollect");
   if (coinScoreManager >= 4 && flag3) StartRoutine(SettingMaterialOnStairs());
   ++coinScoreManager;
@@ -163,7 +164,9 @@ template <Mode M>
 engine::Routine ChallengeBallControllerT<M>::SettingMaterialOnStairs() {
   flag3 = false;
   if (num >= static_cast<int>(allColor.size())) co_return;
-  for (engine::GameObject* stair : ChallengeGameControllerT<M>::_instance->stairContainer) {
+  RunState* run = RequireRun<M>(engine(), "the stairs are recoloured");
+  if (!run) co_return;
+  for (engine::GameObject* stair : run->stairContainer) {
     if (auto* r = stair->GetComponent<engine::MeshRenderer>()) r->material().color = allColor[num];
     co_await engine::WaitSeconds(0.04f);
   }

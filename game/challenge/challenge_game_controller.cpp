@@ -10,6 +10,7 @@ namespace game {
 template <Mode M>
 void ChallengeGameControllerT<M>::onCreate() {
   _instance = this;
+  CurrentRun<M> = this;
   initialPos = engine::Vec3(0.0f);
 }
 
@@ -46,6 +47,7 @@ void ChallengeGameControllerT<M>::IncreaseSpeedOfBall(float timescale) {
 template <Mode M>
 void ChallengeGameControllerT<M>::onDestroy() {
   if (_instance == this) _instance = nullptr;
+  if (CurrentRun<M> == this) CurrentRun<M> = nullptr;
 }
 
 SKYSTEP_FOR_EACH_CHALLENGE_MODE(ChallengeGameControllerT);

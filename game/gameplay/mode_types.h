@@ -8,9 +8,9 @@
 
 namespace game {
 
-template <Mode M> class GameControllerT;
-template <Mode M> class BallControllerT;
-template <Mode M> class StaireMovementT;
+class GameController;
+class BallController;
+class StaireMovement;
 template <Mode M> class ChallengeGameControllerT;
 template <Mode M> class ChallengeBallControllerT;
 template <Mode M> class ChallengeStaireMovementT;
@@ -33,9 +33,9 @@ struct ModeTypes {  // a challenge mode
 
 template <>
 struct ModeTypes<Mode::Endless> {
-  using Controller = GameControllerT<Mode::Endless>;
-  using Contacts = BallControllerT<Mode::Endless>;
-  using Stair = StaireMovementT<Mode::Endless>;
+  using Controller = GameController;
+  using Contacts = BallController;
+  using Stair = StaireMovement;
   using Bounce = BallScriptTestT<Mode::Endless>;
   using Carrier = BallParentScriptTestT<Mode::Endless>;
   using Camera = CameraControllerT<Mode::Endless>;

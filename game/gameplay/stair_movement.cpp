@@ -5,16 +5,14 @@
 
 namespace game {
 
-template <Mode M>
-int StaireMovementT<M>::drawCoin() {
+int StaireMovement::drawCoin() {
   const int c = engine().random().Range(0, static_cast<int>(coinCont.size()));
   CoinColorReset(*coinCont[c]);
   coinCont[c]->SetActive(true);
   return c;
 }
 
-template <Mode M>
-int StaireMovementT<M>::drawDiamondAvoiding(int coin) {
+int StaireMovement::drawDiamondAvoiding(int coin) {
   int d;
   do d = engine().random().Range(0, static_cast<int>(diamondCont.size()));
   while (d == coin);
@@ -24,8 +22,7 @@ int StaireMovementT<M>::drawDiamondAvoiding(int coin) {
 
 // Only the lane drawn last is excluded, so a lane placed two draws earlier may come again:
 // it is then activated again and still counts.
-template <Mode M>
-void StaireMovementT<M>::drawObstacles(int coin, int diamond, int count) {
+void StaireMovement::drawObstacles(int coin, int diamond, int count) {
   int placed = 0;
   while (placed < count) {
     const int k = engine().random().Range(0, static_cast<int>(obstacleCont.size()));
@@ -36,9 +33,8 @@ void StaireMovementT<M>::drawObstacles(int coin, int diamond, int count) {
   }
 }
 
-template <Mode M>
-void StaireMovementT<M>::onEnable() {
-  auto* run = GameControllerT<M>::_instance;
+void StaireMovement::onEnable() {
+  auto* run = GameController::_instance;
   const int s = run ? run->currentScore : 0;
   engine::Random& rng = engine().random();
   if (s <= 30) {
@@ -59,7 +55,5 @@ void StaireMovementT<M>::onEnable() {
   }
   IsMoving = false;
 }
-
-template class StaireMovementT<Mode::Endless>;
 
 }  // namespace game

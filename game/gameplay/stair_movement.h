@@ -8,8 +8,7 @@
 
 namespace game {
 
-template <Mode M>
-class StaireMovementT : public StairLanes {
+class StaireMovement : public StairLanes {
  public:
   const char* typeName() const override { return "StaireMovement"; }
   void onEnable() override;
@@ -20,6 +19,5 @@ class StaireMovementT : public StairLanes {
   void drawObstacles(int coin, int diamond, int count);
 };
 
-using StaireMovement = StaireMovementT<Mode::Endless>;
 
 }  // namespace game

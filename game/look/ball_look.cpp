@@ -1,7 +1,6 @@
 #include "look/ball_look.h"
 
-#include "challenge/challenge_game_controller.h"
-#include "gameplay/game_controller.h"
+#include "gameplay/run_state.h"
 #include "gameplay/mode_types.h"
 
 #include <algorithm>
@@ -13,7 +12,7 @@ namespace {
 
 template <Mode M>
 const std::vector<engine::GameObject*>* ringOf() {
-  auto* run = ModeTypes<M>::Controller::_instance;
+  RunState* run = CurrentRun<M>;
   return run ? &run->stairContainer : nullptr;
 }
 

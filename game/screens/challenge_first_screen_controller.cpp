@@ -1,7 +1,7 @@
 #include "screens/challenge_first_screen_controller.h"
 
+#include "gameplay/run_state.h"
 #include "ads/ad_manager.h"
-#include "challenge/challenge_game_controller.h"
 #include "gameplay/ball_bounce.h"
 #include "screens/hand_hint.h"
 #include "core/play_sound.h"
@@ -24,7 +24,7 @@ template <Mode M>
 void ChallengeFirstScreenControllerT<M>::startPlaying() {
   ++AdManager::CounterForShowngAds;
   PlaySound("ButtonClick");
-  auto* run = ModeTypes<M>::Controller::_instance;
+  RunState* run = CurrentRun<M>;
   if (!run) return;
   if (run->startScr) run->startScr->SetActive(false);
   if (auto* ball = engine::Require<typename ModeTypes<M>::Bounce>(run->player, "the run's ball bounce")) ball->setEnabled(true);

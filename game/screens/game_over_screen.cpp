@@ -1,9 +1,8 @@
 #include "screens/game_over_screen.h"
 
+#include "gameplay/run_state.h"
 #include "ads/share_message.h"
 #include "gameplay/camera_controller.h"
-#include "challenge/challenge_game_controller.h"
-#include "gameplay/game_controller.h"
 #include "gameplay/mode_types.h"
 #include "core/settings_keys.h"
 #include "core/play_sound.h"
@@ -16,7 +15,7 @@ void GameOverScreenT<M>::onEnable() {
   engine::Engine& e = engine();
   if (soundOn && soundOff) sound_switch::Restore(e, *soundOn, *soundOff);
   if (auto* look = ModeTypes<M>::Camera::_instance) StartRoutine(look->CameraRotatio_Up());
-  auto* run = ModeTypes<M>::Controller::_instance;
+  RunState* run = CurrentRun<M>;
   if (run && currentScoreText) currentScoreText->setText(std::to_string(run->currentScore));
   engine::Settings& store = e.settings();
   if (highScoreText) highScoreText->setText(std::to_string(store.GetInt(keys::HighScore)));
