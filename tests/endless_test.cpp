@@ -309,6 +309,19 @@ TEST_F(GameTest, AnObstacleEndsTheRunAndEscapeOpensTheQuitPopup) {
   EXPECT_TRUE(popup->activeSelf());  // open again after an obstacle end
 }
 
+// A run whose controller is gone (a scene wired without one) is named in the log at the next
+// landing, and the frames go on instead of following a null controller.
+TEST_F(GameTest, ALandingWithoutItsRunControllerIsReportedNotFollowedIntoNull) {
+  start();
+  play();
+  engine.Destroy(run().gameObject());
+  host.Step(1);
+  ASSERT_EQ(game::GameController::_instance, nullptr);
+  EXPECT_TRUE(host.RunUntil([&] { return engine.log().contains("wiring: no run controller in the scene (a landing recycles the stair ring)"); },
+                            600));
+  host.Step(600);
+}
+
 TEST_F(GameTest, SteeringOutOfViewEndsTheRunWithoutTheQuitPopup) {
   start();
   forceStairs([](int) { return StairPattern{}; });

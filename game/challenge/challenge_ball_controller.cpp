@@ -6,6 +6,7 @@
 #include "gameplay/ball_controller.h"
 #include "gameplay/ball_carrier.h"
 #include "gameplay/camera_controller.h"
+#include "gameplay/run_end.h"
 #include "gameplay/run_setup.h"
 #include "core/play_sound.h"
 
@@ -85,6 +86,7 @@ void ChallengeBallControllerT<M>::collectCoin(engine::GameObject& coin) {
 template <Mode M>
 void ChallengeBallControllerT<M>::countTowardsLevel() {
   auto* run = ChallengeGameControllerT<M>::_instance;
+  if (!run) return;
   if (numberOfCurrentStairs <= run->numberOfStairFordifferentLeve) {
     run_setup::RecycleLowestStair(run->stairContainer, firstIndex, lastIndex);
     IsGeneratedWinnerStairs = true;
@@ -100,7 +102,7 @@ void ChallengeBallControllerT<M>::countTowardsLevel() {
 // stored, but the run still ends as a win.
 template <Mode M>
 void ChallengeBallControllerT<M>::reachWinnerStair() {
-  stopCarrier();
+  run_end::StopCarrier<M>(ChallengeGameControllerT<M>::_instance);
   if (auto* run = ChallengeGameControllerT<M>::_instance; run && run->winnerScr) run->winnerScr->SetActive(true);
   if (const auto& key = LevelSelection::gameTypeName)
     engine().settings().SetString(*key, "1");
@@ -114,10 +116,10 @@ void ChallengeBallControllerT<M>::hitObstacle() {
   engine::Engine& e = engine();
   PlaySound("BallHitObstacle");
   if (smokeParticle) e.Destroy(e.Instantiate(smokeParticle, transform().position()), 2.0f);
-  shakeCamera();
+  run_end::ShakeCamera<M>(e);
   gameObject().SetActive(false);  // becoming invisible follows: the out-of-view steps run too
-  stopCarrier();
   auto* run = ChallengeGameControllerT<M>::_instance;
+  run_end::StopCarrier<M>(run);
   if (run && run->winnerScr) run->winnerScr->SetActive(true);
   showBanner(kFailed);
   if (run) run->IsGameRunning = true;
@@ -128,28 +130,11 @@ void ChallengeBallControllerT<M>::onBecameInvisible() {
   auto* run = ChallengeGameControllerT<M>::_instance;
   if (!run) return;
   PlaySound("BallHitObstacle");
-  shakeCamera();
+  run_end::ShakeCamera<M>(engine());
   if (run->winnerScr) run->winnerScr->SetActive(true);
   showBanner(kFailed);
   gameObject().SetActive(false);
-  stopCarrier();
-}
-
-// The stopped carrier starts no further arc and puts the time scale back to 1, so the
-// banner's wait runs at normal speed.
-template <Mode M>
-void ChallengeBallControllerT<M>::stopCarrier() {
-  auto* run = ChallengeGameControllerT<M>::_instance;
-  if (!run) return;
-  if (auto* pace = engine::Require<BallParentScriptTestT<M>>(run->playerParent, "a run's end stops the carrier"))
-    pace->setEnabled(false);
-}
-
-// 1 s, strength 0.4, vibrato 10, no randomness, fading out.
-template <Mode M>
-void ChallengeBallControllerT<M>::shakeCamera() {
-  if (auto* cam = CameraControllerT<M>::_instance; cam && cam->mainCamera)
-    engine().tweens().ShakePosition(*cam->mainCamera, engine::ShakeParams{1.0f, engine::Vec3(0.4f), 10, 0.0f, false, true});
+  run_end::StopCarrier<M>(ChallengeGameControllerT<M>::_instance);
 }
 
 template <Mode M>

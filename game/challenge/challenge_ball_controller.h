@@ -59,8 +59,6 @@ class ChallengeBallControllerT : public engine::Component,
   void countTowardsLevel();
   void reachWinnerStair();
   void hitObstacle();
-  void stopCarrier();
-  void shakeCamera();
   void showBanner(const char* text);
   void colourCoin(engine::GameObject& coin, engine::Color32 c);
 };

@@ -4,6 +4,8 @@
 // is in.
 #pragma once
 
+#include <cstddef>
+
 namespace game {
 
 // When a stair landing plays "BallHitStairs".
@@ -18,7 +20,7 @@ enum class LandingSound {
 enum class LevelCounter { Landings, Coins };
 
 // A difficulty tier: the stairs drawn while the run's score is at least fromScore.
-struct ChallengeTier {
+struct DifficultyTier {
   int fromScore = 0;       // points; the first tier starts at 0
   int maxObstacles = 2;    // a stair draws 1 to this many obstacle picks
   float timeScale = 0.0f;  // the global time scale the tier sets; 0 leaves it as it is
@@ -32,7 +34,7 @@ struct ChallengeRules {
   // A landing with no coin since the ball left the last stair fails the run; the run's
   // first landing is exempt.
   bool coinlessLandingFails = false;
-  ChallengeTier tiers[3] = {{0, 2, 0.0f}, {31, 3, 1.4f}, {41, 4, 1.7f}};
+  DifficultyTier tiers[3] = {{0, 2, 0.0f}, {31, 3, 1.4f}, {41, 4, 1.7f}};
   float steeringSign = 1.0f;  // +1: the ball follows the drag; -1: it moves the other way
   bool logScoreOnStairEnable = false;  // a debug line with the score at every stair draw
 };
@@ -76,11 +78,13 @@ constexpr ChallengeRules PerfectBounceRules() {
 }
 
 // The tier a stair draws at score s: the last whose fromScore s has reached.
-constexpr const ChallengeTier& TierFor(const ChallengeRules& rules, int s) {
-  const ChallengeTier* tier = &rules.tiers[0];
-  for (const ChallengeTier& t : rules.tiers)
+template <std::size_t N>
+constexpr const DifficultyTier& TierFor(const DifficultyTier (&tiers)[N], int s) {
+  const DifficultyTier* tier = &tiers[0];
+  for (const DifficultyTier& t : tiers)
     if (s >= t.fromScore) tier = &t;
   return *tier;
 }
+constexpr const DifficultyTier& TierFor(const ChallengeRules& rules, int s) { return TierFor(rules.tiers, s); }
 
 }  // namespace game

@@ -4,11 +4,20 @@
 #include "gameplay/camera_controller.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/stair_movement.h"
+#include "gameplay/run_end.h"
 #include "gameplay/run_setup.h"
 #include "core/settings_keys.h"
 #include "core/play_sound.h"
 
 namespace game {
+namespace {
+
+// The endless run's controller, or null after the wiring error line naming the step.
+GameController* requireController(engine::Engine& e, const char* why) {
+  return RequireRun<Mode::Endless>(e, why) ? GameController::_instance : nullptr;
+}
+
+}  // namespace
 void BallController::onEnable() {
   engine().time().timeScale = 1.0f;  // every run starts at normal speed
 }
@@ -36,21 +45,15 @@ void BallController::onContactEnd(engine::Collider& other) {
   if (obj.CompareTag("Coin")) colourCoin(obj, coinColor[0]);
 }
 
-// The camera shake of a run's end: 1 s, strength 0.4, vibrato 10, no randomness, fading out.
-void BallController::shakeCamera() {
-  if (auto* cam = CameraController::_instance; cam && cam->mainCamera)
-    engine().tweens().ShakePosition(*cam->mainCamera, engine::ShakeParams{1.0f, engine::Vec3(0.4f), 10, 0.0f, false, true});
-}
-
 void BallController::hitObstacle() {
   engine::Engine& e = engine();
   PlaySound("BallHitObstacle");
   if (smokeParticle) e.Destroy(e.Instantiate(smokeParticle, transform().position()), 2.0f);
-  shakeCamera();
+  run_end::ShakeCamera<Mode::Endless>(e);
   auto* run = GameController::_instance;
   gameObject().SetActive(false);  // becoming invisible follows: the game-over screen shows
-  run->playerParent->GetComponent<BallParentScriptTest>()->setEnabled(false);
-  run->IsGameRunning = true;
+  run_end::StopCarrier<Mode::Endless>(run);
+  if (run) run->IsGameRunning = true;
 }
 
 void BallController::landOnStair() {
@@ -86,18 +89,22 @@ void BallController::collectDiamond(engine::GameObject& diamond) {
   PlaySound("DiamondCollect");
   addPoints(2);
   NumberVisible(diamond, "+2");
-  auto* run = GameController::_instance;
-  run->numberOfGems += 1;
-  engine().settings().SetInt(keys::Gems, run->numberOfGems);
+  if (GameController* run = requireController(engine(), "a diamond adds to the balance")) {
+    run->numberOfGems += 1;
+    engine().settings().SetInt(keys::Gems, run->numberOfGems);
+  }
 }
 
 void BallController::addPoints(int points) {
-  if (RunState* run = RequireRun<Mode::Endless>(engine(), "the score grows")) run->currentScore += points;
+  GameController* run = requireController(engine(), "the score grows");
+  if (!run) return;
+  run->currentScore += points;
   SettingHighScore();
 }
 
 void BallController::SettingHighScore() {
-  auto* run = GameController::_instance;
+  GameController* run = requireController(engine(), "the best score is kept");
+  if (!run) return;
   engine::Settings& store = engine().settings();
   run->highScore = run->currentScore;
   if (store.HasKey(keys::HighScore) && store.GetInt(keys::HighScore) >= run->highScore) {
@@ -144,11 +151,11 @@ void BallController::onBecameInvisible() {
   auto* run = GameController::_instance;
   if (!run) return;
   PlaySound("BallHitObstacle");
-  shakeCamera();
+  run_end::ShakeCamera<Mode::Endless>(engine());
   if (run->gamePlayScr) run->gamePlayScr->SetActive(false);
   if (run->gameOverScr) run->gameOverScr->SetActive(true);
   gameObject().SetActive(false);
-  run->playerParent->GetComponent<BallParentScriptTest>()->setEnabled(false);
+  run_end::StopCarrier<Mode::Endless>(run);
 }
 
 void BallController::colourCoin(engine::GameObject& coin, engine::Color32 c) {

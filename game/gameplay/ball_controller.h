@@ -49,7 +49,6 @@ class BallController : public engine::Component {
   void collectCoin(engine::GameObject& coin);
   void collectDiamond(engine::GameObject& diamond);
   void addPoints(int points);
-  void shakeCamera();
   void colourCoin(engine::GameObject& coin, engine::Color32 c);
 };
 

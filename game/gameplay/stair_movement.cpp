@@ -2,6 +2,7 @@
 
 #include "gameplay/game_controller.h"
 
+#include <iterator>
 
 namespace game {
 
@@ -37,22 +38,18 @@ void StaireMovement::onEnable() {
   auto* run = GameController::_instance;
   const int s = run ? run->currentScore : 0;
   engine::Random& rng = engine().random();
-  if (s <= 30) {
-    const int c = drawCoin();
+  const DifficultyTier& tier = TierFor(kEndlessTiers, s);
+  const bool top = &tier == &kEndlessTiers[std::size(kEndlessTiers) - 1];
+  const int c = drawCoin();
+  if (!top) {
     const int d = drawDiamondAvoiding(c);
-    drawObstacles(c, d, rng.Range(1, 3));
-  } else if (s <= 40) {
-    const int c = drawCoin();
-    const int d = drawDiamondAvoiding(c);
-    drawObstacles(c, d, rng.Range(1, 4));
-    run->IncreaseSpeedOfBall(1.2f);
+    drawObstacles(c, d, rng.Range(1, tier.maxObstacles + 1));
   } else {
-    const int c = drawCoin();
-    const int n = rng.Range(1, 5);  // drawn before the diamond in this tier
-    const int d = n != 4 ? drawDiamondAvoiding(c) : 0;  // four obstacles: no diamond, lane 0 kept free
+    const int n = rng.Range(1, tier.maxObstacles + 1);
+    const int d = n != tier.maxObstacles ? drawDiamondAvoiding(c) : 0;  // a full count: no diamond, lane 0 kept free
     drawObstacles(c, d, n);
-    run->IncreaseSpeedOfBall(1.4f);
   }
+  if (tier.timeScale > 0.0f && run) run->IncreaseSpeedOfBall(tier.timeScale);
   IsMoving = false;
 }
 

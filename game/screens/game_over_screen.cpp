@@ -55,8 +55,12 @@ engine::Routine GameOverScreenT<M>::AllButtonVisible() {
   engine::Tweens& tweens = engine().tweens();
   if (restartBtn) {
     restartBtn->gameObject().SetActive(true);
-    // 3 s, strength 0.4 on x and y, 6 shakes a second, 90 degrees of randomness, fading out.
-    const engine::ShakeParams shake{3.0f, engine::Vec3(0.4f, 0.4f, 0.0f), 6, 90.0f, false, true};
+    constexpr engine::ShakeParams shake{.duration = 3.0f,
+                                        .strength = engine::Vec3(0.4f, 0.4f, 0.0f),
+                                        .vibrato = 6,
+                                        .randomness = 90.0f,
+                                        .snapping = false,
+                                        .fadeOut = true};
     tweens.ShakeScale(restartBtn->gameObject(), shake);
   }
   for (engine::Button* b : {shareBtn, soundOn, soundOff})
