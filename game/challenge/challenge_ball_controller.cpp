@@ -9,6 +9,7 @@
 #include "gameplay/run_end.h"
 #include "gameplay/run_setup.h"
 #include "core/play_sound.h"
+#include "core/settings_keys.h"
 
 namespace game {
 
@@ -105,7 +106,7 @@ void ChallengeBallControllerT<M>::reachWinnerStair() {
   run_end::StopCarrier<M>(ChallengeGameControllerT<M>::_instance);
   if (auto* run = ChallengeGameControllerT<M>::_instance; run && run->winnerScr) run->winnerScr->SetActive(true);
   if (const auto& key = LevelSelection::gameTypeName)
-    engine().settings().SetString(*key, "1");
+    engine().settings().SetString(*key, stored::LevelCompleted);
   else
     engine().log().info("level won with no level chosen: nothing stored");
   showBanner(kWon);

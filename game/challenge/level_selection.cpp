@@ -9,10 +9,6 @@
 
 namespace game {
 
-namespace {
-constexpr const char* kCompleted = "1";  // the value a win writes under the level key
-}  // namespace
-
 std::string LevelSelection::LevelKey() const {
   const auto* label = gameObject().GetComponentInChildren<engine::Label>();
   if (!label) {
@@ -25,7 +21,7 @@ std::string LevelSelection::LevelKey() const {
 void LevelSelection::onStart() {
   if (auto* button = engine::Require<engine::Button>(&gameObject(), "a level button is clicked"))
     button->AddListener([this] { onClick(); });
-  if (crown && engine().settings().GetString(LevelKey()) == kCompleted) crown->SetActive(true);
+  if (crown && engine().settings().GetString(LevelKey()) == stored::LevelCompleted) crown->SetActive(true);
 }
 
 void LevelSelection::onClick() {

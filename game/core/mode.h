@@ -37,25 +37,23 @@ struct ModeDef {
   ModeLook look;
 };
 
-namespace mode_rows {
-// Level 1 of every mode is a quick first try; each level adds a few stairs. PerfectBounce
-// wants a coin between every two landings, so its levels grow more slowly.
-inline constexpr std::array kCommon{5, 8, 11, 14, 17, 20, 23, 26, 29, 32};
-inline constexpr std::array kReverse{4, 7, 10, 13, 16, 19, 22, 25, 28, 31};
-inline constexpr std::array kUpsideDown{5, 8, 11, 14, 17, 20, 23, 26, 29, 32};
-inline constexpr std::array kPerfectBounce{3, 4, 5, 6, 7, 8, 10, 12, 14, 16};
-}  // namespace mode_rows
+// A mode's level lengths, written in its row: `Lengths<5, 8, 11>`.
+template <int... Stairs>
+inline constexpr std::array<int, sizeof...(Stairs)> Lengths{Stairs...};
 
-// The endless mode first, then the challenges in the level menu's order.
+// The endless mode first, then the challenges in the level menu's order. Level 1 of every
+// mode is a quick first try; each level adds a few stairs. PerfectBounce wants a coin between
+// every two landings, so its levels grow more slowly.
 inline constexpr ModeDef kModes[] = {
+    // The endless run keeps its own contact rules and tiers (gameplay/); its row names its scene.
     {Mode::Endless, "", "ENDLESS", 1 /* the main scene */, {}, DefaultChallengeRules(), {}},
-    {Mode::Common, "Common", "COMMON", 3, mode_rows::kCommon, CommonRules(),
+    {Mode::Common, "Common", "COMMON", 3, Lengths<5, 8, 11, 14, 17, 20, 23, 26, 29, 32>, CommonRules(),
      {"Climb to the golden stair", {255, 226, 205, 255}}},
-    {Mode::Reverse, "Reverse", "REVERSE", 4, mode_rows::kReverse, ReverseRules(),
+    {Mode::Reverse, "Reverse", "REVERSE", 4, Lengths<4, 7, 10, 13, 16, 19, 22, 25, 28, 31>, ReverseRules(),
      {"Steering is reversed", {200, 228, 255, 255}}},
-    {Mode::UpsideDown, "UpsideDown", "UPSIDE DOWN", 5, mode_rows::kUpsideDown, UpsideDownRules(),
+    {Mode::UpsideDown, "UpsideDown", "UPSIDE DOWN", 5, Lengths<5, 8, 11, 14, 17, 20, 23, 26, 29, 32>, UpsideDownRules(),
      {"The world is upside down", {228, 214, 255, 255}, 180.0f}},
-    {Mode::PerfectBounce, "PerfectBounce", "PERFECT BOUNCE", 6, mode_rows::kPerfectBounce, PerfectBounceRules(),
+    {Mode::PerfectBounce, "PerfectBounce", "PERFECT BOUNCE", 6, Lengths<3, 4, 5, 6, 7, 8, 10, 12, 14, 16>, PerfectBounceRules(),
      {"A coin on every bounce", {205, 245, 222, 255}}},
 };
 

@@ -23,7 +23,7 @@ void showMuted(engine::Engine& e, engine::Button& on, engine::Button& off) {
 void Restore(engine::Engine& e, engine::Button& on, engine::Button& off) {
   engine::Settings& store = e.settings();
   if (!store.HasKey(keys::Sound)) return;
-  if (store.GetString(keys::Sound) == "On")
+  if (store.GetString(keys::Sound) == stored::SoundOn)
     showAudible(e, on, off);
   else
     showMuted(e, on, off);
@@ -33,7 +33,7 @@ void TurnOff(engine::Engine& e, engine::Button& on, engine::Button& off) {
   on.gameObject().SetActive(false);
   off.gameObject().SetActive(true);
   e.audio().SetListenerVolume(0.0f);
-  e.settings().SetString(keys::Sound, "Off");
+  e.settings().SetString(keys::Sound, stored::SoundOff);
 }
 
 void TurnOn(engine::Engine& e, engine::Button& on, engine::Button& off) {
@@ -41,7 +41,7 @@ void TurnOn(engine::Engine& e, engine::Button& on, engine::Button& off) {
   off.gameObject().SetActive(false);
   on.gameObject().SetActive(true);
   e.audio().SetListenerVolume(1.0f);
-  e.settings().SetString(keys::Sound, "On");
+  e.settings().SetString(keys::Sound, stored::SoundOn);
 }
 
 }  // namespace game::sound_switch
