@@ -107,18 +107,22 @@ constexpr void ForEachChallengeMode(F&& f) {
   });
 }
 
-// Explicitly instantiates a component template for every mode it serves. An explicit
-// instantiation names its arguments one by one and cannot walk the rows, so these lines
-// stand for them by position; the assertion below stops a build whose rows outgrow them.
-#define SKYSTEP_FOR_EACH_CHALLENGE_MODE(Template)        \
-  template class Template<::game::kModes[1].mode>;       \
-  template class Template<::game::kModes[2].mode>;       \
-  template class Template<::game::kModes[3].mode>;       \
-  template class Template<::game::kModes[4].mode>
-#define SKYSTEP_FOR_EACH_MODE(Template)                  \
-  template class Template<::game::kModes[0].mode>;       \
-  SKYSTEP_FOR_EACH_CHALLENGE_MODE(Template)
-static_assert(kModeCount == 5, "a new row wants its line in SKYSTEP_FOR_EACH_CHALLENGE_MODE");
+// Apply(Arg, M) for every mode, or every challenge mode, M standing for the row's Mode: for
+// explicit instantiations, which name their arguments one by one and cannot walk the rows.
+// These lines stand for the rows by position; the assertion below stops a build whose rows
+// outgrow them.
+#define SKYSTEP_EACH_CHALLENGE_MODE(Apply, Arg)                              \
+  Apply(Arg, ::game::kModes[1].mode) Apply(Arg, ::game::kModes[2].mode)      \
+  Apply(Arg, ::game::kModes[3].mode) Apply(Arg, ::game::kModes[4].mode)
+#define SKYSTEP_EACH_MODE(Apply, Arg) Apply(Arg, ::game::kModes[0].mode) SKYSTEP_EACH_CHALLENGE_MODE(Apply, Arg)
+static_assert(kModeCount == 5, "a new row wants its line in SKYSTEP_EACH_CHALLENGE_MODE");
+
+// Explicitly instantiates a component template for every mode it serves:
+// `SKYSTEP_FOR_EACH_MODE(BallScriptTestT);`.
+#define SKYSTEP_CLASS_FOR_MODE(Template, M) template class Template<M>;
+#define SKYSTEP_FOR_EACH_MODE(Template) SKYSTEP_EACH_MODE(SKYSTEP_CLASS_FOR_MODE, Template) static_assert(true)
+#define SKYSTEP_FOR_EACH_CHALLENGE_MODE(Template) \
+  SKYSTEP_EACH_CHALLENGE_MODE(SKYSTEP_CLASS_FOR_MODE, Template) static_assert(true)
 
 // The class name of a mode's copy of a component ("ReverseBallScriptTest"), kept for the
 // life of the program so typeName() can hand out its characters. One per (mode, class).

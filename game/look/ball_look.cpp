@@ -115,10 +115,8 @@ void AddBallLook(engine::GameObject& ball, const BallLookDefinition& def) {
 }
 
 SKYSTEP_FOR_EACH_MODE(BallLookT);
-template void AddBallLook<Mode::Endless>(engine::GameObject&, const BallLookDefinition&);
-template void AddBallLook<Mode::Common>(engine::GameObject&, const BallLookDefinition&);
-template void AddBallLook<Mode::Reverse>(engine::GameObject&, const BallLookDefinition&);
-template void AddBallLook<Mode::UpsideDown>(engine::GameObject&, const BallLookDefinition&);
-template void AddBallLook<Mode::PerfectBounce>(engine::GameObject&, const BallLookDefinition&);
+#define SKYSTEP_ADD_BALL_LOOK(_, M) template void AddBallLook<M>(engine::GameObject&, const BallLookDefinition&);
+SKYSTEP_EACH_MODE(SKYSTEP_ADD_BALL_LOOK, _)
+#undef SKYSTEP_ADD_BALL_LOOK
 
 }  // namespace game

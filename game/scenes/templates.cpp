@@ -137,16 +137,12 @@ engine::ObjectTemplate WinnerStairTemplate() {
           }};
 }
 
-#define SKYSTEP_RUN_TEMPLATES(M)                                            \
+#define SKYSTEP_RUN_TEMPLATES(_, M)                                         \
   template engine::ObjectTemplate StairTemplate<M>();                       \
   template engine::ObjectTemplate BallTemplate<M>(engine::ObjectTemplate);  \
   template engine::ObjectTemplate CarrierTemplate<M>();                     \
   template engine::ObjectTemplate SmokeTemplate<M>();
-SKYSTEP_RUN_TEMPLATES(Mode::Endless)
-SKYSTEP_RUN_TEMPLATES(Mode::Common)
-SKYSTEP_RUN_TEMPLATES(Mode::Reverse)
-SKYSTEP_RUN_TEMPLATES(Mode::UpsideDown)
-SKYSTEP_RUN_TEMPLATES(Mode::PerfectBounce)
+SKYSTEP_EACH_MODE(SKYSTEP_RUN_TEMPLATES, _)
 #undef SKYSTEP_RUN_TEMPLATES
 
 }  // namespace game::scenes
