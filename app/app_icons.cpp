@@ -4,7 +4,7 @@
 // (the badge inside the safe circle of a full-bleed backdrop, for launchers that cut their
 // own shape) and apple-touch-icon.png (opaque: that launcher paints clear pixels black).
 #include "scenes/assets/splash.h"
-#include "scenes/palette.h"
+#include "core/palette.h"
 
 #include <engine/assets.h>
 

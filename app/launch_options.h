@@ -2,7 +2,7 @@
 // its default, in one place. A value out of range is an error before anything runs.
 #pragma once
 
-#include "challenge/levels.h"
+#include "scenes/levels.h"
 
 #include <engine/time.h>
 

@@ -1,6 +1,6 @@
 #include "page_haptics.h"
 
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 
 namespace app {
 

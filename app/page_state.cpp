@@ -2,7 +2,7 @@
 
 #include "autoplay/level_outcome.h"
 #include "gameplay/game_controller.h"
-#include "scenes/scene_index.h"
+#include "core/scene_index.h"
 
 namespace app {
 

@@ -3,12 +3,12 @@
 #include "headless_fixture.h"
 #include "screens_world.h"
 
-#include "ads/ad_genrate.h"
+#include "ads/ad_checkpoint.h"
 #include "ads/ad_manager.h"
 #include "standins/ad_overlay.h"
 #include "scenes/splash_scene.h"
 #include "scenes/survivors.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 
 #include <algorithm>
 #include <functional>

@@ -103,6 +103,7 @@ TEST(ChallengeSceneTest, EachModeOpensOnItsStartScreenAndPlayStartsOnlyItsOwnBal
     EXPECT_FALSE(w.active(cp::Result));
     EXPECT_FALSE(w.active(cp::GameOver));
     EXPECT_EQ(w.text(cp::Level), "LEVEL 2");
+    EXPECT_EQ(w.text(cp::Title), game::DefOf(m).title);  // the level menu's section reads it too
     EXPECT_EQ(typeOn(w.engine.FindByPath("GameController")), prefix + "GameController");
     EXPECT_NE(w.mode->player(), nullptr);
     EXPECT_FALSE(w.mode->bouncing());
@@ -380,6 +381,24 @@ TEST(ChallengeGameOverTest, AnEnabledGameOverScreenShowsTheChallengeScoreAndRest
   ASSERT_TRUE(w.host.Click("Canvas/GameOver/Restart"));
   w.host.Step(1);
   EXPECT_EQ(w.engine.activeSceneIndex(), game::scenes::kMainScene);
+}
+
+
+// A challenge run whose controller is gone is named in the log at the next landing, and the
+// frames go on instead of following a null controller.
+TEST(ChallengeSceneTest, ALandingWithoutItsRunControllerIsReportedNotFollowedIntoNull) {
+  for (Mode m : game::kChallengeModes) {
+    SCOPED_TRACE(game::ModePrefix(m));
+    ChallengeWorld w;
+    w.open(m, 3, key(m, 1));
+    w.play();
+    w.engine.Destroy(*w.engine.FindByPath("GameController"));
+    w.host.Step(1);
+    ASSERT_EQ(w.engine.FindByPath("GameController"), nullptr);
+    EXPECT_TRUE(w.host.RunUntil([&] { return w.engine.log().contains("wiring: no run controller in the scene (a landing scores)"); },
+                                600));
+    w.host.Step(600);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "engine/render.h"
 #include "headless/control.h"
-#include "scenes/scene_index.h"
+#include "core/scene_index.h"
 #include "scenes/splash_scene.h"
 
 #include <nlohmann/json.hpp>

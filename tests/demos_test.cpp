@@ -3,7 +3,7 @@
 #include "headless_fixture.h"
 #include "temp_dir.h"
 
-#include "demos/jump_demoo.h"
+#include "demos/jump_demo.h"
 #include "demos/testjump.h"
 #include "scenes/demo_scene.h"
 #include "scenes/game.h"

@@ -2,8 +2,8 @@
 // standing in for luck.
 #include "game_world.h"
 
-#include "scenes/palette.h"
-#include "screens/sound_manager.h"
+#include "core/palette.h"
+#include "core/sound_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -319,6 +319,19 @@ TEST_F(GameTest, AnObstacleEndsTheRunAndEscapeOpensTheQuitPopup) {
   host.TapKey(engine::Key::Escape);
   host.Step(1);
   EXPECT_TRUE(popup->activeSelf());  // open again after an obstacle end
+}
+
+// A run whose controller is gone (a scene wired without one) is named in the log at the next
+// landing, and the frames go on instead of following a null controller.
+TEST_F(GameTest, ALandingWithoutItsRunControllerIsReportedNotFollowedIntoNull) {
+  start();
+  play();
+  engine.Destroy(run().gameObject());
+  host.Step(1);
+  ASSERT_EQ(game::GameController::_instance, nullptr);
+  EXPECT_TRUE(host.RunUntil([&] { return engine.log().contains("wiring: no run controller in the scene (a landing recycles the stair ring)"); },
+                            600));
+  host.Step(600);
 }
 
 TEST_F(GameTest, SteeringOutOfViewEndsTheRunWithoutTheQuitPopup) {

@@ -3,12 +3,12 @@
 #include "screens_world.h"
 
 #include "challenge/challenge_game_controller.h"
-#include "challenge/level_cont.h"
+#include "challenge/level_menu_panel.h"
 #include "challenge/level_selection.h"
-#include "challenge/levels.h"
+#include "scenes/levels.h"
 #include "scenes/level_menu_scene.h"
-#include "scenes/scene_index.h"
-#include "screens/settings_keys.h"
+#include "core/scene_index.h"
+#include "core/settings_keys.h"
 
 #include <optional>
 #include <string>
@@ -52,11 +52,12 @@ bool crownShown(ScreensWorld& w, std::string_view mode, int number) {
 }  // namespace
 
 // Every level of every mode has its numbered button, crown hidden while nothing is stored,
-// and each level of a mode is longer than the one before.
+// and each level of a mode is longer than the one before; a section is titled as the mode's
+// start card is.
 TEST(LevelMenuTest, EveryModeHasItsSectionOfNumberedLevelsOfRisingLength) {
   ScreensWorld w;
   openMenu(w);
-  const Names expected{"Common", "Reverse", "UpsideDown", "PerfectBounce"};
+  const Names expected{"COMMON", "REVERSE", "UPSIDE DOWN", "PERFECT BOUNCE"};
   Names titles;
   for (const levels::LevelMode& mode : levels::Modes()) {
     SCOPED_TRACE(std::string(mode.name));

@@ -6,8 +6,8 @@
 #include "gl_required.h"
 
 #include "look/ball_look.h"
-#include "scenes/palette.h"
-#include "screens/settings_keys.h"
+#include "core/palette.h"
+#include "core/settings_keys.h"
 #include "sdl/sdl_host.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "challenge_world.h"
 #include "game_world.h"
 
-#include "gameplay/staire_movement.h"
+#include "gameplay/stair_movement.h"
 #include "look/ball_look.h"
 #include "look/game_over_look.h"
 #include "look/point_pop.h"
@@ -13,9 +13,9 @@
 #include "look/stair_shine.h"
 #include "replay/state_hash.h"
 #include "scenes/challenge_scene.h"
-#include "scenes/scene_index.h"
-#include "scenes/palette.h"
-#include "screens/settings_keys.h"
+#include "core/scene_index.h"
+#include "core/palette.h"
+#include "core/settings_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "challenge/challenge_ball_controller.h"
 #include "challenge/winner_screen.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 
 #include <engine/engine.h>
 #include <engine/settings.h>

@@ -12,7 +12,7 @@
 #include "scenes/level_menu_scene.h"
 #include "scenes/main_scene.h"
 #include "scenes/skin_shop_scene.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 #include "sdl/sdl_host.h"
 
 #include <gtest/gtest.h>

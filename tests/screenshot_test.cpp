@@ -6,7 +6,7 @@
 #include "skystep_process.h"
 #include "temp_dir.h"
 
-#include "scenes/palette.h"
+#include "core/palette.h"
 #include "sdl/sdl_host.h"
 
 #include <gtest/gtest.h>

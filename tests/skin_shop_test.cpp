@@ -2,10 +2,10 @@
 // skin, the indicators on re-entry, and the endless ball dressed in the choice.
 #include "screens_world.h"
 
-#include "challenge/level_cont.h"
+#include "challenge/level_menu_panel.h"
 #include "scenes/assets/assets.h"
 #include "scenes/skin_shop_scene.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 
 #include <engine/render.h>
 

@@ -1,6 +1,6 @@
 #include "ads/ad_manager.h"
 
-#include "scenes/game.h"
+#include "core/launch_options.h"
 
 #include <algorithm>
 #include <cmath>

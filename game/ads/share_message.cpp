@@ -1,6 +1,6 @@
 #include "ads/share_message.h"
 
-#include "scenes/game.h"
+#include "core/launch_options.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 // fails it. One template, instantiated for each challenge mode (CommonBallController, ...).
 #pragma once
 
-#include "challenge/challenge_rules.h"
 #include "challenge/winner_screen.h"
+#include "core/challenge_rules.h"
 #include "gameplay/mode_types.h"
 
 #include <engine/engine.h>
@@ -60,8 +60,6 @@ class ChallengeBallControllerT : public engine::Component,
   void countTowardsLevel();
   void reachWinnerStair();
   void hitObstacle();
-  void stopCarrier();
-  void shakeCamera();
   void showBanner(const char* text);
   void colourCoin(engine::GameObject& coin, engine::Color32 c);
 };

@@ -1,10 +1,9 @@
 #include "look/ball_look.h"
 
-#include "challenge/challenge_game_controller.h"
-#include "gameplay/ball_parent_script_test.h"
-#include "gameplay/ball_script_test.h"
-#include "gameplay/game_controller.h"
+#include "gameplay/ball_bounce.h"
+#include "gameplay/ball_carrier.h"
 #include "gameplay/mode_types.h"
+#include "gameplay/run_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +14,7 @@ namespace {
 
 template <Mode M>
 const std::vector<engine::GameObject*>* ringOf() {
-  auto* run = ModeTypes<M>::Controller::_instance;
+  RunState* run = CurrentRun<M>;
   return run ? &run->stairContainer : nullptr;
 }
 
@@ -178,10 +177,8 @@ void AddBallLook(engine::GameObject& ball, const BallLookDefinition& def) {
 }
 
 SKYSTEP_FOR_EACH_MODE(BallLookT);
-template void AddBallLook<Mode::Endless>(engine::GameObject&, const BallLookDefinition&);
-template void AddBallLook<Mode::Common>(engine::GameObject&, const BallLookDefinition&);
-template void AddBallLook<Mode::Reverse>(engine::GameObject&, const BallLookDefinition&);
-template void AddBallLook<Mode::UpsideDown>(engine::GameObject&, const BallLookDefinition&);
-template void AddBallLook<Mode::PerfectBounce>(engine::GameObject&, const BallLookDefinition&);
+#define SKYSTEP_ADD_BALL_LOOK(_, M) template void AddBallLook<M>(engine::GameObject&, const BallLookDefinition&);
+SKYSTEP_EACH_MODE(SKYSTEP_ADD_BALL_LOOK, _)
+#undef SKYSTEP_ADD_BALL_LOOK
 
 }  // namespace game

@@ -8,7 +8,7 @@
 // One copy per mode (BallLook, CommonBallLook, ...): each finds its own mode's stair ring.
 #pragma once
 
-#include "gameplay/mode.h"
+#include "core/mode.h"
 
 #include <engine/engine.h>
 #include <engine/render.h>

@@ -5,7 +5,7 @@
 // the level menu are the winner screen's.
 #pragma once
 
-#include "scenes/palette.h"
+#include "core/palette.h"
 
 #include <engine/engine.h>
 #include <engine/ui.h>

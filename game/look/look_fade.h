@@ -4,6 +4,8 @@
 // blend only; the look itself switches at once, as the rules set it.
 #pragma once
 
+#include "core/palette.h"
+
 #include <engine/engine.h>
 #include <engine/render.h>
 

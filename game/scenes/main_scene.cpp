@@ -5,9 +5,9 @@
 #include "look/look_fade.h"
 #include "scenes/assets/assets.h"
 #include "scenes/main_scene_ui.h"
-#include "scenes/palette.h"
+#include "core/palette.h"
 #include "scenes/templates.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 #include "scenes/survivors.h"
 
 namespace game::scenes {

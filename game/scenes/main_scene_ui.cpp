@@ -1,8 +1,8 @@
 #include "scenes/main_scene_ui.h"
 
+#include "core/palette.h"
+#include "core/start_layout.h"
 #include "look/height_placement.h"
-#include "scenes/palette.h"
-#include "scenes/start_layout.h"
 #include "scenes/ui_builder.h"
 
 namespace game::scenes {

@@ -1,7 +1,7 @@
 #include "scenes/run_panels.h"
 
 #include "gameplay/mode_types.h"
-#include "scenes/palette.h"
+#include "core/palette.h"
 #include "look/game_over_look.h"
 #include "screens/game_over_screen.h"
 
@@ -80,10 +80,8 @@ void AttachGameOverLook(engine::Engine& e, const GameOverUi& ui) {
   look.burst = &burst;
 }
 
-template void AttachGameOverScreen<Mode::Endless>(const GameOverUi&);
-template void AttachGameOverScreen<Mode::Common>(const GameOverUi&);
-template void AttachGameOverScreen<Mode::Reverse>(const GameOverUi&);
-template void AttachGameOverScreen<Mode::UpsideDown>(const GameOverUi&);
-template void AttachGameOverScreen<Mode::PerfectBounce>(const GameOverUi&);
+#define SKYSTEP_ATTACH_GAME_OVER(_, M) template void AttachGameOverScreen<M>(const GameOverUi&);
+SKYSTEP_EACH_MODE(SKYSTEP_ATTACH_GAME_OVER, _)
+#undef SKYSTEP_ATTACH_GAME_OVER
 
 }  // namespace game::scenes

@@ -2,7 +2,7 @@
 // menu switches them); every other scene shows its own look whatever the player chose there.
 #pragma once
 
-#include "scenes/palette.h"
+#include "core/palette.h"
 
 #include <engine/engine.h>
 #include <engine/render.h>

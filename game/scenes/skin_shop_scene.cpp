@@ -1,9 +1,9 @@
 #include "scenes/skin_shop_scene.h"
 
-#include "challenge/level_cont.h"
+#include "challenge/level_menu_panel.h"
 #include "look/height_placement.h"
 #include "scenes/assets/assets.h"
-#include "scenes/palette.h"
+#include "core/palette.h"
 #include "scenes/scene_look.h"
 #include "scenes/survivors.h"
 #include "scenes/ui_builder.h"

@@ -1,6 +1,6 @@
 #include "scenes/ui_builder.h"
 
-#include "scenes/palette.h"
+#include "core/palette.h"
 
 namespace game::ui {
 

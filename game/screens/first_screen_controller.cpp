@@ -1,13 +1,14 @@
 #include "screens/first_screen_controller.h"
 
 #include "ads/share_message.h"
-#include "gameplay/ball_script_test.h"
+#include "gameplay/ball_bounce.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/game_controller.h"
-#include "look/day_night.h"
-#include "scenes/scene_index.h"
+#include "core/day_night.h"
+#include "core/scene_index.h"
 #include "screens/hand_hint.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
+#include "core/play_sound.h"
 #include "screens/sound_switch.h"
 
 namespace game {
@@ -46,7 +47,7 @@ void FirstScreenController::attachHandlers() {
   }
   if (shareBtn)
     shareBtn->AddListener([this] {
-      sound_switch::Play("ButtonClick");
+      PlaySound("ButtonClick");
       OpenShareSheet(engine(), shareRequest);
     });
   // The doors lead to scenes of their own; they make no click of their own either.
@@ -57,13 +58,13 @@ void FirstScreenController::attachHandlers() {
 void FirstScreenController::toggleSettings() {
   if (!music_share_Btn_COntainer) return;
   const bool open = music_share_Btn_COntainer->activeSelf();
-  sound_switch::Play("ButtonClick");
+  PlaySound("ButtonClick");
   music_share_Btn_COntainer->SetActive(!open);
 }
 
 void FirstScreenController::startPlaying() {
   ++AdManager::CounterForShowngAds;  // counted before anything else of the play
-  sound_switch::Play("ButtonClick");
+  PlaySound("ButtonClick");
   auto* run = GameController::_instance;
   if (!run) return;
   if (run->startScr) run->startScr->SetActive(false);

@@ -1,48 +1,28 @@
-#include "challenge/levels.h"
+#include "scenes/levels.h"
 
 #include "scenes/level_menu_scene.h"
-#include "scenes/scene_index.h"
 
-#include <array>
 #include <charconv>
 
 namespace game::levels {
 
-namespace {
-
-// Level 1 of every mode is a quick first try; each level adds a few stairs. PerfectBounce
-// wants a coin between every two landings, so its levels grow more slowly.
-constexpr std::array<int, 10> kCommon{5, 8, 11, 14, 17, 20, 23, 26, 29, 32};
-constexpr std::array<int, 10> kReverse{4, 7, 10, 13, 16, 19, 22, 25, 28, 31};
-constexpr std::array<int, 10> kUpsideDown{5, 8, 11, 14, 17, 20, 23, 26, 29, 32};
-constexpr std::array<int, 10> kPerfectBounce{3, 4, 5, 6, 7, 8, 10, 12, 14, 16};
-
-constexpr std::array<LevelMode, 4> kModes{{
-    {Mode::Common, ModePrefix(Mode::Common), scenes::kCommonScene, kCommon},
-    {Mode::Reverse, ModePrefix(Mode::Reverse), scenes::kReverseScene, kReverse},
-    {Mode::UpsideDown, ModePrefix(Mode::UpsideDown), scenes::kUpsideDownScene, kUpsideDown},
-    {Mode::PerfectBounce, ModePrefix(Mode::PerfectBounce), scenes::kPerfectBounceScene, kPerfectBounce},
-}};
-
-}  // namespace
-
-std::span<const LevelMode> Modes() { return kModes; }
+std::span<const LevelMode> Modes() { return kChallengeDefs; }
 
 const LevelMode* FindMode(std::string_view name) {
-  for (const LevelMode& mode : kModes)
+  for (const LevelMode& mode : kChallengeDefs)
     if (mode.name == name) return &mode;
   return nullptr;
 }
 
 const LevelMode* ModeOfScene(int sceneNumber) {
-  for (const LevelMode& mode : kModes)
+  for (const LevelMode& mode : kChallengeDefs)
     if (mode.sceneNumber == sceneNumber) return &mode;
   return nullptr;
 }
 
 std::vector<LevelRef> AllLevels() {
   std::vector<LevelRef> all;
-  for (const LevelMode& mode : kModes)
+  for (const LevelMode& mode : kChallengeDefs)
     for (int n = 1; n <= static_cast<int>(mode.lengths.size()); ++n) all.push_back({mode.name, n});
   return all;
 }

@@ -1,4 +1,4 @@
-#include "ads/ad_genrate.h"
+#include "ads/ad_checkpoint.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 // ...), built the same way, but nothing ever plays through them.
 #pragma once
 
-#include "gameplay/mode.h"
+#include "core/mode.h"
 
 #include <engine/engine.h>
 

@@ -13,3 +13,11 @@ inline constexpr const char* BallIndicatorName = "BallIndicatorName";
 inline constexpr const char* NumberOfStairs = "NumberOfStairs";    // int: chosen level length
 
 }  // namespace game::keys
+
+namespace game::stored {  // the values the keys hold, where the game writes a fixed text
+
+inline constexpr const char* SoundOn = "On";         // under "Sound"; any other text is muted
+inline constexpr const char* SoundOff = "Off";
+inline constexpr const char* LevelCompleted = "1";   // under a level key, written by a win
+
+}  // namespace game::stored

@@ -1,9 +1,10 @@
-// How the four challenge modes differ, as data: one ChallengeRules per mode, filled from the
-// reference mode's rules. The stair draw, the contact rules, the bounce's steering and the
-// autoplay bot read these fields; no code asks which mode it is in.
+// How the challenge modes differ, as data: one ChallengeRules per mode (in its row of
+// core/mode.h), filled from the reference mode's rules. The stair draw, the contact rules,
+// the bounce's steering and the autoplay bot read these fields; no code asks which mode it
+// is in.
 #pragma once
 
-#include "gameplay/mode.h"
+#include <cstddef>
 
 namespace game {
 
@@ -19,7 +20,7 @@ enum class LandingSound {
 enum class LevelCounter { Landings, Coins };
 
 // A difficulty tier: the stairs drawn while the run's score is at least fromScore.
-struct ChallengeTier {
+struct DifficultyTier {
   int fromScore = 0;       // points; the first tier starts at 0
   int maxObstacles = 2;    // a stair draws 1 to this many obstacle picks
   float timeScale = 0.0f;  // the global time scale the tier sets; 0 leaves it as it is
@@ -33,7 +34,7 @@ struct ChallengeRules {
   // A landing with no coin since the ball left the last stair fails the run; the run's
   // first landing is exempt.
   bool coinlessLandingFails = false;
-  ChallengeTier tiers[3] = {{0, 2, 0.0f}, {31, 3, 1.4f}, {41, 4, 1.7f}};
+  DifficultyTier tiers[3] = {{0, 2, 0.0f}, {31, 3, 1.4f}, {41, 4, 1.7f}};
   float steeringSign = 1.0f;  // +1: the ball follows the drag; -1: it moves the other way
   bool logScoreOnStairEnable = false;  // a debug line with the score at every stair draw
 };
@@ -76,24 +77,14 @@ constexpr ChallengeRules PerfectBounceRules() {
   return r;
 }
 
-template <Mode M>
-inline constexpr ChallengeRules kChallengeRules = CommonRules();
-template <>
-inline constexpr ChallengeRules kChallengeRules<Mode::Reverse> = ReverseRules();
-template <>
-inline constexpr ChallengeRules kChallengeRules<Mode::UpsideDown> = UpsideDownRules();
-template <>
-inline constexpr ChallengeRules kChallengeRules<Mode::PerfectBounce> = PerfectBounceRules();
-
 // The tier a stair draws at score s: the last whose fromScore s has reached.
-constexpr const ChallengeTier& TierFor(const ChallengeRules& rules, int s) {
-  const ChallengeTier* tier = &rules.tiers[0];
-  for (const ChallengeTier& t : rules.tiers)
+template <std::size_t N>
+constexpr const DifficultyTier& TierFor(const DifficultyTier (&tiers)[N], int s) {
+  const DifficultyTier* tier = &tiers[0];
+  for (const DifficultyTier& t : tiers)
     if (s >= t.fromScore) tier = &t;
   return *tier;
 }
-
-// The rules of a mode at run time (the bot looks them up by the mode it is playing).
-const ChallengeRules& RulesOf(Mode m);
+constexpr const DifficultyTier& TierFor(const ChallengeRules& rules, int s) { return TierFor(rules.tiers, s); }
 
 }  // namespace game

@@ -1,6 +1,6 @@
-#include "screens/sound_manager.h"
+#include "core/sound_manager.h"
 
-#include "gameplay/mode_types.h"
+#include "core/mode.h"
 
 #include <algorithm>
 

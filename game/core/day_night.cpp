@@ -1,6 +1,6 @@
-#include "look/day_night.h"
+#include "core/day_night.h"
 
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 
 namespace game::day_night {
 

@@ -1,9 +1,9 @@
-// The challenge levels as data: the four modes in menu order, each with the build index of
-// its scene and the length of each of its levels. The level menu builds one button per
-// level from this table; the bot and the tests find a level's button and key through it.
+// The challenge levels, read from the modes' rows (core/mode.h): the level menu builds one
+// button per level; the bot, the launch options and the tests find a level's button and key
+// through these.
 #pragma once
 
-#include "gameplay/mode.h"
+#include "core/mode.h"
 
 #include <optional>
 #include <span>
@@ -13,14 +13,9 @@
 
 namespace game::levels {
 
-struct LevelMode {
-  Mode mode;
-  std::string_view name;          // the mode's `gameType`: the first part of its level keys and its section title
-  int sceneNumber;                // build index of the mode's scene
-  std::span<const int> lengths;   // stairs climbed before the winner stair (`val`), level 1 first
-};
+using LevelMode = ModeDef;
 
-// Common, Reverse, UpsideDown, PerfectBounce, in the menu's order.
+// The challenge modes, in the menu's order.
 std::span<const LevelMode> Modes();
 // The mode of that name, or null.
 const LevelMode* FindMode(std::string_view name);

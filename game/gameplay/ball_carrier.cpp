@@ -1,8 +1,7 @@
-#include "gameplay/ball_parent_script_test.h"
+#include "gameplay/ball_carrier.h"
 
-#include "gameplay/ball_script_test.h"
-#include "gameplay/game_controller.h"
-#include "challenge/challenge_game_controller.h"
+#include "gameplay/run_state.h"
+#include "gameplay/ball_bounce.h"
 
 #include <algorithm>
 
@@ -25,7 +24,8 @@ void BallParentScriptTestT<M>::onDisable() {
 
 template <Mode M>
 void BallParentScriptTestT<M>::onStart() {
-  ball_script_test_script = engine::Require<BallScriptTestT<M>>(ModeTypes<M>::Controller::_instance->player, "the carrier paces the bounce");
+  RunState* run = RequireRun<M>(engine(), "the carrier paces the bounce");
+  ball_script_test_script = engine::Require<BallScriptTestT<M>>(run ? run->player : nullptr, "the carrier paces the bounce");
   end_pos = engine::Vec3(0, 2.8f, 5);
   MoveToNextStair();
 }

@@ -1,4 +1,4 @@
-#include "demos/jump_demoo.h"
+#include "demos/jump_demo.h"
 
 namespace game {
 
@@ -43,10 +43,6 @@ void JumpDemooT<M>::airborneFrame(float dt) {
   t.setPosition(next);
 }
 
-template class JumpDemooT<Mode::Endless>;
-template class JumpDemooT<Mode::Common>;
-template class JumpDemooT<Mode::Reverse>;
-template class JumpDemooT<Mode::UpsideDown>;
-template class JumpDemooT<Mode::PerfectBounce>;
+SKYSTEP_FOR_EACH_MODE(JumpDemooT);
 
 }  // namespace game

@@ -1,18 +1,22 @@
-#include "gameplay/ball_script_test.h"
+#include "gameplay/ball_bounce.h"
 
-#include "gameplay/ball_parent_script_test.h"
-#include "gameplay/game_controller.h"
+#include "gameplay/run_state.h"
+#include "gameplay/ball_carrier.h"
 #include "gameplay/steering.h"
-#include "challenge/challenge_game_controller.h"
 
 namespace game {
 
 template <Mode M>
 void BallScriptTestT<M>::onStart() {
   using Types = ModeTypes<M>;
-  if (auto* pace = engine::Require<typename Types::Carrier>(Types::Controller::_instance->playerParent, "the bounce starts the carrier"))
+  RunState* run = RequireRun<M>(engine(), "the bounce starts the carrier");
+  if (auto* pace = engine::Require<typename Types::Carrier>(run ? run->playerParent : nullptr, "the bounce starts the carrier"))
     pace->setEnabled(true);
   auto* carrier = Types::Carrier::ballParentScriptTestObj;
+  if (!carrier) {
+    engine().log().error("wiring: no ball carrier in the scene (the bounce follows it)");
+    return;
+  }
   ball_parent_transform_component = &carrier->transform();
   moving_speed_in_z = carrier->moving_speed_in_z;
   duration_multipler = carrier->duration_multipler;
@@ -49,7 +53,7 @@ void BallScriptTestT<M>::ChangeBallDirection() {
 
 template <Mode M>
 void BallScriptTestT<M>::UpdateDurationMultipler() {
-  duration_multipler = ModeTypes<M>::Carrier::ballParentScriptTestObj->duration_multipler;
+  if (auto* carrier = ModeTypes<M>::Carrier::ballParentScriptTestObj) duration_multipler = carrier->duration_multipler;
 }
 
 template <Mode M>

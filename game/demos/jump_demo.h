@@ -3,7 +3,7 @@
 // stops the fall. Nothing in the game creates or reads it; each mode has its own copy.
 #pragma once
 
-#include "gameplay/mode.h"
+#include "core/mode.h"
 
 #include <engine/engine.h>
 

@@ -1,8 +1,8 @@
-#include "challenge/level_cont.h"
+#include "challenge/level_menu_panel.h"
 
-#include "scenes/scene_index.h"
-#include "screens/settings_keys.h"
-#include "screens/sound_switch.h"
+#include "core/scene_index.h"
+#include "core/settings_keys.h"
+#include "core/play_sound.h"
 
 namespace game {
 
@@ -14,7 +14,7 @@ void LevelCont::onEnable() {
 void LevelCont::onStart() {
   if (!backBtn) return;
   backBtn->AddListener([this] {
-    sound_switch::Play("ButtonClick");
+    PlaySound("ButtonClick");
     engine().LoadScene(scenes::kMainScene);
   });
 }

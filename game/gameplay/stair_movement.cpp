@@ -1,20 +1,19 @@
-#include "gameplay/staire_movement.h"
+#include "gameplay/stair_movement.h"
 
 #include "gameplay/game_controller.h"
 
+#include <iterator>
 
 namespace game {
 
-template <Mode M>
-int StaireMovementT<M>::drawCoin() {
+int StaireMovement::drawCoin() {
   const int c = engine().random().Range(0, static_cast<int>(coinCont.size()));
   CoinColorReset(*coinCont[c]);
   coinCont[c]->SetActive(true);
   return c;
 }
 
-template <Mode M>
-int StaireMovementT<M>::drawDiamondAvoiding(int coin) {
+int StaireMovement::drawDiamondAvoiding(int coin) {
   int d;
   do d = engine().random().Range(0, static_cast<int>(diamondCont.size()));
   while (d == coin);
@@ -24,8 +23,7 @@ int StaireMovementT<M>::drawDiamondAvoiding(int coin) {
 
 // Only the lane drawn last is excluded, so a lane placed two draws earlier may come again:
 // it is then activated again and still counts.
-template <Mode M>
-void StaireMovementT<M>::drawObstacles(int coin, int diamond, int count) {
+void StaireMovement::drawObstacles(int coin, int diamond, int count) {
   int placed = 0;
   while (placed < count) {
     const int k = engine().random().Range(0, static_cast<int>(obstacleCont.size()));
@@ -36,30 +34,23 @@ void StaireMovementT<M>::drawObstacles(int coin, int diamond, int count) {
   }
 }
 
-template <Mode M>
-void StaireMovementT<M>::onEnable() {
-  auto* run = GameControllerT<M>::_instance;
+void StaireMovement::onEnable() {
+  auto* run = GameController::_instance;
   const int s = run ? run->currentScore : 0;
   engine::Random& rng = engine().random();
-  if (s <= 30) {
-    const int c = drawCoin();
+  const DifficultyTier& tier = TierFor(kEndlessTiers, s);
+  const bool top = &tier == &kEndlessTiers[std::size(kEndlessTiers) - 1];
+  const int c = drawCoin();
+  if (!top) {
     const int d = drawDiamondAvoiding(c);
-    drawObstacles(c, d, rng.Range(1, 3));
-  } else if (s <= 40) {
-    const int c = drawCoin();
-    const int d = drawDiamondAvoiding(c);
-    drawObstacles(c, d, rng.Range(1, 4));
-    run->IncreaseSpeedOfBall(1.2f);
+    drawObstacles(c, d, rng.Range(1, tier.maxObstacles + 1));
   } else {
-    const int c = drawCoin();
-    const int n = rng.Range(1, 5);  // drawn before the diamond in this tier
-    const int d = n != 4 ? drawDiamondAvoiding(c) : 0;  // four obstacles: no diamond, lane 0 kept free
+    const int n = rng.Range(1, tier.maxObstacles + 1);
+    const int d = n != tier.maxObstacles ? drawDiamondAvoiding(c) : 0;  // a full count: no diamond, lane 0 kept free
     drawObstacles(c, d, n);
-    run->IncreaseSpeedOfBall(1.4f);
   }
+  if (tier.timeScale > 0.0f && run) run->IncreaseSpeedOfBall(tier.timeScale);
   IsMoving = false;
 }
-
-template class StaireMovementT<Mode::Endless>;
 
 }  // namespace game

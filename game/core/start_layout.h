@@ -2,7 +2,7 @@
 // (see HeightPlacement): clear of the waiting ball and its stair on every screen shape.
 #pragma once
 
-namespace game::scenes {
+namespace game {
 
 struct StartLayout {
   float hand = 0.555f;   // the hand's sweep, above the ball
@@ -17,4 +17,4 @@ inline constexpr StartLayout kStartLayout{};
 // below it, the card too.
 inline constexpr StartLayout kUpsideDownStartLayout{.hand = 0.271f, .hint = 0.198f, .play = 0.104f, .card = 0.448f};
 
-}  // namespace game::scenes
+}  // namespace game

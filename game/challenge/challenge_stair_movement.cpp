@@ -1,7 +1,7 @@
-#include "challenge/challenge_staire_movement.h"
+#include "challenge/challenge_stair_movement.h"
 
-#include "challenge/challenge_game_controller.h"
-#include "challenge/challenge_rules.h"
+#include "gameplay/run_state.h"
+#include "core/challenge_rules.h"
 
 namespace game {
 
@@ -11,12 +11,12 @@ namespace game {
 template <Mode M>
 void ChallengeStaireMovementT<M>::onEnable() {
   constexpr const ChallengeRules& rules = kChallengeRules<M>;
-  auto* run = ChallengeGameControllerT<M>::_instance;
+  const RunState* run = CurrentRun<M>;
   const int s = run ? run->currentScore : 0;
   for (engine::GameObject* coin : coinCont) CoinColorReset(*coin);
   if (rules.logScoreOnStairEnable) engine().log().info("stair drawn at score " + std::to_string(s));
 
-  const ChallengeTier& tier = TierFor(rules, s);
+  const DifficultyTier& tier = TierFor(rules, s);
   engine::Random& rng = engine().random();
   const int c = rng.Range(0, static_cast<int>(coinCont.size()));
   coinCont[c]->SetActive(true);

@@ -3,13 +3,18 @@
 // the tier.
 #pragma once
 
+#include "core/challenge_rules.h"
 #include "gameplay/mode_types.h"
 #include "gameplay/stair_lanes.h"
 
 namespace game {
 
-template <Mode M>
-class StaireMovementT : public StairLanes {
+// The endless stair's tiers: the game speeds up past 30 and again past 40 points. The top
+// tier draws its obstacle count before the diamond, and a full count of obstacles leaves the
+// diamond out.
+inline constexpr DifficultyTier kEndlessTiers[] = {{0, 2, 0.0f}, {31, 3, 1.2f}, {41, 4, 1.4f}};
+
+class StaireMovement : public StairLanes {
  public:
   const char* typeName() const override { return "StaireMovement"; }
   void onEnable() override;
@@ -19,7 +24,5 @@ class StaireMovementT : public StairLanes {
   int drawDiamondAvoiding(int coin);
   void drawObstacles(int coin, int diamond, int count);
 };
-
-using StaireMovement = StaireMovementT<Mode::Endless>;
 
 }  // namespace game
