@@ -1,7 +1,7 @@
 #include "daily_proof.h"
 
 #include "daily/daily_climb.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 
 namespace app {
 namespace {

@@ -1,12 +1,13 @@
 #include "launch.h"
 
 #include "daily_proof.h"
+#include "decimal_text.h"
 #include "session.h"
 #include "startup_benchmark.h"
 
 #include "autoplay/autoplay_bot.h"
 #include "daily/daily_climb.h"
-#include "daily/daily_date.h"
+#include "core/daily_date.h"
 #include "standins/calendars.h"
 #include "autoplay/run_stats.h"
 #include "headless/control.h"
@@ -28,7 +29,9 @@
 #include "sdl/sdl_share.h"
 #endif
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -87,33 +90,51 @@ std::uint64_t EntropySeed() {
   return (static_cast<std::uint64_t>(entropy()) << 32) ^ entropy();
 }
 
-std::string Number(double v) {
-  char buf[32];
-  const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;  // the shortest text that reads back to v
-  return std::string(buf, end);
-}
+std::string Number(double v) { return DecimalText(v); }
 
 // Takes the run's shape from a recording's header. False, with a line on standard error,
 // when the recording asks for an option this build does not have.
+// A recording's header is input like the command line: the same ranges, refused in one line
+// that names the file and the line.
 bool FromRecording(const engine::RecordingHeader& h, const std::string& path, LaunchOptions& o) {
+  const auto refuse = [&](const std::string& field, const std::string& why) {
+    const auto line = h.lines.find(field);
+    std::cerr << "skystep: " << path << (line == h.lines.end() ? "" : ":" + std::to_string(line->second)) << ": " << why << '\n';
+    return false;
+  };
+  if (h.screenWidth < 1 || h.screenWidth > kMaxSide || h.screenHeight < 1 || h.screenHeight > kMaxSide)
+    return refuse("screen", "the screen is " + std::to_string(h.screenWidth) + "x" + std::to_string(h.screenHeight) +
+                                "; each side is from 1 to " + std::to_string(kMaxSide) + " pixels");
+  if (!(h.frameTime >= static_cast<float>(kMinFrameTime) && h.frameTime <= static_cast<float>(kMaxFrameTime)))
+    return refuse("dt", "the frame time is " + Number(h.frameTime) + "; it is from 0.001 to 0.3333 seconds");
+  const auto scenes = game::SceneIndices();
+  if (std::find(scenes.begin(), scenes.end(), h.scene) == scenes.end())
+    return refuse("scene", "scene " + std::to_string(h.scene) + " is not a scene of the game");
   o.seed = h.seed;
   o.size = PixelSize{h.screenWidth, h.screenHeight};
   o.frameTime = h.frameTime;
   o.scene = h.scene;
   for (const auto& [name, value] : h.options) {
-    double v = 0.0;
-    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-    const bool number = ec == std::errc{} && end == value.data() + value.size();
-    if (number && name == recorded::AdLoadDelay) o.adLoadDelay = v;
-    else if (number && name == recorded::AdFailureRate) o.adFailureRate = v;
-    else if (number && name == recorded::AdAutoClose) o.adAutoClose = v;
-    else if (name == recorded::Date && game::daily::ParseDate(value)) o.date = value;
-    else if (name == recorded::Daily && value == "1") o.daily = true;
-    else {
-      std::cerr << "skystep: " << path << " asks for the launch option \"" << name << ' ' << value
-                << "\", which this build does not have\n";
-      return false;
+    const std::optional<double> read = ReadDecimal(value);
+    const bool number = read.has_value() && std::isfinite(*read);
+    const double v = read.value_or(0.0);
+    if (name == recorded::Date || name == recorded::Daily) {
+      const bool sound = name == recorded::Date ? game::daily::ParseDate(value).has_value() : value == "1";
+      if (!sound) return refuse("option " + name, "the option " + name + " is \"" + value + "\"; it is not a day of ours");
+      if (name == recorded::Date) o.date = value;
+      else o.daily = true;
+      continue;
     }
+    const bool delay = name == recorded::AdLoadDelay || name == recorded::AdAutoClose;
+    if (!delay && name != recorded::AdFailureRate)
+      return refuse("option " + name, "asks for the launch option \"" + name + ' ' + value + "\", which this build does not have");
+    const double most = delay ? kMaxAdSeconds : 1.0;
+    if (!number || v < 0.0 || v > most)
+      return refuse("option " + name, "the option " + name + " is \"" + value + "\"; it is " +
+                                           (delay ? "a number of seconds from 0 to 3600" : "a share from 0 to 1"));
+    if (name == recorded::AdLoadDelay) o.adLoadDelay = v;
+    else if (name == recorded::AdFailureRate) o.adFailureRate = v;
+    else o.adAutoClose = v;
   }
   return true;
 }
@@ -173,7 +194,7 @@ void PrintSummary(const LaunchOptions& o, Session& s, const FrameWatch& watch, c
     j["ads_shown"] = s.standins.ads.shownCount();
     j["levels_won"] = stats.levelsWon();
     j["levels_failed"] = stats.levelsFailed();
-    const std::string day = s.engine->option(game::daily::kDateOption, "");
+    const std::string day = s.engine->option(game::options::DailyDate, "");
     j["daily_date"] = day.empty() ? nlohmann::json() : nlohmann::json(day);
     j["daily_best"] = day.empty() ? nlohmann::json() : nlohmann::json(game::daily::StoredBest(*s.settings, day));
   });
@@ -210,11 +231,15 @@ int PlayBackHeadless(const LaunchOptions& o, Session& s, FrameWatch& watch, game
   result.simSeconds = s.engine->time().time;
   result.scene = s.engine->activeSceneIndex();
   result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (!playback.damage().empty()) {
+    std::cerr << "skystep: " << playback.damage() << '\n';
+    return 2;
+  }
   if (playback.divergence()) {
     std::cerr << "skystep: " << o.replay << ": " << *playback.divergence() << '\n';
     return 3;
   }
-  if (!playback.recording().complete)
+  if (!playback.complete())
     std::cerr << "skystep: " << o.replay << " has no end line (the recorded run was cut short); played its "
               << result.frames << " frames\n";
   PrintSummary(o, s, watch, bot, result);
@@ -269,7 +294,7 @@ int RunOnScreen(LaunchOptions& o, Session& s, FrameWatch& watch, const Hook& hoo
     const PixelSize size = o.size.value_or(PixelSize{720, 1280});
     eng.Start(o.scene == game::kLaunchScene ? game::scenes::kMainScene : o.scene, kDefaultFrameTime);
     return platform::sdl::BenchmarkRender(eng, o.frames.value_or(600), size.width, size.height, hook,
-                                          platform::sdl::kDefaultSamples, o.edgeBlend);
+                                          platform::sdl::kDefaultSamples, o.edgeBlend, *o.seed);
   }
   platform::sdl::WindowOptions opts = WindowOptionsFor(o);
   opts.audio = s.sdlAudio.get();
@@ -288,6 +313,10 @@ int RunOnScreen(LaunchOptions& o, Session& s, FrameWatch& watch, const Hook& hoo
   if (s.sdlAudio) s.sdlAudio->FinishOpening();  // SDL's subsystems start and stop without locks
   opened.window.reset();
   watch.Finish(eng);
+  if (playback && !playback->damage().empty()) {
+    std::cerr << "skystep: " << playback->damage() << '\n';
+    return 2;
+  }
   if (playback && playback->divergence()) {
     std::cerr << "skystep: " << o.replay << ": " << *playback->divergence() << '\n';
     return 3;
@@ -312,18 +341,21 @@ LaunchDefaults GameLaunchDefaults() {
 int Launch(LaunchOptions o) {
   if (o.printSettings) return PrintSettings(o);
   if (!o.benchmarkStartup.empty()) return RunStartupBenchmark(o);
-  std::optional<engine::Recording> recording;
+  std::unique_ptr<engine::RecordingReader> recording;
   if (!o.replay.empty()) {
     std::string error;
-    recording = engine::ReadRecording(o.replay, error);
+    recording = engine::RecordingReader::Open(o.replay, error);
     if (!recording) {
       std::cerr << "skystep: " << error << '\n';
       return 2;
     }
-    if (!FromRecording(recording->header, o.replay, o)) return 2;
+    if (!FromRecording(recording->header(), o.replay, o)) return 2;
   }
   FallBackToHeadless(o);
   if (o.benchmarkRender) o.autoplay = true;  // the benchmark renders a run in play
+  // Two benchmark runs render the same game unless told otherwise: a new seed each launch
+  // made the spread between runs that of the games drawn, not of the renderer.
+  if (!o.seed && o.benchmarkRender) o.seed = kBenchmarkSeed;
   if (!o.seed) o.seed = EntropySeed();
   // A recorded launch fixes its day at its start, so that its playback meets the same track.
   if (!o.record.empty() && o.date.empty()) o.date = platform::standins::SystemCalendar().TodayUtc();
@@ -334,13 +366,13 @@ int Launch(LaunchOptions o) {
     // The window opens on this thread while the session is built on another: the two
     // longest steps of a start, side by side. The session is the same either way.
     std::future<std::unique_ptr<Session>> building = std::async(std::launch::async, [&o, &recording] {
-      return std::make_unique<Session>(o, recording ? &*recording : nullptr);
+      return std::make_unique<Session>(o, recording ? &recording->header() : nullptr);
     });
     window.window = platform::sdl::GameWindow::Open(WindowOptionsFor(o), window.failure);
     session = building.get();
   }
 #endif
-  if (!session) session = std::make_unique<Session>(o, recording ? &*recording : nullptr);
+  if (!session) session = std::make_unique<Session>(o, recording ? &recording->header() : nullptr);
   Session& s = *session;
 
   FrameWatch watch;
@@ -365,7 +397,7 @@ int Launch(LaunchOptions o) {
     if (o.autoplay) bot(e, in);
   };
   std::optional<game::replay::Playback> playback;
-  if (recording) playback.emplace(std::move(*recording));
+  if (recording) playback.emplace(std::move(recording));
 
   int exitCode = 0;
   if (o.control) {

@@ -1,6 +1,7 @@
 #include "launch_options.h"
 
-#include "daily/daily_date.h"
+#include "core/daily_date.h"
+#include "decimal_text.h"
 
 #include <CLI/CLI.hpp>
 #include <engine/reference_screen.h>
@@ -27,9 +28,8 @@ std::optional<T> WholeNumber(std::string_view text) {
 
 // A finite decimal number; "nan", "inf" and values past a double are refused.
 std::optional<double> RealNumber(std::string_view text) {
-  double value = 0.0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  const std::optional<double> value = ReadDecimal(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
 }
 

@@ -2,7 +2,7 @@
 // its default, in one place. A value out of range is an error before anything runs.
 #pragma once
 
-#include "challenge/levels.h"
+#include "scenes/levels.h"
 
 #include <engine/time.h>
 
@@ -15,6 +15,9 @@
 namespace app {
 
 // The option names the parser, the help text and the tests share.
+// The seed of a benchmark launch given none: every run renders the same game.
+inline constexpr std::uint64_t kBenchmarkSeed = 1;
+
 namespace flags {
 inline constexpr const char* Headless = "--headless";
 inline constexpr const char* Frames = "--frames";
@@ -80,7 +83,7 @@ struct LaunchOptions {
   bool edgeBlend = true;  // the window and offscreen renders smooth the 3D scene's edges
   std::optional<int> frames;      // 1..kMaxFrames
   std::optional<double> seconds;  // > 0, at most kMaxFrames frames at kFramesPerSecond
-  std::optional<std::uint64_t> seed;  // empty: drawn from the system's entropy at launch
+  std::optional<std::uint64_t> seed;  // empty: kBenchmarkSeed for a benchmark, else drawn from the system's entropy
   std::string dataDir;                // empty: the platform's data directory
   std::optional<PixelSize> size;      // virtual (headless, control) or offscreen screen; empty: the front end's default
   std::optional<float> frameTime;     // headless and control: the fixed frame time, seconds; empty: 1/60

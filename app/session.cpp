@@ -15,10 +15,10 @@ namespace {
 
 // The store a launch plays on. The bot and a playback are not the player: they read the
 // player's progress but write to memory only, unless a data directory is named.
-std::unique_ptr<engine::Settings> OpenStore(const LaunchOptions& o, const engine::Recording* replay, engine::Log& log) {
+std::unique_ptr<engine::Settings> OpenStore(const LaunchOptions& o, const engine::RecordingHeader* replay, engine::Log& log) {
   if (replay) {  // the settings the recorded run started from
     auto memory = std::make_unique<engine::MemorySettings>();
-    memory->Load(replay->header.settings);
+    memory->Load(replay->settings);
     return memory;
   }
   auto store = engine::OpenStoredSettings(DataDirectory(o), log);
@@ -51,7 +51,7 @@ platform::standins::StandinAdsOptions AdOptions(const LaunchOptions& o) {
 }
 
 
-Session::Session(const LaunchOptions& o, const engine::Recording* replay, const std::function<void()>& storeOpened)
+Session::Session(const LaunchOptions& o, const engine::RecordingHeader* replay, const std::function<void()>& storeOpened)
     : standins(AdOptions(o)) {
   ToStandardError(bootLog);
   settings = OpenStore(o, replay, bootLog);
@@ -77,7 +77,7 @@ Session::Session(const LaunchOptions& o, const engine::Recording* replay, const 
   engine->options()[game::options::StoreLink] = o.storeLink;
   engine->options()[game::options::AdAppId] = o.adAppId;
   engine->options()[game::options::AdUnitId] = o.adUnitId;
-  if (o.daily) engine->options()[game::daily::kDateOption] = o.date.empty() ? calendar->TodayUtc() : o.date;
+  if (o.daily) engine->options()[game::options::DailyDate] = o.date.empty() ? calendar->TodayUtc() : o.date;
   standins.Attach(*engine);
 #ifdef SKYSTEP_HAS_SDL
   if (sdlShare) sdlShare->Attach(*engine);

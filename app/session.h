@@ -29,10 +29,10 @@ void ToStandardError(engine::Log& log);
 platform::standins::StandinAdsOptions AdOptions(const LaunchOptions& o);
 
 struct Session {
-  // o.seed must be set. replay, when given, is the recording played back (its settings are
-  // the store). storeOpened, when given, runs once the store is open, before the game is
+  // o.seed must be set. replay, when given, is the header of the recording played back (its
+  // settings are the store). storeOpened, when given, runs once the store is open, before the game is
   // registered (the start-up benchmark times the two apart).
-  explicit Session(const LaunchOptions& o, const engine::Recording* replay = nullptr,
+  explicit Session(const LaunchOptions& o, const engine::RecordingHeader* replay = nullptr,
                    const std::function<void()>& storeOpened = {});
 
   engine::Log bootLog;

@@ -1,11 +1,16 @@
 // skystep in the browser: the same engine and game as the executable, on the page's canvas.
 // One thread: the stand-in ads raise their events from the frame loop, and the settings live
 // in the browser's own storage. The page's scripts reach the game through the exports below.
+// With ?autoplay in the page's address the bot plays (seeded by &seed=N, default 1), so the
+// page can be timed over a run as a player would play it.
+#include "autoplay/autoplay_bot.h"
 #include "daily_proof.h"
 #include "standins/calendars.h"
 #include "standins/frame_job_queue.h"
 #include "headless/snapshot.h"
 #include "standins/standin_ads.h"
+#include "page_haptics.h"
+#include "page_state.h"
 #include "scenes/game.h"
 #include "web/browser_files.h"
 #include "web/browser_settings.h"
@@ -18,6 +23,7 @@
 #include <emscripten.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -29,26 +35,43 @@ void toConsole(engine::LogLevel level, const std::string& line) {
   emscripten_log(EM_LOG_CONSOLE | (level == engine::LogLevel::Error ? EM_LOG_ERROR : 0), "%s", line.c_str());
 }
 
+// The bot's seed from the page's address: none without ?autoplay.
+EM_JS(double, page_autoplay_seed, (), {
+  var q = new URLSearchParams(location.search);
+  if (!q.has('autoplay')) return -1;
+  var seed = Number(q.get('seed') || 1);
+  return Number.isInteger(seed) && seed >= 0 ? seed : 1;
+});
+
+std::optional<std::uint64_t> AutoplaySeed() {
+  const double seed = page_autoplay_seed();
+  if (seed < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(seed);
+}
+
 // Everything the page runs on; made once and kept until the tab closes.
 struct Game {
   engine::Log bootLog;
   std::unique_ptr<platform::web::BrowserSettings> settings;
   platform::web::WebAudio audio;
+  app::PageHaptics haptics{audio, [](const std::vector<int>& pattern) { platform::web::Vibrate(pattern); }};
   platform::web::BrowserShareSheet share;
   platform::web::BrowserFiles files;          // the day's ghost and best recording
   platform::standins::SystemCalendar calendar;  // the page's clock, UTC
   std::shared_ptr<platform::standins::FrameJobQueue> adEvents = std::make_shared<platform::standins::FrameJobQueue>();
   platform::standins::StandinAds ads{platform::standins::StandinAdsOptions{.loadDelaySeconds = kAdLoadDelay}, adEvents};
   std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<game::autoplay::AutoplayBot> bot;
   std::unique_ptr<app::DailyProof> proof;
 
   Game() {
     bootLog.setSink(toConsole);
     settings = std::make_unique<platform::web::BrowserSettings>(bootLog);
-    engine = std::make_unique<engine::Engine>(engine::EngineServices{settings.get(), &audio, &share, &ads, &calendar, &files});
+    engine = std::make_unique<engine::Engine>(engine::EngineServices{settings.get(), &haptics, &share, &ads, &calendar, &files});
     engine->log().setSink(toConsole);
     ads.Attach(*engine);
     game::RegisterGame(*engine);
+    if (const auto seed = AutoplaySeed()) bot = std::make_unique<game::autoplay::AutoplayBot>(game::autoplay::BotOptions{.seed = *seed});
     // The page's runs start from seed 1, as a recording of them says; its stand-in ads answer
     // on the page's real clock, which a playback follows only as closely as its load delay.
     engine->random().Seed(1);
@@ -57,9 +80,6 @@ struct Game {
     header.options = {{"ad-load-delay", "0.5"}, {"ad-failure-rate", "0"}, {"ad-auto-close", "0"}};
     header.settings = settings->Entries();
     proof = app::DailyProof::Create(header, *settings);
-    engine->onFrameEnd = [this] {
-      if (proof) proof->Observe(*engine);
-    };
   }
 };
 
@@ -81,7 +101,15 @@ int main() {
   page->engine->Start(game::kLaunchScene, 1.0f / 60.0f);
   platform::web::PageOptions opts;
   opts.fontPath = kFontPath;
-  opts.audio = &page->audio;
-  opts.beforeFrame = [](engine::Engine&, engine::InputFrame&) { page->adEvents->RunDue(); };
+  opts.audio = &page->haptics;
+  opts.beforeFrame = [](engine::Engine& e, engine::InputFrame& in) {
+    page->adEvents->RunDue();
+    if (page->bot) (*page->bot)(e, in);
+  };
+  opts.afterFrame = [](engine::Engine& e) {
+    page->haptics.AfterFrame(e);
+    if (page->proof) page->proof->Observe(e);
+    platform::web::SetPageState({.runInPlay = app::RunInPlay(e), .menuShown = app::MenuShown(e)});
+  };
   return platform::web::StartPage(*page->engine, std::move(opts)) ? 0 : 1;
 }

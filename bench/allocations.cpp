@@ -152,6 +152,7 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
     ++frames[kind];
     allocs[kind] += made;
   }
+  state.counters["seed"] = static_cast<double>(game.seed());
   for (std::size_t k = 0; k < kKinds; ++k) {
     const std::string name = kKindNames[k];
     state.counters["allocs_per_" + name] = frames[k] ? static_cast<double>(allocs[k]) / static_cast<double>(frames[k]) : 0.0;

@@ -19,6 +19,7 @@ void BM_EndlessFrame(benchmark::State& state) {
   const double simStart = game.engine().time().time;
   for (auto _ : state) state.SetIterationTime(times.Time([&] { game.Step(); }));
   const double simSeconds = game.engine().time().time - simStart;
+  state.counters["seed"] = static_cast<double>(game.seed());
   state.counters["median_ns"] = times.MedianNs();
   state.counters["sim_s_per_wall_s"] = simSeconds / times.TotalSeconds();
   state.counters["plays"] = game.bot().plays();

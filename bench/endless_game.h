@@ -18,11 +18,14 @@
 namespace bench {
 
 inline constexpr int kEndlessScene = 1;
+// Every benchmark plays this seed unless it is given another: two runs play the same game,
+// so their figures differ only by the machine. They print it with their counters.
+inline constexpr std::uint64_t kBenchSeed = 1;
 
 class EndlessGame {
  public:
-  explicit EndlessGame(std::uint64_t seed = 1)
-      : engine_(standins_.services()), bot_(botOptions(seed)) {
+  explicit EndlessGame(std::uint64_t seed = kBenchSeed)
+      : seed_(seed), engine_(standins_.services()), bot_(botOptions(seed)) {
     standins_.Attach(engine_);
     game::RegisterGame(engine_);
     engine_.random().Seed(seed);
@@ -32,6 +35,7 @@ class EndlessGame {
     host_->Start(kEndlessScene);
   }
 
+  std::uint64_t seed() const { return seed_; }
   engine::Engine& engine() { return engine_; }
   platform::headless::HeadlessHost& host() { return *host_; }
   const game::autoplay::AutoplayBot& bot() const { return bot_; }
@@ -55,6 +59,7 @@ class EndlessGame {
     return o;
   }
 
+  std::uint64_t seed_;
   platform::standins::StandinServices standins_;
   engine::Engine engine_;
   game::autoplay::AutoplayBot bot_;

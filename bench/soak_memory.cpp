@@ -46,6 +46,7 @@ void BM_SoakMemory(benchmark::State& state) {
       highest = std::max(highest, ResidentKb());
     }
     engine::Engine& e = game.engine();
+    state.counters["seed"] = static_cast<double>(game.seed());
     state.counters["rss_warm_kb"] = static_cast<double>(warm);
     state.counters["rss_max_kb"] = static_cast<double>(highest);
     state.counters["rss_growth_kb"] = static_cast<double>(highest - warm);

@@ -88,8 +88,8 @@ foreach(target ${BUILT_TARGETS})
     if(folder STREQUAL "" OR folder STREQUAL own OR folder IN_LIST may)
       continue()
     endif()
-    if(folder STREQUAL "engine/src" AND target STREQUAL "skystep_engine")
-      continue()  # the engine's own private headers
+    if(folder STREQUAL "engine/src" AND (target STREQUAL "skystep_engine" OR target STREQUAL "skystep_engine_tests"))
+      continue()  # the engine's own private headers, which its own tests may try piece by piece
     endif()
     fail("${target} has the include root ${root}${via}, which shows ${folder}/ to ${own}/")
   endforeach()

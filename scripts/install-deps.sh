@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Skystep builds, tests and runs with.
 # Idempotent: when everything is already present it returns at once without touching apt.
-# --web adds what the browser build and its test need: the WebAssembly compiler, Node.js and
-# Chromium, and Debian's sources of Box2D and FreeType (in build-web/sources), which the
-# browser build compiles itself: Debian ships those libraries for this machine only.
+# --web adds what the browser build and its test need: the WebAssembly compiler, Node.js,
+# Chromium and the font subsetter (fonttools), Debian's sources of Box2D and FreeType (in
+# build-web/sources), which the browser build compiles itself: Debian ships those libraries
+# for this machine only, and the static server that publishes the site, from the npm
+# registry into platform/web/node_modules, at the versions platform/web/package-lock.json
+# pins.
+# --clip adds ffmpeg, which scripts/record-clip.sh uses to make the README's looping clip
+# (its palette filters keep an animated GIF of a run small and clean).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 web=0
+clip=0
 if [ "${1:-}" = "--web" ]; then web=1; fi
+if [ "${1:-}" = "--clip" ]; then clip=1; fi
 web_sources=(box2d freetype)
 sources_dir=build-web/sources
 
@@ -20,7 +27,10 @@ packages=(
   xvfb xauth
 )
 if [ "$web" -eq 1 ]; then
-  packages+=(emscripten nodejs chromium dpkg-dev)
+  packages+=(emscripten nodejs chromium dpkg-dev fonttools)
+fi
+if [ "$clip" -eq 1 ]; then
+  packages+=(ffmpeg)
 fi
 
 need_root() {
@@ -83,5 +93,27 @@ fetch_web_sources() {
   done
 }
 
+# The site's server, as the lock file pins it; again only when the lock changed since.
+install_web_tools() {
+  local dir=platform/web stamp=platform/web/node_modules/.skystep-lock
+  if [ -f "$stamp" ] && cmp -s "$dir/package-lock.json" "$stamp"; then
+    echo "install-deps: web tools present"
+    return
+  fi
+  if ! command -v npm >/dev/null; then  # Debian's nodejs leaves npm to a package of its own
+    need_root "npm is missing"
+    apt-get install -y -qq --no-install-recommends npm
+  fi
+  echo "install-deps: installing the web tools (npm ci in $dir)"
+  (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error) || {
+    echo "install-deps: npm ci in $dir failed" >&2
+    exit 1
+  }
+  cp "$dir/package-lock.json" "$stamp"
+}
+
 install_packages
-if [ "$web" -eq 1 ]; then fetch_web_sources; fi
+if [ "$web" -eq 1 ]; then
+  fetch_web_sources
+  install_web_tools
+fi

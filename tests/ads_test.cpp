@@ -3,12 +3,12 @@
 #include "headless_fixture.h"
 #include "screens_world.h"
 
-#include "ads/ad_genrate.h"
+#include "ads/ad_checkpoint.h"
 #include "ads/ad_manager.h"
 #include "standins/ad_overlay.h"
 #include "scenes/splash_scene.h"
 #include "scenes/survivors.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 
 #include <algorithm>
 #include <functional>
@@ -32,7 +32,13 @@ class FakeInterstitial : public ads::Interstitial {
   void OnAdLeavingApplication(ads::Handler h) override { attach("leaving", std::move(h)); }
   void OnAdLoaded(ads::Handler h) override { attach("loaded", std::move(h)); }
   void OnAdOpening(ads::Handler h) override { attach("opening", std::move(h)); }
-  void LoadAd(const ads::AdRequest&) override { ++loads; }
+  void LoadAd(const ads::AdRequest&) override {
+    ++loads;
+    // An SDK that answers before the load call returns: it raises the event to whoever
+    // listens at that moment.
+    if (!answerAtOnce.empty())
+      if (auto h = handlers.find(answerAtOnce); h != handlers.end()) h->second(this, {});
+  }
   bool IsLoaded() const override { return loaded; }
   void Show() override {
     ++shows;
@@ -46,6 +52,7 @@ class FakeInterstitial : public ads::Interstitial {
   int loads = 0, shows = 0;
   bool loaded = false;
   std::function<void()> onShow;
+  std::string answerAtOnce;  // "failed" or "loaded": every load raises it inside LoadAd
 
  private:
   void attach(const std::string& event, ads::Handler h) {
@@ -61,10 +68,12 @@ class FakeAds : public ads::Sdk {
   std::unique_ptr<ads::Interstitial> CreateInterstitial(const std::string& unit) override {
     units.push_back(unit);
     auto ad = std::make_unique<FakeInterstitial>();
+    ad->answerAtOnce = answerAtOnce;
     last = ad.get();
     return ad;
   }
   std::vector<std::string> units;
+  std::string answerAtOnce;          // handed to every interstitial made
   FakeInterstitial* last = nullptr;  // owned by the manager
 };
 
@@ -90,7 +99,7 @@ std::size_t countLines(const engine::Log& log, const std::string& line) {
 
 }  // namespace
 
-TEST_F(AdsTest, TheFirstFrameMakesTheSlotLoadsItAndThenListensAndTheManagerSurvivesLoads) {
+TEST_F(AdsTest, TheFirstFrameMakesTheSlotListensLoadsItAndTheManagerSurvivesLoads) {
   w.engine.options()[game::options::AdUnitId] = "unit-under-test";
   w.engine.RegisterScene(9, {"Bare", game::scenes::EnsureAdManager});
   w.host.Start(9);
@@ -102,7 +111,7 @@ TEST_F(AdsTest, TheFirstFrameMakesTheSlotLoadsItAndThenListensAndTheManagerSurvi
 
   w.host.Step(1);
   EXPECT_EQ(sdk.units, std::vector<std::string>{"unit-under-test"});
-  EXPECT_EQ(sdk.last->loadsBeforeHandlers, 1);
+  EXPECT_EQ(sdk.last->loadsBeforeHandlers, 0) << "the slot must be listened to before its first load";
   EXPECT_EQ(sdk.last->attached, (std::vector<std::string>{"closed", "failed", "leaving", "loaded", "opening"}));
 
   w.engine.LoadScene(9);  // the scene builds again and finds the survivor
@@ -202,6 +211,34 @@ TEST_F(AdsTest, FailedLoadsAreAskedAgainAfterADoublingWait) {
   EXPECT_EQ(countLines(w.engine.log(), "OnAdFailedToLoad     Failed To Load "), std::size(waits) + 1);
 }
 
+// An SDK may answer the first load before the manager's handlers are attached (from its own
+// thread, or inside the load call as here): the answer is handled once they are, with its
+// line, and a failure is asked again after the wait like any other.
+TEST_F(AdsTest, AnAnswerThatComesBeforeTheHandlersIsNotLost) {
+  const struct {
+    const char* answer;
+    const char* line;
+    int loadsAfterASecond;  // a failure is asked again after its 1 s wait; a loaded ad is not
+  } cases[] = {
+      {"failed", "OnAdFailedToLoad     Failed To Load ", 2},
+      {"loaded", "OnAdLoaded     Loaded ", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    FakeAds early;
+    early.answerAtOnce = c.answer;
+    ScreensWorld world{&early};
+    game::scenes::EnsureAdManager(world.engine);
+    world.host.Step(1);
+    ASSERT_NE(early.last, nullptr);
+    EXPECT_EQ(early.last->loads, 1);
+    EXPECT_EQ(countLines(world.engine.log(), c.line), 1u);
+    world.host.Step(static_cast<int>(1.2f / world.host.options().frameTime));
+    EXPECT_EQ(early.last->loads, c.loadsAfterASecond);
+    EXPECT_EQ(countLines(world.engine.log(), c.line), static_cast<std::size_t>(c.loadsAfterASecond));
+  }
+}
+
 TEST(AdsWithoutSdkTest, TheCheckpointStillStartsANewCount) {
   ScreensWorld w(nullptr);
   game::scenes::EnsureAdManager(w.engine);
@@ -262,6 +299,15 @@ class LineThreads {
   std::map<std::string, std::vector<std::thread::id>> threads_;
 };
 
+// Every line from the SDK's thread; only the answer to the first load may come from the main
+// thread, when it came before the handlers were attached and was held for them.
+void ExpectFromTheSdksThread(const std::vector<std::thread::id>& ids, std::thread::id sdk, bool firstMayBeHeld) {
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i == 0 && firstMayBeHeld && ids[i] == std::this_thread::get_id()) continue;
+    EXPECT_EQ(ids[i], sdk) << "line " << i;
+  }
+}
+
 platform::standins::StandinAdsOptions standinAds(double loadDelaySeconds, double failureRate) {
   platform::standins::StandinAdsOptions o;
   o.loadDelaySeconds = loadDelaySeconds;
@@ -299,12 +345,14 @@ TEST(AdThreadTest, ShowCloseAndReloadWithTheEventsOnTheSdksThread) {
   for (const char* line : {"OnAdOpening     Showing", "OnAdClosed     Cross Clicked ", "OnAdLoaded     Loaded "}) {
     const auto ids = threads.of(line);
     ASSERT_FALSE(ids.empty()) << line;
-    for (std::thread::id id : ids) EXPECT_EQ(id, world.ads.eventThreadId()) << line;
+    SCOPED_TRACE(line);
+    ExpectFromTheSdksThread(ids, world.ads.eventThreadId(), std::string(line) == "OnAdLoaded     Loaded ");
   }
 }
 
 // Every load fails at once from the SDK's thread, while the main thread runs two minutes of
-// frames: the failures are logged from the SDK's thread, and the waits between them keep
+// frames: the failures are logged from the SDK's thread (the first may have been held for the
+// handlers and be logged from the main thread), and the waits between them keep
 // them to a handful (1 s doubling: failures at about 0, 1, 3, 7, 15, 31, 63 and 123 s), where
 // loading again at once made hundreds of thousands a second. Then the world shuts down with
 // a request in flight.
@@ -323,5 +371,5 @@ TEST(AdThreadTest, FailuresAreAskedAgainAfterAWaitUntilShutdown) {
   const std::size_t failures = countLines(world.engine.log(), failed);
   EXPECT_GE(failures, 3u) << "the failures stopped asking again";
   EXPECT_LE(failures, 9u) << "failed loads are asked again without a wait";
-  for (std::thread::id id : threads.of(failed)) EXPECT_EQ(id, world.ads.eventThreadId());
+  ExpectFromTheSdksThread(threads.of(failed), world.ads.eventThreadId(), true);
 }

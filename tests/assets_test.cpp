@@ -337,7 +337,7 @@ TEST(BallSkins, AreOpaqueSeamlessSphereMapsWithTheDefaultFirst) {
 // unseeded generator, an address); the stored hash holds them to what every launch made.
 // Update it deliberately, with a change to the generated assets.
 TEST(AssetGeneration, GivesTheSameBytesEveryLaunch) {
-  constexpr std::uint64_t kGolden = 11755699303491903581ull;
+  constexpr std::uint64_t kGolden = 13448493420213502095ull;
   engine::Assets assets;
   game::assets::AddAll(assets);
   skystep_test::Fnv f;

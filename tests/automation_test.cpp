@@ -14,7 +14,12 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -166,6 +171,92 @@ TEST(AutomationTest, AReplayOfAnotherBuildOrADamagedOneIsAnErrorNotAnotherRun) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "") << "no summary of a run that is not the recorded one";
   }
+}
+
+// A recording is input like the command line: every header value held to the command line's
+// range and every frame value to what the engine can have been given, each refused in one
+// line naming the file and the line, exit 2; and only a regular file (or standard input) is
+// read, as a stream, without waiting on a FIFO or reading a device without end.
+TEST(AutomationTest, AReplayOutOfRangeOrNoRegularFileIsRefusedNamingTheFileAndLine) {
+  TempDir home;
+  const std::string head = "skystep-replay 1\nseed 3\nscreen 1080 1920\ndt 0.0166666675\nscene 0\n";
+  const std::string tail = "frames\n\np 10 20 d\nu\n";  // no end line: a run cut short, which plays
+  const struct {
+    const char* what;
+    std::string from, to;  // an edit of the good file
+    const char* where;     // the line named
+  } cases[] = {
+      {"a huge screen", "screen 1080 1920", "screen 2147483647 2147483647", ":3: "},
+      {"no screen", "screen 1080 1920", "screen 0 1920", ":3: "},
+      {"dt inf", "dt 0.0166666675", "dt inf", ":4: "},
+      {"dt nan", "dt 0.0166666675", "dt nan", ":4: "},
+      {"dt 1e30", "dt 0.0166666675", "dt 1e30", ":4: "},
+      {"scene -1", "scene 0", "scene -1", ":5: "},
+      {"ad failure rate 2", "scene 0\n", "scene 0\noption ad-failure-rate 2\n", ":6: "},
+      {"ad failure rate -1", "scene 0\n", "scene 0\noption ad-failure-rate -1\n", ":6: "},
+      {"ad failure rate nan", "scene 0\n", "scene 0\noption ad-failure-rate nan\n", ":6: "},
+      {"ad delay inf", "scene 0\n", "scene 0\noption ad-load-delay inf\n", ":6: "},
+      {"ad delay nan", "scene 0\n", "scene 0\noption ad-auto-close nan\n", ":6: "},
+      {"ad delay -1", "scene 0\n", "scene 0\noption ad-load-delay -1\n", ":6: "},
+      {"t nan", "p 10 20 d", "t nan", ":8: "},
+      {"t -1", "p 10 20 d", "t -1", ":8: "},
+      {"t inf", "p 10 20 d", "t inf", ":8: "},
+      {"pointer nan", "p 10 20 d", "p nan 20", ":8: "},
+      {"pointer inf", "p 10 20 d", "p 10 inf", ":8: "},
+      {"a frame screen past the largest", "\nu\n", "\ns 99999 20\n", ":9: "},
+      {"a line of a mebibyte", "\nu\n", "\n" + std::string(1 << 20, 'd') + "\n", ":9: "},
+  };
+  const std::string bad = home / "bad.rec";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = head + tail;
+    text.replace(text.find(c.from), c.from.size(), c.to);
+    std::ofstream(bad, std::ios::trunc) << text;
+    const ProcessResult r = RunSkystep({"--replay", bad, "--headless"}, Home(home));
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find(bad + c.where), std::string::npos) << r.err;
+    std::istringstream lines(r.err);
+    int naming = 0;
+    for (std::string l; std::getline(lines, l);) naming += l.find(bad) != std::string::npos;
+    EXPECT_EQ(naming, 1) << "one line: " << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+
+  const std::string odd = home / "odd.rec";
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* message;
+  } files[] = {
+      {"a FIFO nobody writes", [&] { ASSERT_EQ(mkfifo(odd.c_str(), 0644), 0); }, "a pipe, not a file"},
+      {"a folder", [&] { std::filesystem::create_directory(odd); }, "a directory, not a file"},
+      {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", odd); }, "a device, not a file"},
+      {"larger than any recording",
+       [&] {
+         std::ofstream(odd).close();
+         std::filesystem::resize_file(odd, (std::uintmax_t{1} << 30) + 1);  // sparse
+       },
+       "over the 1024 MiB"},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.what);
+    std::filesystem::remove_all(odd);
+    f.make();
+    const ProcessResult r = RunSkystep({"--replay", odd, "--headless"}, Home(home));
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find(odd), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(f.message), std::string::npos) << r.err;
+  }
+
+  // Standard input, when asked for with "-": played as the file would be.
+  std::ofstream(bad, std::ios::trunc) << head + tail;
+  const ProcessResult fromFile = RunSkystep({"--replay", bad, "--headless"}, Home(home));
+  SkystepProcess piped({"--replay", "-", "--headless"}, Home(home));
+  piped.send(head + tail.substr(0, tail.size() - 1));
+  const ProcessResult fromStdin = piped.finish();
+  ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err;
+  EXPECT_EQ(fromStdin.exitCode, 0) << fromStdin.err;
+  EXPECT_EQ(Summary(fromStdin)["state_hash"], Summary(fromFile)["state_hash"]);
 }
 
 TEST(AutomationTest, TheBotPlaysOnACopyOfTheStoreUnlessADataDirectoryIsNamed) {

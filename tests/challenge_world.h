@@ -7,13 +7,13 @@
 #include "ads/ad_manager.h"
 #include "challenge/challenge_ball_controller.h"
 #include "challenge/challenge_game_controller.h"
-#include "challenge/challenge_staire_movement.h"
+#include "challenge/challenge_stair_movement.h"
 #include "challenge/level_selection.h"
-#include "gameplay/ball_script_test.h"
+#include "gameplay/ball_bounce.h"
 #include "scenes/challenge_scene.h"
 #include "scenes/game.h"
 #include "scenes/templates.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 
 #include <functional>
 #include <memory>
@@ -29,6 +29,7 @@ struct ModeRun {
   virtual int scene() const = 0;
   virtual bool live() const = 0;  // the mode's controller exists
   virtual int score() const = 0;
+  virtual void setScore(int score) const = 0;
   virtual bool gameRunning() const = 0;
   virtual engine::GameObject* player() const = 0;
   virtual engine::GameObject* winnerStair() const = 0;
@@ -43,9 +44,10 @@ struct ModeRunOf : ModeRun {
   using Types = game::ModeTypes<M>;
   static typename Types::Controller& run() { return *Types::Controller::_instance; }
   game::Mode mode() const override { return M; }
-  int scene() const override;
+  int scene() const override { return game::DefOf(M).sceneNumber; }
   bool live() const override { return Types::Controller::_instance != nullptr; }
   int score() const override { return run().currentScore; }
+  void setScore(int score) const override { run().currentScore = score; }
   bool gameRunning() const override { return run().IsGameRunning; }
   engine::GameObject* player() const override { return run().player; }
   engine::GameObject* winnerStair() const override { return run().winnerStair; }
@@ -62,20 +64,12 @@ struct ModeRunOf : ModeRun {
   }
 };
 
-template <> inline int ModeRunOf<game::Mode::Common>::scene() const { return game::scenes::kCommonScene; }
-template <> inline int ModeRunOf<game::Mode::Reverse>::scene() const { return game::scenes::kReverseScene; }
-template <> inline int ModeRunOf<game::Mode::UpsideDown>::scene() const { return game::scenes::kUpsideDownScene; }
-template <> inline int ModeRunOf<game::Mode::PerfectBounce>::scene() const { return game::scenes::kPerfectBounceScene; }
-
 inline std::unique_ptr<ModeRun> RunOf(game::Mode m) {
-  switch (m) {
-    case game::Mode::Common: return std::make_unique<ModeRunOf<game::Mode::Common>>();
-    case game::Mode::Reverse: return std::make_unique<ModeRunOf<game::Mode::Reverse>>();
-    case game::Mode::UpsideDown: return std::make_unique<ModeRunOf<game::Mode::UpsideDown>>();
-    case game::Mode::PerfectBounce: return std::make_unique<ModeRunOf<game::Mode::PerfectBounce>>();
-    case game::Mode::Endless: break;
-  }
-  return nullptr;
+  std::unique_ptr<ModeRun> run;
+  game::ForEachChallengeMode([&]<game::Mode M>() {
+    if (M == m) run = std::make_unique<ModeRunOf<M>>();
+  });
+  return run;
 }
 
 class ChallengeWorld {

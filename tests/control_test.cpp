@@ -4,7 +4,7 @@
 
 #include "engine/render.h"
 #include "headless/control.h"
-#include "scenes/scene_index.h"
+#include "core/scene_index.h"
 #include "scenes/splash_scene.h"
 
 #include <nlohmann/json.hpp>
@@ -149,6 +149,33 @@ TEST_F(ControlTest, EachLineGetsOneReplyAndBadLinesDoNotEndTheSession) {
   }
   EXPECT_EQ(replies.back(), (json{{"ok", true}, {"quit", true}, {"id", "bye"}}));
   EXPECT_EQ(engine.time().frameCount, 4u);  // 3 + 1, nothing after quit
+}
+
+// An id comes back as it was sent, a number past 64 bits included (it used to come back
+// rounded to a double), and a later command's reply carries no earlier id.
+TEST_F(ControlTest, AnIdComesBackExactlyAsGiven) {
+  const struct {
+    const char* id;
+  } cases[] = {{"18446744073709551616"}, {"123456789012345678901234567890"}, {"-99999999999999999999"},
+               {"1.5e3"}, {"0.1"}, {"7"}, {"\"text\""}, {"[1,{\"a\":2}]"}};
+  std::vector<std::string> lines;
+  for (const auto& c : cases) lines.push_back(std::string(R"({"cmd":"step","frames":0,"id":)") + c.id + "}");
+  lines.push_back(R"({"cmd":"step","frames":0})");
+  lines.push_back(R"({"cmd":"bogus","id":1e400})");  // past a double: not JSON this parser takes
+  std::stringstream in, out;
+  for (const auto& l : lines) in << l << '\n';
+  platform::headless::RunControl(engine, host, in, out);
+  std::vector<std::string> replies;
+  for (std::string line; std::getline(out, line);) replies.push_back(line);
+  ASSERT_EQ(replies.size(), lines.size());
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].id);
+    const json reply = json::parse(replies[i]);
+    EXPECT_EQ(reply["ok"], true);
+    EXPECT_NE(replies[i].find(std::string("\"id\":") + cases[i].id), std::string::npos) << replies[i];
+  }
+  EXPECT_FALSE(json::parse(replies[std::size(cases)]).contains("id")) << replies[std::size(cases)];
+  EXPECT_EQ(json::parse(replies.back())["ok"], false);
 }
 
 // Lines that once aborted the process, overflowed its stack, ran for months or pressed a

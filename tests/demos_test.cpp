@@ -1,8 +1,9 @@
 // The movement demos: the keyboard mover and its four mode copies, the Space jump of a 2D
 // body, the virtual axes they read, and the demo scene from the command line.
 #include "headless_fixture.h"
+#include "temp_dir.h"
 
-#include "demos/jump_demoo.h"
+#include "demos/jump_demo.h"
 #include "demos/testjump.h"
 #include "scenes/demo_scene.h"
 #include "scenes/game.h"
@@ -160,13 +161,18 @@ TEST(JumpDemooNames, EachModeCopyCarriesItsPrefix) {
 TEST_F(DemoTest, AFallEndsExactlyAtTheGroundHeightAndTheObjectStaysThere) {
   JumpDemoo& m = mover(Vec3(0.0f, 3.0f, 0.0f));
   m.IsGrounded = false;
-  float lastAirborneY = 0.0f;
+  float lastAirborneY = 0.0f, lastAirborneVy = 0.0f;
   for (int i = 0; i < 300 && !m.IsGrounded; ++i) {
     lastAirborneY = m.transform().position().y;
+    lastAirborneVy = m.Velocity.y;
     frame();
   }
   ASSERT_TRUE(m.IsGrounded);
-  EXPECT_GT(lastAirborneY + m.Velocity.y * kDt, JumpDemoo::groundY) << "the step would have passed below the ground";
+  // The landing frame's own step, had nothing stopped it: below the ground, or the fall
+  // landed before it reached the ground.
+  const float unheldY = lastAirborneY + (lastAirborneVy + m.gravity.y * kDt) * kDt;
+  EXPECT_LT(unheldY, JumpDemoo::groundY) << "landed while the step still ended above the ground";
+  EXPECT_GT(lastAirborneY, JumpDemoo::groundY);
   EXPECT_EQ(m.transform().position().y, JumpDemoo::groundY);
 
   // Grounded from the next frame: the keys move it along the ground, not through it.
@@ -329,8 +335,8 @@ TEST_F(DemoSceneTest, TheCubeAndTheBoxAnswerTheKeyboard) {
 }
 
 TEST(DemoSceneBinary, OpensFromTheCommandLineHeadlessAndUnderControl) {
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "skystep-demo-scene-test";
-  std::filesystem::create_directories(data);
+  const skystep_test::TempDir dir;  // its own folder: other runs of the suite on this machine use theirs
+  const std::filesystem::path& data = dir.path();
   auto run = [&](const std::string& args) {
     const std::string cmd = "XDG_DATA_HOME=" + data.string() + " " SKYSTEP_BINARY " " + args + " 2>/dev/null";
     FILE* out = popen(cmd.c_str(), "r");
@@ -353,5 +359,4 @@ TEST(DemoSceneBinary, OpensFromTheCommandLineHeadlessAndUnderControl) {
     for (const auto& c : o["components"]) types.push_back(c["type"]);
   EXPECT_NE(std::find(types.begin(), types.end(), "JumpDemoo"), types.end());
   EXPECT_NE(std::find(types.begin(), types.end(), "testjump"), types.end());
-  std::filesystem::remove_all(data);
 }

@@ -2,8 +2,8 @@
 // standing in for luck.
 #include "game_world.h"
 
-#include "scenes/palette.h"
-#include "screens/sound_manager.h"
+#include "core/palette.h"
+#include "core/sound_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +164,7 @@ TEST_P(ComboTest, CoinCombosRiseAndEmptyBouncesReset) {
   w.engine.onFrameEnd = force;
   force();
   ASSERT_TRUE(w.host.Click(PlayButton));
+  const std::size_t soundsBefore = w.engine.audio().plays().size();
   auto* run = game::GameController::_instance;
   std::vector<int> deltas;
   int lastScore = 0;
@@ -181,6 +182,16 @@ TEST_P(ComboTest, CoinCombosRiseAndEmptyBouncesReset) {
       },
       20 * GetParam());
   EXPECT_EQ(deltas, (std::vector<int>{1, 2, 3, 4, 5, 5, 1, 2})) << GetParam() << " fps";
+  // The chime climbs with the combo, holds at +5 and starts low again after a reset.
+  std::vector<float> chimes;
+  const auto& plays = w.engine.audio().plays();
+  for (std::size_t i = soundsBefore; i < plays.size(); ++i)
+    if (plays[i].clip == "CoinCollect") chimes.push_back(plays[i].pitch);
+  ASSERT_EQ(chimes.size(), 6u) << GetParam() << " fps";
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_GT(chimes[i], chimes[i - 1] * 1.05f) << i;
+  EXPECT_FLOAT_EQ(chimes[0], 1.0f);
+  EXPECT_FLOAT_EQ(chimes[4], chimes[3]);
+  EXPECT_FLOAT_EQ(chimes[5], chimes[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, ComboTest, ::testing::Values(3, 4, 6, 7, 10, 20, 60, 144));
@@ -308,6 +319,19 @@ TEST_F(GameTest, AnObstacleEndsTheRunAndEscapeOpensTheQuitPopup) {
   host.TapKey(engine::Key::Escape);
   host.Step(1);
   EXPECT_TRUE(popup->activeSelf());  // open again after an obstacle end
+}
+
+// A run whose controller is gone (a scene wired without one) is named in the log at the next
+// landing, and the frames go on instead of following a null controller.
+TEST_F(GameTest, ALandingWithoutItsRunControllerIsReportedNotFollowedIntoNull) {
+  start();
+  play();
+  engine.Destroy(run().gameObject());
+  host.Step(1);
+  ASSERT_EQ(game::GameController::_instance, nullptr);
+  EXPECT_TRUE(host.RunUntil([&] { return engine.log().contains("wiring: no run controller in the scene (a landing recycles the stair ring)"); },
+                            600));
+  host.Step(600);
 }
 
 TEST_F(GameTest, SteeringOutOfViewEndsTheRunWithoutTheQuitPopup) {
@@ -452,18 +476,24 @@ TEST_F(GameTest, TheSoundManagerPlaysTheFirstMatchAndIgnoresUnknownNames) {
   sounds->soundList.insert(sounds->soundList.begin(), game::SoundProperty{"Twice", engine.assets().FindClip("GameOver"), true});
   sounds->soundList.push_back(game::SoundProperty{"Twice", engine.assets().FindClip("ButtonClick"), false});
   sounds->soundList.push_back(game::SoundProperty{"Empty", nullptr, false});
+  // The first entry of a name has no clip: that name plays nothing, whatever follows it.
+  sounds->soundList.insert(sounds->soundList.begin(), game::SoundProperty{"Unset", nullptr, false});
+  sounds->soundList.push_back(game::SoundProperty{"Unset", engine.assets().FindClip("DiamondCollect"), false});
   const std::size_t before = engine.audio().plays().size();
   sounds->PlayingSound("BallHitStairs");
-  sounds->PlayingSound("CoinCollect");  // cuts the landing sound: one source
+  sounds->PlayingSound("CoinCollect", 1.5f);  // cuts the landing sound: one source
   sounds->PlayingSound("NoSuchSound");  // leaves it playing
   sounds->PlayingSound("Empty");
+  sounds->PlayingSound("Unset");
   sounds->PlayingSound("Twice");
   const auto& plays = engine.audio().plays();
   ASSERT_EQ(plays.size() - before, 3u);
   EXPECT_EQ(plays[before].clip, "BallHitStairs");
   EXPECT_EQ(plays[before + 1].clip, "CoinCollect");
+  EXPECT_FLOAT_EQ(plays[before + 1].pitch, 1.5f);
   EXPECT_EQ(plays[before + 2].clip, "GameOver");
   EXPECT_TRUE(plays[before + 2].loop);
+  EXPECT_FLOAT_EQ(plays[before + 2].pitch, 1.0f);  // a pitch belongs to its own play
 }
 
 TEST_F(GameTest, TheHudMirrorsScoreAndBalance) {

@@ -7,9 +7,9 @@
 #include "autoplay/autoplay_bot.h"
 #include "autoplay/run_stats.h"
 #include "challenge/level_selection.h"
-#include "challenge/levels.h"
+#include "scenes/levels.h"
 #include "scenes/game.h"
-#include "scenes/scene_index.h"
+#include "core/scene_index.h"
 
 #include <nlohmann/json.hpp>
 

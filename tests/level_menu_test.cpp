@@ -3,11 +3,12 @@
 #include "screens_world.h"
 
 #include "challenge/challenge_game_controller.h"
+#include "challenge/level_menu_panel.h"
 #include "challenge/level_selection.h"
-#include "challenge/levels.h"
+#include "scenes/levels.h"
 #include "scenes/level_menu_scene.h"
-#include "scenes/scene_index.h"
-#include "screens/settings_keys.h"
+#include "core/scene_index.h"
+#include "core/settings_keys.h"
 
 #include <optional>
 #include <string>
@@ -51,11 +52,12 @@ bool crownShown(ScreensWorld& w, std::string_view mode, int number) {
 }  // namespace
 
 // Every level of every mode has its numbered button, crown hidden while nothing is stored,
-// and each level of a mode is longer than the one before.
+// and each level of a mode is longer than the one before; a section is titled as the mode's
+// start card is.
 TEST(LevelMenuTest, EveryModeHasItsSectionOfNumberedLevelsOfRisingLength) {
   ScreensWorld w;
   openMenu(w);
-  const Names expected{"Common", "Reverse", "UpsideDown", "PerfectBounce"};
+  const Names expected{"COMMON", "REVERSE", "UPSIDE DOWN", "PERFECT BOUNCE"};
   Names titles;
   for (const levels::LevelMode& mode : levels::Modes()) {
     SCOPED_TRACE(std::string(mode.name));
@@ -163,16 +165,23 @@ TEST(LevelMenuTest, ACompletedLevelWearsItsCrownOnTheNextVisitAndAFailedOneChang
   }
 }
 
-TEST(LevelMenuTest, TheBalanceIsTheStoredDiamonds) {
+// With no balance stored the label keeps its scene text; a stored 0 shows "0". The scene
+// text is "0" as well, so the menu's controller is enabled again over another text to tell
+// the two apart.
+TEST(LevelMenuTest, TheBalanceIsTheStoredDiamondsOrElseTheSceneText) {
   struct Case {
     std::optional<int> gems;
-    const char* shown;  // "0" is the label as built
+    const char* shown;
   };
-  for (const Case& c : {Case{{}, "0"}, Case{0, "0"}, Case{1234, "1234"}}) {
+  for (const Case& c : {Case{{}, "scene text"}, Case{0, "0"}, Case{1234, "1234"}}) {
     SCOPED_TRACE(c.shown);
     ScreensWorld w;
     if (c.gems) w.settings.SetInt(keys::Gems, *c.gems);
     openMenu(w);
+    auto& menu = *w.engine.FindFirstActive<game::LevelCont>();
+    menu.diamonBalance->setText("scene text");
+    menu.setEnabled(false);
+    menu.setEnabled(true);
     EXPECT_EQ(w.text(menu_paths::Gems), c.shown);
   }
 }

@@ -1,17 +1,18 @@
-// The game's look on rendered pixels: on-sky text reads on both skies, in the main scene
-// and the challenge scenes, the challenges show the stored look's sky, and the ball's
+// The game's look on rendered pixels: on-sky text reads on both skies of the main scene and
+// on the challenge scenes' skies, the challenges show their own sky, and the ball's
 // shadow darkens the stair under the ball.
 #include "challenge_world.h"
 #include "game_world.h"
 #include "gl_required.h"
 
 #include "look/ball_look.h"
-#include "scenes/palette.h"
-#include "screens/settings_keys.h"
+#include "core/palette.h"
+#include "core/settings_keys.h"
 #include "sdl/sdl_host.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 using namespace skystep_test;
@@ -109,7 +110,6 @@ enum class Moment { StartScreen, InPlay, Banner };
 struct ChallengeTextCase {
   const char* name;
   Mode mode;
-  bool night;
   Moment moment;
   const char* path;
   int legible;  // at least this many pixels of the label stand out 4.5:1
@@ -120,7 +120,7 @@ class ChallengeText : public ::testing::TestWithParam<ChallengeTextCase> {};
 TEST_P(ChallengeText, StandsOutFromWhatLiesBehindIt) {
   const ChallengeTextCase& c = GetParam();
   ChallengeWorld w;
-  w.world.settings.SetString(game::keys::EnvironmentMode, c.night ? "Night" : "Morning");  // as the main menu left it
+  w.engine.SetDrawsFrames(true);  // the banner's look as drawn
   w.open(c.mode, 1, game::ModePrefix(c.mode) + std::string("1"));
   if (c.moment != Moment::StartScreen) {
     w.clearTrack();
@@ -141,55 +141,92 @@ TEST_P(ChallengeText, StandsOutFromWhatLiesBehindIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Looks, ChallengeText,
-    ::testing::Values(ChallengeTextCase{"DayTitle", Mode::Common, false, Moment::StartScreen, cp::Title, 2000},
-                      ChallengeTextCase{"NightTitle", Mode::Common, true, Moment::StartScreen, cp::Title, 2000},
-                      ChallengeTextCase{"DayScore", Mode::Common, false, Moment::InPlay, cp::HudScore, 700},
-                      ChallengeTextCase{"NightScore", Mode::Common, true, Moment::InPlay, cp::HudScore, 700},
-                      // Upside down the score lies over the stairs, and at night only its dark ring
-                      // stands out from their light faces.
-                      ChallengeTextCase{"DayUpsideDownScore", Mode::UpsideDown, false, Moment::InPlay, cp::HudScore, 1000},
-                      ChallengeTextCase{"NightUpsideDownScore", Mode::UpsideDown, true, Moment::InPlay, cp::HudScore, 250},
+    ::testing::Values(ChallengeTextCase{"Title", Mode::Common, Moment::StartScreen, cp::Title, 2000},
+                      ChallengeTextCase{"Score", Mode::Common, Moment::InPlay, cp::HudScore, 700},
+                      // Upside down the score lies over the stairs.
+                      ChallengeTextCase{"UpsideDownScore", Mode::UpsideDown, Moment::InPlay, cp::HudScore, 1000},
                       // The banner's dim lies over the score too (once it read nowhere under it).
-                      ChallengeTextCase{"DayScoreUnderTheBanner", Mode::Common, false, Moment::Banner, cp::HudScore, 1000},
-                      ChallengeTextCase{"NightScoreUnderTheBanner", Mode::Common, true, Moment::Banner, cp::HudScore, 1000}),
+                      ChallengeTextCase{"ScoreUnderTheBanner", Mode::Common, Moment::Banner, cp::HudScore, 1000}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The sky above a challenge's staircase follows the stored look: at night the main scene's
-// sky box, by day the challenge's own colour (Reverse's pale blue, apart from the main
-// scene's peach).
+// The sky above a challenge's staircase is the challenge's own (Reverse's pale blue, apart
+// from the main scene's peach) whichever look the main menu stored.
 class ChallengeSky : public ::testing::TestWithParam<bool> {};
 
-TEST_P(ChallengeSky, IsTheStoredLooksSky) {
-  const bool night = GetParam();
-  const char* look = night ? "Night" : "Morning";
+TEST_P(ChallengeSky, IsTheChallengesOwnSkyWhateverIsStored) {
   constexpr int kX = kW / 2, kY = 3;  // above the score, clear of every button
-  HeadlessWorld mainWorld;
-  game::RegisterGame(mainWorld.engine);
-  mainWorld.settings.SetString(game::keys::EnvironmentMode, look);
-  mainWorld.host.Start(game::scenes::kMainScene);
-  mainWorld.host.Step(5);
-  Pixels menu;
-  const auto rendered = Render(mainWorld.engine, 1, menu);
-  if (rendered == platform::sdl::OffscreenResult::NoContext) SKYSTEP_SKIP_WITHOUT_GL("no offscreen GL context on this machine");
-  ASSERT_EQ(rendered, platform::sdl::OffscreenResult::Rendered);
-
   ChallengeWorld w;
-  w.world.settings.SetString(game::keys::EnvironmentMode, look);
+  w.world.settings.SetString(game::keys::EnvironmentMode, GetParam() ? "Night" : "Morning");
   w.open(Mode::Reverse, 1, "Reverse1");
   Pixels challenge;
-  ASSERT_EQ(Render(w.engine, 1, challenge), platform::sdl::OffscreenResult::Rendered);
+  const auto rendered = Render(w.engine, 1, challenge);
+  if (rendered == platform::sdl::OffscreenResult::NoContext) SKYSTEP_SKIP_WITHOUT_GL("no offscreen GL context on this machine");
+  ASSERT_EQ(rendered, platform::sdl::OffscreenResult::Rendered);
   const std::uint8_t* got = challenge.at(kX, kY);
-  const engine::Color32 daySky = game::scenes::ChallengeSceneOf<Mode::Reverse>().sky;
-  const std::uint8_t day[3] = {daySky.r, daySky.g, daySky.b};
-  const std::uint8_t* want = night ? menu.at(kX, kY) : day;
+  const engine::Color32 sky = game::scenes::ChallengeSceneOf<Mode::Reverse>().sky;
+  const std::uint8_t want[3] = {sky.r, sky.g, sky.b};
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 3) << "channel " << i;
-  if (night) {
-    EXPECT_GT(Contrast(got, day), 3.0);  // far from the day sky
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, ChallengeSky, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Night" : "Day"; });
+
+// A won level and a failed one end on banners that look apart: a warm golden card with the
+// level's crown popping in on its top edge for a win, a cool slate card and no crown for a
+// failure. Both are read off the rendered pixels once the banner has popped.
+struct BannerPixels {
+  std::array<int, 3> card;     // the card, beside the text
+  std::array<int, 3> onTop;    // just above the card's top edge, where the crown sits
+  bool rendered = false;
+};
+
+BannerPixels RenderBanner(bool win) {
+  BannerPixels out;
+  ChallengeWorld w;
+  w.engine.SetDrawsFrames(true);
+  w.open(Mode::Common, 1, "Common1");
+  if (win) w.clearTrack();
+  w.play();
+  if (!win) {
+    w.host.Step(10);
+    w.host.Drag({0, 1700}, {1080, 1700}, 10);  // steered out of sight
+  }
+  EXPECT_TRUE(w.host.RunUntil([&] { return w.bannerShown(); }, 120 * 60));
+  w.host.Step(40);
+  EXPECT_EQ(w.banner(), win ? "YOU ARE WINNER !!" : "CHALLENGE FAILED !!");
+  Pixels img;
+  const auto rendered = Render(w.engine, 1, img);
+  if (rendered == platform::sdl::OffscreenResult::NoContext) return out;
+  EXPECT_EQ(rendered, platform::sdl::OffscreenResult::Rendered);
+  const engine::Vec4 r = w.engine.ui().ScreenRect(*w.engine.FindByPath(cp::Result + std::string("/Card")));
+  auto rgb = [&](int x, int y) {
+    const std::uint8_t* p = img.at(std::clamp(x, 0, kW - 1), std::clamp(y, 0, kH - 1));
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  out.card = rgb(static_cast<int>(r.x + 30), static_cast<int>(r.y + r.w / 2));
+  out.onTop = rgb(static_cast<int>(r.x + r.z / 2), static_cast<int>(r.y) - 12);
+  out.rendered = true;
+  return out;
+}
+
+TEST(BannerPixelsTest, AWinLooksWarmAndCrownedAndAFailureCalmAndCool) {
+  const BannerPixels won = RenderBanner(true);
+  if (!won.rendered) SKYSTEP_SKIP_WITHOUT_GL("no offscreen GL context on this machine");
+  const BannerPixels failed = RenderBanner(false);
+  ASSERT_TRUE(failed.rendered);
+  auto text = [](const std::array<int, 3>& c) {
+    return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+  };
+  int apart = 0;
+  for (int i = 0; i < 3; ++i) apart += std::abs(won.card[i] - failed.card[i]);
+  EXPECT_GT(apart, 150) << "won card " << text(won.card) << ", failed card " << text(failed.card);
+  EXPECT_GT(won.card[0] - won.card[2], 100) << "a win's card is warm: " << text(won.card);
+  EXPECT_GT(failed.card[2] - failed.card[0], 20) << "a failure's card is cool: " << text(failed.card);
+  EXPECT_LT(failed.card[0] + failed.card[1] + failed.card[2], 3 * 160) << "and calm, not bright: " << text(failed.card);
+  // The crown's gold on the card's edge for a win; the sky behind the failed banner.
+  EXPECT_GT(won.onTop[0] - won.onTop[2], 120) << "crown " << text(won.onTop);
+  EXPECT_LT(failed.onTop[0] - failed.onTop[2], 100) << "no crown " << text(failed.onTop);
+}
 
 TEST_F(LookPixels, TheBallsShadowDarkensTheStairUnderTheBall) {
   start();
@@ -218,6 +255,50 @@ TEST_F(LookPixels, TheBallsShadowDarkensTheStairUnderTheBall) {
   EXPECT_LT(Luminance(shade) * 1.4, Luminance(bare))
       << "shadow " << int(shade[0]) << "," << int(shade[1]) << "," << int(shade[2]) << " stair " << int(bare[0]) << ","
       << int(bare[1]) << "," << int(bare[2]);
+}
+
+// Every frame of the day/night cross-fade lies between the two looks, pixel by pixel: none
+// is lighter or greyer than both (a flat veil of the old sky over the new scene lights the
+// stairs up milky). The scene is held still (time scale 0; the fade runs on unscaled time)
+// and the UI hidden, so the three pictures differ only by the look.
+TEST_F(LookPixels, TheDayNightCrossFadeNeverLeavesTheTwoLooks) {
+  start();
+  engine.FindByPath(paths::Canvas)->SetActive(false);
+  engine.SetTimeScale(0.0f);
+  auto& camera = *engine.FindByPath(paths::Camera)->GetComponent<engine::Camera>();
+  Pixels day;
+  const auto rendered = render(3, day);
+  if (rendered == platform::sdl::OffscreenResult::NoContext) SKYSTEP_SKIP_WITHOUT_GL("no offscreen GL context on this machine");
+  ASSERT_EQ(rendered, platform::sdl::OffscreenResult::Rendered);
+  ASSERT_EQ(camera.clearFlags, engine::ClearMode::SolidColor);
+
+  camera.clearFlags = engine::ClearMode::Skybox;  // what the night button sets
+  std::vector<Pixels> fade;
+  for (int i = 0; i < 9; ++i) ASSERT_EQ(render(3, fade.emplace_back()), platform::sdl::OffscreenResult::Rendered);
+  Pixels night;
+  ASSERT_EQ(render(30, night), platform::sdl::OffscreenResult::Rendered);
+
+  int differing = 0;  // pixels where the two looks differ clearly
+  for (std::size_t i = 0; i < day.rgba.size(); i += 4)
+    for (std::size_t c = 0; c < 3; ++c)
+      if (std::abs(day.rgba[i + c] - night.rgba[i + c]) > 40) {
+        ++differing;
+        break;
+      }
+  ASSERT_GT(differing, kW * kH / 2);
+  constexpr int kSlack = 3;  // rounding of the 8-bit targets
+  for (std::size_t f = 0; f < fade.size(); ++f) {
+    int outside = 0;
+    for (std::size_t i = 0; i < day.rgba.size(); i += 4)
+      for (std::size_t c = 0; c < 3; ++c) {
+        const int d = day.rgba[i + c], n = night.rgba[i + c], v = fade[f].rgba[i + c];
+        if (v > std::max(d, n) + kSlack || v < std::min(d, n) - kSlack) {
+          ++outside;
+          break;
+        }
+      }
+    EXPECT_LE(outside, kW * kH / 1000) << "frame " << 3 * (f + 1) << " of the fade";
+  }
 }
 
 }  // namespace

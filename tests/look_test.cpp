@@ -5,15 +5,17 @@
 #include "challenge_world.h"
 #include "game_world.h"
 
+#include "gameplay/stair_movement.h"
 #include "look/ball_look.h"
 #include "look/game_over_look.h"
+#include "look/point_pop.h"
 #include "look/shapes.h"
 #include "look/stair_shine.h"
 #include "replay/state_hash.h"
 #include "scenes/challenge_scene.h"
-#include "scenes/scene_index.h"
-#include "scenes/palette.h"
-#include "screens/settings_keys.h"
+#include "core/scene_index.h"
+#include "core/palette.h"
+#include "core/settings_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +88,125 @@ TEST_F(LookRun, TheShadowShrinksAndFadesWithHeightAndIsGoneBesideTheTrack) {
   EXPECT_EQ(look.PlaceShadow(top + engine::Vec3(game::scenes::kStairSize.x, 1.0f, 0.0f)).alpha, 0);  // beside the track
 }
 
+// The landing squash is deepest in the very frame the ball touches the stair (the frame the
+// landing scores), flattens the ball about its foot (its bottom stays where the round ball's
+// is), recovers on the way up, and the ball stretches only while moving fast: round at the
+// top of a bounce.
+TEST_F(LookRun, TheSquashPeaksAtTheTouchAboutTheFootAndRecoversOnTheWayUp) {
+  engine.SetDrawsFrames(true);
+  start();
+  forceStairs([](int) { return StairPattern{}; });  // bare stairs: every landing scores
+  play();
+  auto& look = *ball().GetComponent<game::BallLook>();
+  auto& drawn = *ball().GetComponent<engine::MeshRenderer>();
+  const float deepest = 1.0f - look.def.squashDepth;
+  int landings = 0, roundApexes = 0;
+  float lastY = ball().transform().localPosition().y, lastRise = 0.0f;
+  for (int frame = 0; frame < 600 && landings < 6; ++frame) {
+    const int score = run().currentScore;
+    host.Step(1);
+    const float y = ball().transform().localPosition().y, rise = y - lastY;
+    // The drawn ball's lowest point stays the round ball's, squashed or stretched.
+    const engine::Vec4 foot = drawn.drawTransform * engine::Vec4(0.0f, -game::scenes::kBallRadius, 0.0f, 1.0f);
+    EXPECT_NEAR(foot.y, -game::scenes::kBallRadius, 1e-4f) << "frame " << frame;
+    if (run().currentScore > score) {
+      ++landings;
+      EXPECT_FLOAT_EQ(look.drawnHeight(), deepest) << "landing " << landings;
+      // Then it recovers, frame by frame, as the ball rises.
+      float last = look.drawnHeight();
+      for (int after = 0; after < 3; ++after) {
+        host.Step(1);
+        EXPECT_GT(look.drawnHeight(), last) << "landing " << landings << ", frame " << after + 1 << " after it";
+        last = look.drawnHeight();
+      }
+      lastY = ball().transform().localPosition().y;
+      lastRise = 1.0f;
+      continue;
+    }
+    EXPECT_GT(look.drawnHeight(), deepest + 0.01f) << "squashed away from a landing, frame " << frame;
+    if (lastRise > 0.0f && rise <= 0.0f) {  // the top of a bounce: slow, so round
+      ++roundApexes;
+      EXPECT_NEAR(look.drawnHeight(), 1.0f, 0.02f) << "apex at frame " << frame;
+    }
+    lastY = y;
+    lastRise = rise;
+  }
+  EXPECT_EQ(landings, 6);
+  EXPECT_GE(roundApexes, 4);
+}
+
+// High in a bounce the landing ring already lies where the ball comes down: at every
+// apex it is shown on a stair, and the next landing's touch is inside it.
+TEST_F(LookRun, TheLandingRingLiesWhereTheBounceComesDown) {
+  engine.SetDrawsFrames(true);
+  start();
+  forceStairs([](int) { return StairPattern{}; });
+  play();
+  auto& look = *ball().GetComponent<game::BallLook>();
+  int checked = 0;
+  float lastY = ball().transform().position().y;
+  bool rising = false;
+  for (int frame = 0; frame < 1200 && checked < 5; ++frame) {
+    host.Step(1);
+    const float y = ball().transform().position().y;
+    const bool apex = rising && y <= lastY;
+    rising = y > lastY;
+    lastY = y;
+    if (!apex) continue;
+    ASSERT_GT(look.marker->color.a, 100) << "apex at frame " << frame;
+    const engine::Vec3 ring(look.marker->placement[3]);
+    const int score = run().currentScore;
+    ASSERT_TRUE(host.RunUntil([&] { return run().currentScore > score; }, 300));
+    const engine::Vec3 touch = ball().transform().position();
+    EXPECT_NEAR(touch.z, ring.z, 0.5f) << "landing " << checked;
+    EXPECT_NEAR(touch.x, ring.x, 0.3f) << "landing " << checked;
+    EXPECT_NEAR(touch.y - game::scenes::kBallRadius, ring.y, 0.7f) << "landing " << checked;
+    ++checked;
+    lastY = ball().transform().position().y;
+    rising = false;
+  }
+  EXPECT_EQ(checked, 5);
+}
+
+// A pickup's "+N" shows bold and opaque where it was picked up, bigger for a moment, over a
+// dark copy of itself drawn under it (so it reads on the stairs and both skies), and only
+// fades in the last part of its time; its sparks are saturated and fly out from the coin.
+TEST_F(LookRun, APickupsLabelIsOpaqueOverItsInkAndItsSparksAreBright) {
+  engine.SetDrawsFrames(true);
+  start();
+  forceStairs([](int k) { return k >= 4 ? StairPattern{2, {}, {}} : StairPattern{}; });  // a centre coin on each stair
+  play();
+  const engine::TextMesh* shown = nullptr;
+  ASSERT_TRUE(host.RunUntil([&] {
+    for (engine::GameObject* stair : run().stairContainer)
+      for (engine::TextMesh* point : stair->GetComponent<game::StaireMovement>()->points)
+        if (point->gameObject().activeInHierarchy()) shown = point;
+    return shown != nullptr;
+  }, 600));
+  auto& pop = *shown->gameObject().GetComponent<game::PointPop>();
+  ASSERT_NE(pop.ink, nullptr);
+  EXPECT_EQ(shown->color.a, 255);
+  EXPECT_GT(shown->characterSize, 0.6f * 1.2f);  // popped up from its own 0.6
+  EXPECT_EQ(pop.ink->text, shown->text);
+  EXPECT_EQ(pop.ink->color.a, 255);
+  EXPECT_LT(pop.ink->color.r + pop.ink->color.g + pop.ink->color.b, 255);  // dark ink
+  engine::RenderList list;
+  engine::BuildRenderList(engine, 1080, 1920, list);
+  const auto at = [&](engine::Color32 c) {
+    return std::find_if(list.texts.begin(), list.texts.end(), [&](const auto& t) { return t.text == shown->text && t.color.r == c.r; });
+  };
+  ASSERT_NE(at(pop.ink->color), list.texts.end());
+  EXPECT_LT(at(pop.ink->color), at(shown->color));  // the ink goes first: under the label
+  for (const engine::Decal* spark : pop.sparks) {
+    const int hi = std::max({spark->color.r, spark->color.g, spark->color.b}), lo = std::min({spark->color.r, spark->color.g, spark->color.b});
+    EXPECT_GT(hi - lo, 150);  // saturated, not cream
+    EXPECT_GT(spark->color.a, 150);
+  }
+  host.Step(15);  // a quarter of a second: still opaque
+  EXPECT_EQ(shown->color.a, 255);
+  EXPECT_FLOAT_EQ(shown->characterSize, 0.6f);
+}
+
 // The tag shows after a run that beat the stored best, and not after one that did not.
 class NewBest : public LookRun, public ::testing::WithParamInterface<int> {};
 
@@ -109,7 +230,7 @@ TEST_P(NewBest, ShowsOnlyWhenTheRunBeatTheBestStoredBeforeIt) {
 // None stored, one the run passes, one it does not reach.
 INSTANTIATE_TEST_SUITE_P(StoredBests, NewBest, ::testing::Values(0, 2, 100000));
 
-// The switch shows the old sky over the new look for a moment; restoring the stored look
+// The switch blends the old sky into the new look for a moment; restoring the stored look
 // when the menu first shows does not.
 TEST_F(LookRun, TheDayNightSwitchCrossFadesFromTheOldSky) {
   world.settings.SetString(game::keys::EnvironmentMode, "Night");
@@ -117,17 +238,17 @@ TEST_F(LookRun, TheDayNightSwitchCrossFadesFromTheOldSky) {
   host.Step(5);
   auto& camera = *engine.FindByPath(paths::Camera)->GetComponent<engine::Camera>();
   ASSERT_EQ(camera.clearFlags, engine::ClearMode::Skybox);
-  EXPECT_EQ(camera.veil.a, 0);  // restored, not switched
+  EXPECT_EQ(camera.previousSkyShare, 0.0f);  // restored, not switched
 
   ASSERT_TRUE(host.Click(paths::DayButton));
   ASSERT_EQ(camera.clearFlags, engine::ClearMode::SolidColor);
-  const int first = camera.veil.a;
-  EXPECT_GT(first, 150);
-  EXPECT_NE(camera.veil.r, camera.backgroundColor.r);  // the night sky's colour, not the day's
+  const float first = camera.previousSkyShare;
+  EXPECT_GT(first, 0.9f);
   host.Step(10);
-  EXPECT_LT(camera.veil.a, first);
+  EXPECT_LT(camera.previousSkyShare, first);
+  EXPECT_GT(camera.previousSkyShare, 0.0f);
   host.Step(40);
-  EXPECT_EQ(camera.veil.a, 0);
+  EXPECT_EQ(camera.previousSkyShare, 0.0f);
   EXPECT_EQ(world.settings.GetString(game::keys::EnvironmentMode), "Morning");  // the rules' own write
 }
 
@@ -201,13 +322,13 @@ engine::Camera& OnlyActiveCamera(engine::Engine& e) {
   return *active.at(0);
 }
 
-// The scenes without a day/night switch show the look stored on the main menu from their
-// first frame: "Night" exactly gives the sky box, anything else (or nothing) the scene's own
-// solid sky. They read the choice and write nothing.
-TEST(StoredLook, EverySceneWithoutASwitchShowsTheStoredLook) {
+// Only the main scene reads the day/night choice: the level menu, the challenges and the
+// skin shop show their own solid sky and dark-on-light or light-on-dark inks whatever is
+// stored, and touch nothing in the store.
+TEST(OwnLook, EverySceneWithoutASwitchShowsItsOwnLookWhateverIsStored) {
   struct SceneCase {
     int scene;
-    engine::Color32 daySky;
+    engine::Color32 sky;
   };
   const SceneCase sceneCases[] = {
       {scenes::kLevelMenuScene, game::palette::MenuBackdrop},
@@ -217,39 +338,34 @@ TEST(StoredLook, EverySceneWithoutASwitchShowsTheStoredLook) {
       {scenes::kPerfectBounceScene, scenes::ChallengeSceneOf<game::Mode::PerfectBounce>().sky},
       {scenes::kSkinShopScene, game::palette::MenuBackdrop},
   };
-  struct StoredCase {
-    std::optional<std::string> stored;
-    bool night;
-  };
-  const StoredCase storedCases[] = {{std::nullopt, false}, {"Morning", false}, {"Night", true}, {"night", false}};
+  const std::optional<std::string> storedCases[] = {std::nullopt, "Morning", "Night", "night"};
   for (const SceneCase& s : sceneCases)
-    for (const StoredCase& c : storedCases) {
-      SCOPED_TRACE("scene " + std::to_string(s.scene) + ", stored " + c.stored.value_or("nothing"));
+    for (const auto& stored : storedCases) {
+      SCOPED_TRACE("scene " + std::to_string(s.scene) + ", stored " + stored.value_or("nothing"));
       HeadlessWorld w;
       game::RegisterGame(w.engine);
-      if (c.stored) w.settings.SetString(game::keys::EnvironmentMode, *c.stored);
+      if (stored) w.settings.SetString(game::keys::EnvironmentMode, *stored);
       const auto before = w.settings.Entries().size();
       w.host.Start(s.scene);
       w.host.Step(3);
       const engine::Camera& camera = OnlyActiveCamera(w.engine);
-      EXPECT_EQ(camera.clearFlags, c.night ? engine::ClearMode::Skybox : engine::ClearMode::SolidColor);
-      if (!c.night) {
-        EXPECT_EQ(camera.backgroundColor, s.daySky);
-      }
+      EXPECT_EQ(camera.clearFlags, engine::ClearMode::SolidColor);
+      EXPECT_EQ(camera.backgroundColor, s.sky);
       EXPECT_EQ(w.settings.Entries().size(), before);
-      EXPECT_EQ(w.settings.GetString(game::keys::EnvironmentMode), c.stored.value_or(""));
-      // A challenge's score is light ringed in dark ink on the night sky, dark ringed in white by day.
+      EXPECT_EQ(w.settings.reads.count(game::keys::EnvironmentMode), 0u);
+      EXPECT_EQ(w.settings.writes.count(game::keys::EnvironmentMode), stored ? 1u : 0u);  // the test's own
+      // A challenge's score is dark ringed in white on its pastel sky.
       if (engine::GameObject* score = w.engine.FindByPath(scenes::challenge_paths::HudScore)) {
         const auto& label = *score->GetComponent<engine::Label>();
-        EXPECT_EQ(label.color, c.night ? game::palette::TextLight : game::palette::TextDark);
-        EXPECT_EQ(label.outline, c.night ? game::palette::TextOutline : game::palette::TextLight);
+        EXPECT_EQ(label.color, game::palette::TextDark);
+        EXPECT_EQ(label.outline, game::palette::TextLight);
       }
     }
 }
 
-// The look is presentation only: the same climb under either look is the same run, object
-// for object, in every challenge mode.
-TEST(StoredLook, AChallengeRunIsTheSameRunUnderEitherLook) {
+// What the main menu stored changes nothing in a challenge: the same climb is the same run,
+// object for object, in every challenge mode.
+TEST(OwnLook, AChallengeRunIsTheSameRunWhateverLookIsStored) {
   for (game::Mode m : game::kChallengeModes) {
     SCOPED_TRACE(game::ModePrefix(m));
     std::uint64_t hashes[2], wonAt[2];

@@ -1,6 +1,7 @@
 // Recordings: a bot's session recorded frame by frame plays back to the same score and the
 // same state hash; a damaged file, or one of another format, is refused with a message that
 // says why; a playback that leaves the recorded run stops and says where.
+#include "challenge_world.h"
 #include "game_world.h"
 #include "temp_dir.h"
 
@@ -13,8 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 using namespace skystep_test;
 
@@ -89,7 +94,10 @@ Outcome PlayBack(const std::string& path, std::optional<std::string>* divergence
   world.engine.random().Seed(recording->header.seed);
   world.engine.tweens().Seed(recording->header.seed);
   world.engine.Start(recording->header.scene, recording->header.frameTime);
-  game::replay::Playback playback(std::move(*recording));
+  auto reader = engine::RecordingReader::Open(path, error);
+  EXPECT_TRUE(reader) << error;
+  if (!reader) return {};
+  game::replay::Playback playback(std::move(reader));
   const std::uint64_t frames = game::replay::PlayAll(world.engine, playback);
   if (divergence) *divergence = playback.divergence();
   else EXPECT_FALSE(playback.divergence()) << *playback.divergence();
@@ -173,8 +181,28 @@ TEST(ReplayTest, EveryFieldOfAFrameReadsBackToTheSameBits) {
     ASSERT_TRUE(sofar) << error;
     EXPECT_EQ(sofar->frames.size(), 4u);
     EXPECT_FALSE(sofar->complete);
+    w->Hash(0x9f3c0a1b2c3d4e5full);
     w->End(0xfeedull);
   }
+  // The text as today's build writes it, to the letter: a recording made now plays in every
+  // later build, so the header and the lines never change their spelling.
+  EXPECT_EQ(ReadFile(path),
+            "skystep-replay 1\n"
+            "seed 18446744073709551615\n"
+            "screen 720 1280\n"
+            "dt 0.0333333351\n"
+            "scene 2\n"
+            "option ad-failure-rate 0.25\n"
+            "option level Common\\sLevel\\s3\n"
+            "setting string Level\\skey\\twith\\stab a\\s\\\\\\sb\\nc\n"
+            "setting int HighScore -7\n"
+            "frames\n"
+            "\n"
+            "t 0.0171233993 p 123.456787 0.100000001 d +Escape\n"
+            "\n"
+            "r 77 l 1 s 1280 720 u -Escape +S\n"
+            "h 4 9f3c0a1b2c3d4e5f\n"
+            "end 4 000000000000feed\n");
   std::string error;
   const auto r = engine::ReadRecording(path, error);
   ASSERT_TRUE(r) << error;
@@ -266,4 +294,112 @@ TEST(ReplayTest, APlaybackThatLeavesTheRecordedRunStopsAndSaysWhere) {
   ASSERT_TRUE(divergence);
   EXPECT_NE(divergence->find("left the recorded run by frame 600"), std::string::npos) << *divergence;
   EXPECT_EQ(played.frames, 600u);  // stopped at the first hash
+}
+
+namespace {
+
+// The frame line whose pointer x a test changes: the last one before `before` that moves the
+// pointer while it is held, so the ball is steered by it and no later line before the check
+// moves the pointer back.
+std::size_t LastHeldPointerLine(const std::vector<std::string>& lines, std::size_t firstFrame, std::size_t before) {
+  std::size_t found = 0;
+  bool held = false;
+  for (std::size_t i = firstFrame; i < firstFrame + before && i < lines.size(); ++i) {
+    std::istringstream tokens(lines[i]);
+    bool moved = false;
+    for (std::string t; tokens >> t;) {
+      if (t == "d") held = true;
+      if (t == "u") held = false;
+      if (t == "p") moved = true;
+    }
+    if (moved && held) found = i;
+  }
+  return found;
+}
+
+// An endless run a second and a half in: every object the hash covers exists.
+class StateHashTest : public GameTest {
+ protected:
+  void SetUp() override {
+    start();
+    play();
+    host.Step(90);
+  }
+};
+
+}  // namespace
+
+// Each thing the hash promises to cover moves it, and putting the thing back gives the hash
+// back: a hash that left any of them out would let a playback drift from its run unseen.
+TEST_F(StateHashTest, OneScorePointOneDiamondOneObjectsActivityOrPlaceMovesTheHash) {
+  engine::GameObject& coin = *run().stairContainer.back()->GetComponent<game::StaireMovement>()->coinCont[0];
+  const struct {
+    const char* what;
+    std::function<void(int sign)> change;  // +1 changes, -1 puts back
+  } cases[] = {
+      {"one score point", [&](int sign) { run().currentScore += sign; }},
+      {"one diamond", [&](int sign) { run().numberOfGems += sign; }},
+      {"one coin's activity", [&, was = coin.activeSelf()](int sign) { coin.SetActive(sign > 0 ? !was : was); }},
+      {"the ball's x by a thousandth", [&](int sign) { ball().transform().Translate(engine::Vec3(0.001f * sign, 0, 0)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::uint64_t before = game::replay::StateHash(engine);
+    c.change(+1);
+    EXPECT_NE(game::replay::StateHash(engine), before);
+    c.change(-1);
+    EXPECT_EQ(game::replay::StateHash(engine), before);
+  }
+}
+
+TEST(StateHashChallengeTest, AChallengeRunsScoreMovesTheHash) {
+  for (game::Mode m : game::kChallengeModes) {
+    SCOPED_TRACE(game::ModePrefix(m));
+    ChallengeWorld w;
+    w.open(m, 5, std::string(game::ModePrefix(m)) + "1");
+    w.play();
+    w.host.Step(90);
+    const std::uint64_t before = game::replay::StateHash(w.engine);
+    w.mode->setScore(w.mode->score() + 1);
+    EXPECT_NE(game::replay::StateHash(w.engine), before);
+    w.mode->setScore(w.mode->score() - 1);
+    EXPECT_EQ(game::replay::StateHash(w.engine), before);
+  }
+}
+
+// One pointer x changed in a recorded session: the ball is steered elsewhere, and the
+// playback says so at the next hash check.
+TEST(ReplayTest, OnePointerXChangedInARecordingIsCaughtAtTheNextCheck) {
+  TempDir dir;
+  const std::string path = dir / "session.replay";
+  RecordBotSession(path, 5, 1300);
+  std::vector<std::string> lines;
+  {
+    std::istringstream text(ReadFile(path));
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+  }
+  const std::size_t firstFrame = static_cast<std::size_t>(std::find(lines.begin(), lines.end(), "frames") - lines.begin()) + 1;
+  ASSERT_LT(firstFrame, lines.size());
+  // Frame lines and hash lines interleave; frames before the first check are all above it.
+  const std::size_t line = LastHeldPointerLine(lines, firstFrame, game::replay::kHashEvery);
+  ASSERT_GT(line, 0u) << "the bot steered nothing before the first check";
+  std::istringstream tokens(lines[line]);
+  std::ostringstream changed;
+  for (std::string t; tokens >> t;) {
+    changed << (changed.tellp() > 0 ? " " : "") << t;
+    if (t == "p") {
+      float x = 0;
+      tokens >> x;
+      changed << " " << x + 40.0f;  // a few pixels of a 1080-pixel-wide drag
+    }
+  }
+  lines[line] = changed.str();
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  WriteFile(path, text);
+
+  std::optional<std::string> divergence;
+  PlayBack(path, &divergence);
+  ASSERT_TRUE(divergence) << "a steered-elsewhere ball went unseen";
+  EXPECT_NE(divergence->find("left the recorded run by frame 600"), std::string::npos) << *divergence;
 }

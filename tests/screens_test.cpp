@@ -9,7 +9,7 @@
 #include "screens/first_screen_controller.h"
 #include "scenes/level_menu_scene.h"
 #include "scenes/skin_shop_scene.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 
 #include <engine/render.h>
 

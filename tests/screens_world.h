@@ -6,7 +6,7 @@
 
 #include "ads/ad_manager.h"
 #include "gameplay/game_controller.h"
-#include "gameplay/staire_movement.h"
+#include "gameplay/stair_movement.h"
 #include "headless/headless_host.h"
 #include "standins/standin_services.h"
 #include "scenes/game.h"

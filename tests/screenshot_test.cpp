@@ -3,11 +3,15 @@
 // score label.
 #include "game_world.h"
 #include "gl_required.h"
+#include "skystep_process.h"
+#include "temp_dir.h"
 
-#include "scenes/palette.h"
+#include "core/palette.h"
 #include "sdl/sdl_host.h"
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 using namespace skystep_test;
 
@@ -74,6 +78,27 @@ TEST_F(GameTest, TheRenderedRunShowsSkyStairBallAndScore) {
     for (int x = std::max(0, int(r.x)); x < std::min(kW, int(r.x + r.z)); ++x)
       if (img.at(x, y)[2] > 245 && img.at(x, y)[1] > 245) ++textPixels;
   EXPECT_GT(textPixels, 100);
+}
+
+// Two benchmark launches render the same game: with no seed given it plays a fixed one, and
+// the line it prints names the seed played.
+TEST(RenderBenchmarkTest, PlaysAFixedSeedUnlessGivenOneAndPrintsIt) {
+  const struct {
+    std::vector<std::string> seedArgs;
+    std::uint64_t seed;
+  } cases[] = {{{}, 1}, {{"--seed", "7"}, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seed);
+    const TempDir home;
+    std::vector<std::string> args{"--benchmark-render", "--frames", "3", "--size", "90x160"};
+    args.insert(args.end(), c.seedArgs.begin(), c.seedArgs.end());
+    const ProcessResult r = RunSkystep(args, {{"XDG_DATA_HOME", home.path().string()}});
+    if (r.exitCode != 0 && r.err.find("no GL context") != std::string::npos) SKYSTEP_SKIP_WITHOUT_GL("no offscreen GL context: " << r.err);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const nlohmann::json line = nlohmann::json::parse(r.out, nullptr, /*allow_exceptions=*/false);
+    ASSERT_TRUE(line.is_object()) << r.out;
+    EXPECT_EQ(line.value("seed", std::uint64_t{0}), c.seed) << r.out;
+  }
 }
 
 }  // namespace

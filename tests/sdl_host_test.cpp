@@ -23,9 +23,11 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -92,6 +94,12 @@ TEST(MixerTest, ClipsAtOtherRatesAreResampledAndTheVolumeRampsAndClamps) {
   std::vector<float> out = MixFrames(m, 4, 1);
   const float halfRate[] = {0.0f, 0.25f, 0.5f, 0.75f};  // two output frames per clip sample
   for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(i)], halfRate[i]) << i;
+  // Pitch 2 steps two clip samples per output frame: an octave up, over in half the time.
+  const Samples ramp = std::make_shared<const std::vector<float>>(std::vector<float>{0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f});
+  m.Play(&s, ramp, 44100, false, 2.0f);
+  out = MixFrames(m, 4, 1);
+  const float octave[] = {0.0f, 0.2f, 0.4f, 0.0f};
+  for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(out[static_cast<std::size_t>(i)], octave[i]) << i;
 
   Mixer loud(44100, 1);
   const int x = 0, y = 0;
@@ -121,9 +129,9 @@ TEST(SdlAudioTest, PlaysAndAPauseFromBeforeTheDeviceOpenedReachIt) {
     SCOPED_TRACE(pauseFirst);
     platform::sdl::SdlAudio audio;
     if (pauseFirst) audio.Pause(true);
-    audio.Play(&ballSource, coin, false);
-    audio.Play(&ballSource, hit, true);  // cuts the coin on the same source, as the mixer would
-    audio.Play(&coinSource, coin, true);
+    audio.Play(&ballSource, coin, false, 1.0f);
+    audio.Play(&ballSource, hit, true, 1.0f);  // cuts the coin on the same source, as the mixer would
+    audio.Play(&coinSource, coin, true, 1.0f);
     audio.SetListenerVolume(0.5f);
     audio.OpenInBackground();
     audio.FinishOpening();
@@ -372,6 +380,38 @@ TEST_F(FontTest, TheBakeIsCachedAndADamagedCacheIsBakedAgain) {
   }
 }
 
+// The cache file's header as today's build writes it: "SKYSDF01", the bake's key, the atlas
+// size and the four metrics, the glyph count; a later build that reads it differently bakes
+// every launch again, or reads a cache of another layout as its own.
+TEST_F(FontTest, TheCacheFileBeginsWithItsMagicKeySizeMetricsAndGlyphCount) {
+  skystep_test::TempDir dir;
+  std::string error;
+  auto atlas = FontAtlas::Load(FindDefaultFont(), error, dir.path().string());
+  ASSERT_TRUE(atlas) << error;
+  std::ifstream in(dir.path() / "glyph-atlas.bin", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto at = [&](std::size_t offset, auto value) {  // the machine's own byte order
+    EXPECT_GE(bytes.size(), offset + sizeof value);
+    if (bytes.size() >= offset + sizeof value) std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+  };
+  EXPECT_EQ(bytes.substr(0, 8), "SKYSDF01");
+  EXPECT_NE(at(8, std::uint64_t{}), 0u);  // the bake's key: which font and settings (a damaged one is tested above)
+  EXPECT_EQ(at(16, std::int32_t{}), atlas->width());
+  EXPECT_EQ(at(20, std::int32_t{}), atlas->height());
+  EXPECT_EQ(at(24, float{}), atlas->ascent());
+  EXPECT_EQ(at(28, float{}), atlas->descent());
+  EXPECT_EQ(at(32, float{}), atlas->lineHeight());
+  EXPECT_EQ(at(36, float{}), atlas->capHeight());
+  const std::uint32_t glyphs = at(40, std::uint32_t{});
+  EXPECT_GT(glyphs, 90u) << "printable ASCII at least";
+  // The glyph table, then the pixels to the end of the file.
+  ASSERT_GT(bytes.size(), 44 + atlas->pixels().size());
+  EXPECT_EQ((bytes.size() - 44 - atlas->pixels().size()) % glyphs, 0u);
+  EXPECT_EQ(bytes.substr(bytes.size() - atlas->pixels().size()),
+            std::string(atlas->pixels().begin(), atlas->pixels().end()));
+}
+
 TEST(TextLayoutTest, Utf8DecodesEveryLengthAndReplacesBrokenBytes) {
   const struct {
     std::string in;
@@ -398,6 +438,17 @@ TEST_F(FontTest, LongLabelsWrapAtSpacesToTheBoxAndNewlinesBreakLines) {
   LayoutText(font(), "BEST\n512", 48, narrow, engine::TextAlign::Center, true, quads);
   EXPECT_EQ(Lines(quads, 48), 2);
   EXPECT_EQ(quads.size(), 7u);
+}
+
+// A word wider than its box (a long number in a pill) is drawn just small enough to fit;
+// text whose words all fit keeps its size, however many lines it wraps to.
+TEST_F(FontTest, AWordWiderThanItsBoxShrinksTheTextToFit) {
+  const float number = MeasureLine(font(), U"2147483647", 60);
+  ASSERT_GT(number, 300.0f);
+  EXPECT_NEAR(MeasureLine(font(), U"2147483647", FittedSize(font(), "2147483647", 60, 300)), 300.0f, 0.01f);
+  EXPECT_NEAR(FittedSize(font(), "BEST\n2147483647", 60, 300), FittedSize(font(), "2147483647", 60, 300), 1e-4f);
+  EXPECT_EQ(FittedSize(font(), "250", 60, 300), 60.0f);
+  EXPECT_EQ(FittedSize(font(), "CHALLENGE FAILED !!", 48, 360), 48.0f);  // it wraps instead
 }
 
 TEST_F(FontTest, GlyphsTheFontLacksShowAsAQuestionMark) {
@@ -461,7 +512,7 @@ TEST_F(FontTest, CornerRadiiAreClampedToTheRectangleAndHiddenItemsAreSkipped) {
 
 struct PauseLog : engine::AudioBackend {
   std::vector<bool> pauses;
-  void Play(const void*, const engine::AudioClip&, bool) override {}
+  void Play(const void*, const engine::AudioClip&, bool, float) override {}
   void SetListenerVolume(float) override {}
   void Pause(bool paused) override { pauses.push_back(paused); }
 };

@@ -21,9 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -79,7 +81,7 @@ RenderList::View CameraView(float pitchDegrees = 0.0f, ClearMode clear = ClearMo
   RenderList::View v;
   v.view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(glm::mat4_cast(quatFromEuler(Vec3(pitchDegrees, 0, 0))));
   v.projection = glm::perspective(glm::radians(60.0f), static_cast<float>(kW) / kH, 0.3f, 200.0f);
-  v.clear = clear;
+  v.skyBoxShare = clear == ClearMode::Skybox ? 1.0f : 0.0f;
   v.background = background;
   return v;
 }
@@ -133,6 +135,32 @@ Texture HalvesTexture(const std::string& name, bool leftRight) {
   return t;
 }
 
+// The light model the game's look is made of, for a matte surface with normal n: the sky's
+// ambient on faces turned up, the ground's on faces turned down, and the sun on faces turned
+// to it; shiny shapes add the sun's highlight towards the eye.
+Rgb LitColour(const platform::gl::RenderStyle& style, Color32 base, Vec3 n, Vec3 toEye = Vec3(0), bool shiny = false) {
+  const Vec3 ambient = glm::mix(style.groundAmbient, style.skyAmbient, n.y * 0.5f + 0.5f);
+  const Vec3 sun = style.sunColor * style.sunStrength;
+  Vec3 c = Vec3(base.r, base.g, base.b) / 255.0f * (ambient + sun * std::max(glm::dot(n, style.toLight), 0.0f));
+  if (shiny) c += sun * (std::pow(std::max(glm::dot(n, glm::normalize(style.toLight + glm::normalize(toEye))), 0.0f), 40.0f) * style.specular);
+  c = glm::clamp(c, Vec3(0), Vec3(1)) * 255.0f;
+  return {static_cast<int>(std::lround(c.r)), static_cast<int>(std::lround(c.g)), static_cast<int>(std::lround(c.b))};
+}
+
+// Where a world point shows on the screen, in pixels (rows top down).
+glm::ivec2 PixelOf(const RenderList::View& v, Vec3 world) {
+  const Vec4 clip = v.projection * v.view * Vec4(world, 1.0f);
+  return {static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * kW), static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * kH)};
+}
+
+// The world direction from the eye through a pixel's centre.
+Vec3 RayThrough(const RenderList::View& v, int x, int y) {
+  const Mat4 toWorld = glm::inverse(v.projection * v.view);
+  const Vec2 ndc((x + 0.5f) / kW * 2.0f - 1.0f, 1.0f - (y + 0.5f) / kH * 2.0f);
+  const Vec4 nearPoint = toWorld * Vec4(ndc, -1.0f, 1.0f), farPoint = toWorld * Vec4(ndc, 1.0f, 1.0f);
+  return glm::normalize(Vec3(farPoint) / farPoint.w - Vec3(nearPoint) / nearPoint.w);
+}
+
 // One offscreen context and renderer for the whole suite: the font bake is the slow part.
 class RendererTest : public ::testing::Test {
  protected:
@@ -158,6 +186,7 @@ class RendererTest : public ::testing::Test {
     if (!context_) SKYSTEP_SKIP_WITHOUT_GL("no offscreen GL ES 3.0 context: " << *contextError_);
     ASSERT_TRUE(renderer_) << "the renderer does not build: " << *rendererError_;
     renderer_->style() = platform::gl::RenderStyle{};
+    renderer_->SetSceneScale(1.0f);
     list.screenWidth = kW;
     list.screenHeight = kH;
   }
@@ -439,6 +468,38 @@ TEST_F(RendererTest, TheEdgeBlendRampsSlantedEdgesAndLeavesTheUiAsDrawn) {
     }
 }
 
+// A page whose frames run long draws the 3D scene at fewer pixels: the scene still fills the
+// frame where it did (stretched, so its edges soften), and the UI is drawn at the frame's
+// own resolution, pixel for pixel as at full scale.
+TEST_F(RendererTest, AScaledSceneFillsTheFrameUnderAFullResolutionUi) {
+  renderer().style().edgeBlend = false;  // hard edges: softening shows the stretch alone
+  list.views.push_back(CameraView(0, ClearMode::SolidColor, {40, 90, 160, 255}));
+  list.meshes.push_back(Mesh(Shape::Box, {0, 0, 6}, {3, 3, 1}, {230, 60, 50, 255}));
+  list.ui.push_back(UiText({10, 5, 180, 40}, "SCORE 12", 30, TextAlign::Center));
+  auto between = [](const Image& img) {  // pixels of the middle row that are neither clear nor red
+    int n = 0;
+    for (int x = 0; x < kW; ++x) {
+      const Rgb c = img.at(x, kH / 2);
+      n += Near(c, {40, 90, 160}, 3) || Near(c, {230, 60, 50}, 3) ? 0 : 1;
+    }
+    return n;
+  };
+  const Image full = Draw();
+  renderer().SetSceneScale(0.5f);
+  const Image half = Draw();
+  EXPECT_EQ(renderer().sceneScale(), 0.5f);
+  for (const auto& [x, y] : {std::pair{0, kH - 1}, std::pair{kW - 1, kH - 1}, std::pair{kW / 2, kH / 2}})
+    EXPECT_TRUE(Near(half.at(x, y), full.at(x, y), 2)) << "at " << x << "," << y;
+  EXPECT_EQ(between(full), 0);
+  EXPECT_GE(between(half), 2) << "each side of the square softens when stretched";
+  for (int y = 0; y < 45; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Rgb a = full.at(x, y), b = half.at(x, y);
+      ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << "text pixel " << x << "," << y << " changed";
+    }
+  EXPECT_GT(half.ink(10, 5, 190, 45).count, 200);
+}
+
 // The phone's multisampled target smooths edges itself: the blend adds no draws there.
 TEST_F(RendererTest, AMultisampledTargetDrawsNoEdgeBlend) {
   std::string error;
@@ -461,6 +522,102 @@ TEST_F(RendererTest, AMultisampledTargetDrawsNoEdgeBlend) {
   multisampled.reset();
   EXPECT_EQ(draws[1], draws[0]);
   EXPECT_EQ(draws[0], 1);
+}
+
+// A lit ball (radius 1, in front of the eye at the origin): at pixels down its middle, from
+// near its top to near its bottom, the colour is the light model's for the ball's normal
+// there. A renderer that dropped the sky's or the ground's ambient, or the sun, draws a ball
+// with a dark top or a black underside.
+TEST_F(RendererTest, ALitBallIsShadedByTheSunTheSkyAboveAndTheGroundBelow) {
+  const Color32 base{180, 140, 100, 255};
+  const Vec3 centre(0, 0, 4);
+  list.views.push_back(CameraView());
+  list.meshes.push_back(Mesh(Shape::Sphere, centre, {2, 2, 2}, base, false));
+  const Image img = Draw();
+  const glm::ivec2 middle = PixelOf(list.views[0], centre);
+  const int radius = middle.y - PixelOf(list.views[0], centre + Vec3(0, 1, 0)).y;
+  ASSERT_GT(radius, 20);
+  Rgb top{}, bottom{};
+  for (float share : {-0.85f, -0.5f, 0.0f, 0.5f, 0.85f}) {
+    SCOPED_TRACE(share);
+    const int y = middle.y - static_cast<int>(share * radius);
+    // Where the pixel's ray meets the ball, and the ball's normal there.
+    const Vec3 ray = RayThrough(list.views[0], middle.x, y);
+    const float along = glm::dot(ray, centre);
+    const float inside = std::sqrt(std::max(1.0f - (glm::dot(centre, centre) - along * along), 0.0f));
+    const Vec3 hit = ray * (along - inside);
+    const Vec3 normal = glm::normalize(hit - centre);
+    const Rgb want = LitColour(renderer().style(), base, normal, -hit, /*shiny=*/true);
+    EXPECT_TRUE(Near(img.at(middle.x, y), want, 5)) << "normal " << normal.x << ", " << normal.y << ", " << normal.z;
+    if (share > 0.8f) top = img.at(middle.x, y);
+    if (share < -0.8f) bottom = img.at(middle.x, y);
+  }
+  EXPECT_GT(top.r, bottom.r + 40) << "the sun and the sky light the top";
+  EXPECT_GT(bottom.r, 60) << "the ground's light reaches the underside";
+}
+
+// Pixels within four of the segment from..to (its middle three fifths, clear of the corners):
+// how many lie outside the colours between a and b, and how many strictly between them.
+struct CreaseBand {
+  int offTheWay = 0, between = 0;
+};
+CreaseBand Crease(const Image& img, glm::ivec2 from, glm::ivec2 to, Rgb a, Rgb b) {
+  const Vec2 p0(from), d = Vec2(to - from);
+  const Vec2 across = glm::normalize(Vec2(-d.y, d.x));
+  std::vector<glm::ivec2> seen;
+  CreaseBand band;
+  for (float t = 0.2f; t <= 0.8f; t += 0.01f)
+    for (int off = -4; off <= 4; ++off) {
+      const Vec2 q = p0 + d * t + across * static_cast<float>(off);
+      const glm::ivec2 px(static_cast<int>(std::lround(q.x)), static_cast<int>(std::lround(q.y)));
+      if (std::find(seen.begin(), seen.end(), px) != seen.end()) continue;
+      seen.push_back(px);
+      const Rgb c = img.at(px.x, px.y);
+      const auto within = [](int v, int x, int y) { return v >= std::min(x, y) - 3 && v <= std::max(x, y) + 3; };
+      if (!within(c.r, a.r, b.r) || !within(c.g, a.g, b.g) || !within(c.b, a.b, b.b)) {
+        ++band.offTheWay;
+        ADD_FAILURE() << "crease pixel " << px.x << "," << px.y << " is (" << c.r << ", " << c.g << ", " << c.b << ")";
+      } else if (!Near(c, a, 3) && !Near(c, b, 3)) {
+        ++band.between;
+      }
+    }
+  return band;
+}
+
+// A lit box tilted towards the eye shows its top, front and side each in the flat shade the
+// light model gives its normal; with the edge blend, the pixels along the crease between the
+// top and the front take colours between those two faces', never darker or lighter than both.
+// Then the sun is turned onto the front alone, so strongly that the sun-lit front matches the
+// sky-lit top: an edge blend that lit its lines otherwise than the faces shows a line there.
+TEST_F(RendererTest, ALitBoxsFacesTakeTheirShadesAndItsCreasesBlendBetweenThem) {
+  const Color32 base{180, 140, 100, 255};
+  list.views.push_back(CameraView());
+  const Mat4 turn = glm::rotate(Mat4(1.0f), glm::radians(-35.0f), Vec3(1, 0, 0)) * glm::rotate(Mat4(1.0f), glm::radians(25.0f), Vec3(0, 1, 0));
+  const Vec3 centre(0, 0, 6);
+  RenderList::MeshItem box = Mesh(Shape::Box, centre, {2, 2, 2}, base, false);
+  box.model = glm::translate(Mat4(1.0f), centre) * turn * glm::scale(Mat4(1.0f), Vec3(2, 2, 2));
+  list.meshes.push_back(box);
+  const auto out = [&](Vec3 local) { return Vec3(turn * Vec4(local, 0.0f)); };  // the box is 2 across: local 1 is a face's centre
+  const Vec3 top = out({0, 1, 0}), front = out({0, 0, -1}), side = out({1, 0, 0});
+  const glm::ivec2 creaseFrom = PixelOf(list.views[0], centre + out({-1, 1, -1}));
+  const glm::ivec2 creaseTo = PixelOf(list.views[0], centre + out({1, 1, -1}));
+
+  Image img = Draw();
+  const platform::gl::RenderStyle& style = renderer().style();
+  for (const auto& [what, n] : {std::pair{"top", top}, std::pair{"front", front}, std::pair{"side", side}}) {
+    const glm::ivec2 at = PixelOf(list.views[0], centre + n);
+    EXPECT_TRUE(Near(img.at(at.x, at.y), LitColour(style, base, n), 2)) << what;
+  }
+  const CreaseBand lit = Crease(img, creaseFrom, creaseTo, LitColour(style, base, top), LitColour(style, base, front));
+  EXPECT_GT(lit.between, 15) << "the crease shows colours between the faces'";
+  EXPECT_EQ(lit.offTheWay, 0);
+
+  renderer().style().toLight = front;  // square to the front, edge-on to the top
+  renderer().style().sunStrength = 0.16f;
+  img = Draw();
+  const Rgb topShade = LitColour(style, base, top), frontShade = LitColour(style, base, front);
+  ASSERT_TRUE(Near(topShade, frontShade, 6)) << "the two faces meet in nearly one shade";
+  EXPECT_EQ(Crease(img, creaseFrom, creaseTo, topShade, frontShade).offTheWay, 0);
 }
 
 // ---- edges of the shapes (no GL) ----
@@ -528,12 +685,49 @@ TEST(MeshBatchesTest, ARunFrameIsAHandfulOfInstancedDrawsCoveringEveryVisibleIte
     EXPECT_TRUE(!seenTransparent || b.transparent);
     seenTransparent = seenTransparent || b.transparent;
   }
+  // Opaque ones front to back: each batch near to far, and the batches in the order of
+  // their nearest instances (the ball, a stair's lane object, the stairs...).
+  const Vec3 eye(0, 3, -6);
+  auto distance = [&](int i) {
+    const float* m = out.instances[static_cast<std::size_t>(i)].model;
+    return glm::length(Vec3(m[12], m[13], m[14]) - eye);
+  };
+  float lastNearest = 0.0f;
+  for (const auto& b : out.batches) {
+    if (b.transparent) continue;
+    EXPECT_GE(distance(b.first), lastNearest);
+    lastNearest = distance(b.first);
+    for (int i = b.first + 1; i < b.first + b.count; ++i) EXPECT_GE(distance(i), distance(i - 1));
+  }
   float lastZ = 1e9f;
   for (const auto& b : out.batches)
     for (int i = b.first; b.transparent && i < b.first + b.count; ++i) {
       EXPECT_LE(out.instances[static_cast<std::size_t>(i)].model[14], lastZ);
       lastZ = out.instances[static_cast<std::size_t>(i)].model[14];
     }
+}
+
+// What stands in front is drawn first, batch by batch as within a batch, so the depth test
+// skips the pixels it hides: the shapes' own order must not decide.
+TEST(MeshBatchesTest, OpaqueBatchesAreDrawnNearestFirst) {
+  const Vec3 eye(0, 3, -6);
+  std::vector<RenderList::MeshItem> items = RunFrame();
+  items.push_back(Mesh(Shape::Cylinder, {0, 3, -4}, {0.5f, 0.5f, 0.5f}, {64, 224, 255, 255}, false));  // nearest of all
+  platform::gl::MeshBatches out;
+  BuildMeshBatches(items, CameraView().view, eye, out);
+  auto distance = [&](int instance) {
+    const float* m = out.instances[static_cast<std::size_t>(instance)].model;
+    return glm::length(Vec3(m[12], m[13], m[14]) - eye);
+  };
+  ASSERT_FALSE(out.batches.empty());
+  EXPECT_EQ(out.batches.front().shape, Shape::Cylinder);
+  float last = 0.0f;
+  for (const auto& b : out.batches) {
+    if (b.transparent) break;
+    EXPECT_GE(distance(b.first), last);
+    last = distance(b.first);
+    for (int i = b.first + 1; i < b.first + b.count; ++i) EXPECT_GE(distance(i), distance(i - 1));
+  }
 }
 
 TEST(MeshBatchesTest, MirroringModelsAndTexturesSplitBatchesAndUnlitTravelsPerInstance) {
@@ -554,9 +748,9 @@ TEST(MeshBatchesTest, MirroringModelsAndTexturesSplitBatchesAndUnlitTravelsPerIn
   EXPECT_EQ(unlit, 2);
 }
 
-// Meshes handed over as data batch by the mesh they carry, in the order the frame first shows
-// each; one that carries none draws nothing.
-TEST(MeshBatchesTest, CustomItemsBatchByTheirMeshInTheOrderFirstShown) {
+// Meshes handed over as data batch by the mesh they carry, batches nearest first like the
+// built-in shapes; one that carries none draws nothing.
+TEST(MeshBatchesTest, CustomItemsBatchByTheirMesh) {
   const auto coin = game::look::CoinMesh(), gem = game::look::GemMesh();
   auto custom = [](std::shared_ptr<const engine::MeshData> mesh, float x) {
     RenderList::MeshItem m = Mesh(Shape::Custom, {x, 0, 5}, {1, 1, 1}, {255, 200, 60, 255}, false);
@@ -568,10 +762,10 @@ TEST(MeshBatchesTest, CustomItemsBatchByTheirMeshInTheOrderFirstShown) {
   platform::gl::MeshBatches out;
   BuildMeshBatches(items, CameraView().view, Vec3(0), out);
   ASSERT_EQ(out.batches.size(), 3u);
-  EXPECT_EQ(out.batches[0].shape, Shape::Box);
-  EXPECT_EQ(out.batches[1].mesh, coin);
-  EXPECT_EQ(out.batches[1].count, 2);
-  EXPECT_EQ(out.batches[2].mesh, gem);
+  EXPECT_EQ(out.batches[0].mesh, coin);
+  EXPECT_EQ(out.batches[0].count, 2);
+  EXPECT_EQ(out.batches[1].mesh, gem);
+  EXPECT_EQ(out.batches[2].shape, Shape::Box);
   EXPECT_EQ(out.instances.size(), 4u);  // the one without a mesh is left out
 }
 

@@ -6,6 +6,7 @@
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <regex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -349,6 +351,73 @@ TEST(StoredSettings, UnwritableDataDirectoryGivesSettingsInMemory) {
     EXPECT_FALSE(fs::exists(fs::path(c.path) / "settings.db"));
   }
   EXPECT_EQ(ReadFile(dir / "file"), "not a directory");
+}
+
+namespace {
+
+// Rows of settings.db read with plain SQL: key, type, and the value column that type uses.
+std::vector<std::string> StoredRows(const std::string& path) {
+  sqlite3* db = nullptr;
+  std::vector<std::string> rows;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << "cannot open " << path;
+  } else {
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, type, quote(int_value), quote(text_value) FROM settings ORDER BY key", -1, &select, nullptr);
+    while (select && sqlite3_step(select) == SQLITE_ROW) {
+      std::string row;
+      for (int c = 0; c < 4; ++c) row += std::string(c ? " " : "") + reinterpret_cast<const char*>(sqlite3_column_text(select, c));
+      rows.push_back(row);
+    }
+    EXPECT_NE(select, nullptr) << sqlite3_errmsg(db);
+    sqlite3_finalize(select);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+}  // namespace
+
+// settings.db as today's build writes it, to the letter: one table "settings" of key, type
+// (0 integer, 1 text) and the value in int_value or text_value. Every later build reads such a
+// file back the same, or every player's progress is lost with an update.
+TEST(StoredSettings, TheFileKeepsItsTableColumnsAndTypesForGood) {
+  TempDir dir;
+  const std::string file = dir / "settings.db";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const char* written =
+        "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL CHECK(type IN (0, 1)),"
+        " int_value INTEGER, text_value TEXT) WITHOUT ROWID;"
+        "INSERT INTO settings VALUES('HighScore', 0, 470, NULL), ('BallTextureName', 1, NULL, 'Skin_Beach'),"
+        " ('Common3', 1, NULL, '1'), ('Gems', 0, -3, NULL);";
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, written, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+  }
+  RecordedLog log;
+  {
+    auto store = engine::OpenStoredSettings(dir.path(), log.log);
+    EXPECT_EQ(store->GetInt("HighScore"), 470);
+    EXPECT_EQ(store->GetInt("Gems"), -3);
+    EXPECT_EQ(store->GetString("BallTextureName"), "Skin_Beach");
+    EXPECT_EQ(store->GetString("Common3"), "1");
+    EXPECT_EQ(store->Entries().size(), 4u);
+    store->SetInt("Sound", 1);
+    store->SetString("Skin_Beach", "true");
+    store->SetInt("HighScore", 471);
+  }
+  EXPECT_TRUE(log.lines.empty());
+  EXPECT_EQ(StoredRows(file), (std::vector<std::string>{
+                                  "BallTextureName 1 NULL 'Skin_Beach'",
+                                  "Common3 1 NULL '1'",
+                                  "Gems 0 -3 NULL",
+                                  "HighScore 0 471 NULL",
+                                  "Skin_Beach 1 NULL 'true'",
+                                  "Sound 0 1 NULL",
+                              }));
 }
 
 TEST(StoredSettings, FormatGivesOneLinePerEntry) {

@@ -2,9 +2,10 @@
 // skin, the indicators on re-entry, and the endless ball dressed in the choice.
 #include "screens_world.h"
 
+#include "challenge/level_menu_panel.h"
 #include "scenes/assets/assets.h"
 #include "scenes/skin_shop_scene.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 
 #include <engine/render.h>
 
@@ -65,13 +66,19 @@ TEST(SkinShopTest, ABuyPaysTwoHundredOfTheStoredBalanceOrShakesTheDiamond) {
   const Case cases[] = {
       {"exactly the price", 200, true, "0"},
       {"one short", 199, false, "199"},
-      {"no balance stored", {}, false, "0"},  // the label keeps its scene text
+      {"no balance stored", {}, false, "scene text"},  // the label keeps its scene text
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScreensWorld w;
     if (c.gems) w.settings.SetInt(keys::Gems, *c.gems);
     openShop(w);
+    // The scene text is "0": the shop's controller is enabled again over another text, so a
+    // balance shown as 0 with none stored is told from the scene's own.
+    auto& shopScreen = *w.engine.FindFirstActive<game::LevelCont>();
+    shopScreen.diamonBalance->setText("scene text");
+    shopScreen.setEnabled(false);
+    shopScreen.setEnabled(true);
     engine::GameObject& diamond = *w.find(shop::DiamondIcon);
     const engine::Vec3 rest = diamond.transform().localPosition();
 

@@ -5,7 +5,7 @@
 
 #include "ads/ad_manager.h"
 #include "scenes/splash_scene.h"
-#include "screens/sound_manager.h"
+#include "core/sound_manager.h"
 
 #include <engine/render.h>
 

@@ -50,6 +50,34 @@ TEST(WebStorageTest, EveryEntryComesBackAsItWasStored) {
   }
 }
 
+// The items as today's page writes them, to the letter: every later build reads them back the
+// same, or every player's saved progress in the browser is orphaned.
+TEST(WebStorageTest, TheStoredItemsKeepTheirNamesAndEncodingForGood) {
+  const struct {
+    Settings::Entry entry;
+    const char* name;
+    const char* value;
+  } cases[] = {
+      {Int("HighScore", 470), "skystep/HighScore", "i470"},
+      {Int("Gems", -3), "skystep/Gems", "i-3"},
+      {Text("BallTextureName", "Skin_Beach"), "skystep/BallTextureName", "sSkin_Beach"},
+      {Text("Common12", "1"), "skystep/Common12", "s1"},
+      {Text("Skin 2", "50% off"), "skystep/Skin 2", "s50%25 off"},
+      {Text("caf\xc3\xa9", "tab\tend"), "skystep/caf%C3%A9", "stab%09end"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(StorageName(c.entry.key), c.name);
+    EXPECT_EQ(StorageValue(c.entry), c.value);
+    const auto read = DecodeItem(c.name, c.value);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->key, c.entry.key);
+    EXPECT_EQ(read->type, c.entry.type);
+    EXPECT_EQ(read->intValue, c.entry.intValue);
+    EXPECT_EQ(read->stringValue, c.entry.stringValue);
+  }
+}
+
 TEST(WebStorageTest, ItemsThatAreNotOursOrNotWellFormedAreRefused) {
   const struct {
     const char* name;

@@ -12,16 +12,17 @@ void Audio::SetListenerVolume(float v) {
   if (backend_) backend_->SetListenerVolume(volume_);
 }
 
-void Audio::Play(const void* source, const AudioClip& clip, bool loop, std::uint64_t frame) {
-  plays_.push(PlayRecord{clip.name, loop, volume_, frame});
-  if (backend_) backend_->Play(source, clip, loop);
+void Audio::Play(const void* source, const AudioClip& clip, bool loop, float pitch, std::uint64_t frame) {
+  pitch = pitch > 0.0f ? pitch : 1.0f;
+  plays_.push(PlayRecord{clip.name, loop, volume_, frame, pitch});
+  if (backend_) backend_->Play(source, clip, loop, pitch);
 }
 
 void AudioSource::Play() {
   if (!clip) return;
   Engine& e = engine();
   startedAt_ = e.time().unscaledTime;
-  e.audio().Play(this, *clip, loop, e.time().frameCount + 1);
+  e.audio().Play(this, *clip, loop, pitch, e.time().frameCount + 1);
 }
 
 bool AudioSource::isPlaying() const {

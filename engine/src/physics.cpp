@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "contact_tracker.h"
 #include "overlap.h"
 
 #include <algorithm>
@@ -31,18 +32,6 @@ bool isWithin(const GameObject& obj, const GameObject& root) {
 float maxAbsAxis(const Vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
 
 Vec3 worldCentre(const Collider& c) { return Vec3(c.transform().localToWorld() * Vec4(c.center, 1.0f)); }
-
-// Written field by field into its place: a shape built aside and copied in stalls on the
-// copy (its parts, stored one by one, are read back as a whole), and that cost more than
-// the rest of the contact pass's loop over the colliders.
-void shapeOf(const Collider& c, OverlapShape& s) {
-  const Bounds b = c.worldBounds();
-  s.centre = b.center();
-  s.extents = b.extents();
-  const bool sphere = c.kind() == Component::Kind::SphereCollider;  // no dynamic_cast: per collider per frame
-  s.sphere = sphere;
-  s.radius = sphere ? static_cast<const SphereCollider&>(c).worldRadius() : 0.0f;
-}
 
 template <class T>
 void eraseValue(std::vector<T*>& v, T* value) {
@@ -80,9 +69,14 @@ const Bounds* Collider::cachedBounds(std::uint64_t stamp, const Vec3& shape) con
   return same ? &k.bounds : nullptr;
 }
 
-const Bounds& Collider::rememberBounds(std::uint64_t stamp, const Vec3& shape, const Bounds& b) const {
-  boundsCache_ = BoundsCache{stamp, center, shape, b};
+const Bounds& Collider::rememberBounds(std::uint64_t stamp, const Vec3& shape, const Bounds& b, float worldRadius) const {
+  boundsCache_ = BoundsCache{stamp, center, shape, b, b.center(), b.extents(), worldRadius};
   return boundsCache_.bounds;
+}
+
+const Collider::BoundsCache& Collider::refreshedBounds() const {
+  if (!cachedBounds(transform().worldStamp(), localShape())) worldBounds();
+  return boundsCache_;
 }
 
 Bounds BoxCollider::worldBounds() const {
@@ -100,8 +94,9 @@ Bounds SphereCollider::worldBounds() const {
   const Vec3 shape(radius, 0.0f, 0.0f);
   if (const Bounds* b = cachedBounds(stamp, shape)) return *b;
   const Vec3 c = worldCentre(*this);
-  const Vec3 r(worldRadius());
-  return rememberBounds(stamp, shape, Bounds{c - r, c + r});
+  const float radius = worldRadius();
+  const Vec3 r(radius);
+  return rememberBounds(stamp, shape, Bounds{c - r, c + r}, radius);
 }
 
 // ---------------------------------------------------------------- bodies
@@ -136,12 +131,14 @@ void Physics::Register(Collider* c) {
   c->evaluatedOnce_ = false;
   colliders_.push_back(c);
   takingPartStamp_.reset();
+  tracker_->Invalidate();
 }
 
 void Physics::Unregister(Collider* c) {
   Forget(c);
   eraseValue(colliders_, c);
   takingPartStamp_.reset();
+  tracker_->Invalidate();
 }
 
 // The colliders taking part, in registration order, remade only when something was enabled,
@@ -151,6 +148,7 @@ const std::vector<Collider*>& Physics::takingPart() {
   const std::uint64_t stamp = activity_.stamp();
   if (takingPartStamp_ == stamp) return takingPart_;
   takingPartStamp_ = stamp;
+  ++takingPartMade_;
   takingPart_.clear();
   for (Collider* c : colliders_) {
     if (takesPart(*c))
@@ -199,15 +197,6 @@ void Physics::Step(float dt) {
 // ---------------------------------------------------------------- trigger contacts
 
 namespace {
-
-// A collider taking part in this evaluation: where it is, and how far it moved since the
-// previous one (zero when it is new, just activated, or was teleported).
-struct Tracked {
-  Collider* collider;
-  OverlapShape shape;
-  Vec3 motion;
-  bool placed;  // new, just activated or teleported: not swept
-};
 
 struct ContactEvent {
   Collider* trigger;
@@ -274,28 +263,25 @@ void sortByWhen(std::vector<ContactEvent>& events) {
 }  // namespace
 
 struct Physics::Scratch {
-  std::vector<Tracked> live;
   std::vector<std::pair<PairKey, Contact>> previous;
   std::vector<Contact> current;
   std::vector<ContactEvent> events;
+  std::vector<std::uint32_t> nearby;  // of one trigger
 };
 
-Physics::Physics(const ActivityCount& activity) : activity_(activity), scratch_(std::make_unique<Scratch>()) {}
+Physics::Physics(const ActivityCount& activity)
+    : tracker_(std::make_unique<ContactTracker>()), activity_(activity), scratch_(std::make_unique<Scratch>()) {}
 Physics::~Physics() = default;
 
 void Physics::EvaluateContacts() {
   Scratch& s = *scratch_;
   const std::uint64_t evaluation = ++evaluation_;
-  std::vector<Tracked>& live = s.live;
-  live.clear();
-  live.reserve(colliders_.size());  // grows with the registered colliders, not frame by frame
-  for (Collider* c : takingPart()) {
-    Tracked& t = live.emplace_back();  // filled in place, as shapeOf says why
-    t.collider = c;
-    shapeOf(*c, t.shape);
-    t.placed = !c->evaluatedOnce_;
-    t.motion = t.placed ? Vec3(0.0f) : t.shape.centre - c->lastEvaluated_;
-  }
+  // Room grows with the registered colliders, not frame by frame.
+  tracker_->Reserve(colliders_.size());
+  s.nearby.reserve(colliders_.size());
+  const std::vector<Collider*>& taking = takingPart();  // before its count is read
+  tracker_->Update(taking, takingPartMade_);
+  const std::vector<Tracked>& live = tracker_->live();
 
   // The previous frame's contacts, by unordered pair; those of colliders no longer taking
   // part simply are not found again, so they end silently. Colliders in one are marked, so
@@ -319,9 +305,22 @@ void Physics::EvaluateContacts() {
   current.clear();
   events.clear();
   // Only pairs with a trigger are tested; a pair of two triggers once, from the earlier one.
-  for (std::size_t i = 0; i < live.size(); ++i) {
-    if (!live[i].collider->isTrigger) continue;
-    for (std::size_t j = 0; j < live.size(); ++j) {
+  // Of a trigger's pairs, those with the colliders near it and with those it was touching,
+  // in the colliders' order: every other pair would be skipped as clearly apart.
+  std::vector<std::uint32_t>& nearby = s.nearby;
+  for (const std::uint32_t i : tracker_->triggers()) {
+    const Collider* trigger = live[i].collider;
+    nearby.clear();
+    if (trigger->inContactAt_ == evaluation)
+      for (const Contact& k : contacts_) {
+        const Collider* partner = k.trigger == trigger ? k.other : k.other == trigger ? k.trigger : nullptr;
+        if (!partner) continue;
+        if (const auto j = tracker_->indexOf(*partner)) nearby.push_back(*j);
+      }
+    tracker_->AddNearby(i, nearby);
+    std::sort(nearby.begin(), nearby.end());
+    nearby.erase(std::unique(nearby.begin(), nearby.end()), nearby.end());
+    for (const std::uint32_t j : nearby) {
       if (j == i || (live[j].collider->isTrigger && j < i)) continue;
       const Tracked& t = live[i];
       const Tracked& o = live[j];
@@ -351,10 +350,7 @@ void Physics::EvaluateContacts() {
   }
   sortByWhen(events);
   std::swap(contacts_, current);  // the old list becomes next pass's scratch
-  for (Tracked& t : live) {
-    t.collider->lastEvaluated_ = t.shape.centre;
-    t.collider->evaluatedOnce_ = true;
-  }
+  tracker_->Evaluated();
 
   // Deliver only once the whole frame's list is known; a handler may deactivate an object,
   // which then hears nothing more (and no end event: see Collider::onDisable).

@@ -1,6 +1,9 @@
 #include "engine/recording.h"
 
+#include "engine/data_file.h"
+
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <charconv>
 #include <cstdlib>
@@ -113,7 +116,7 @@ void readHeaderLine(const std::vector<std::string_view>& t, RecordingHeader& h) 
   } else if (what == "dt") {
     expectCount(t, 2);
     h.frameTime = real(t[1]);
-    if (!(h.frameTime > 0.0f)) throw Corrupt{"the frame time must be above 0"};
+    if (!(h.frameTime > 0.0f) || !std::isfinite(h.frameTime)) throw Corrupt{"the frame time must be above 0"};
   } else if (what == "scene") {
     expectCount(t, 2);
     h.scene = integer<int>(t[1]);
@@ -153,14 +156,23 @@ void readFrameLine(const std::vector<std::string_view>& t, RecordedFrame& f) {
     if (tok == "t") {
       values(1);
       f.frameTime = real(t[++i]);
+      // What the engine was given: its step is clamped to this, so a real frame time never
+      // lies past it.
+      if (!(f.frameTime >= 0.0f && f.frameTime <= kMaxRecordedFrameTime))
+        throw Corrupt{"a frame time from 0 to " + number(kMaxRecordedFrameTime) + " seconds, not " + std::string(t[i])};
     } else if (tok == "s") {
       values(2);
       f.input.screenWidth = integer<int>(t[++i]);
       f.input.screenHeight = integer<int>(t[++i]);
+      if (f.input.screenWidth < 1 || f.input.screenHeight < 1 || f.input.screenWidth > kMaxRecordedScreenSide ||
+          f.input.screenHeight > kMaxRecordedScreenSide)
+        throw Corrupt{"a screen side from 1 to " + std::to_string(kMaxRecordedScreenSide) + " pixels"};
     } else if (tok == "p") {
       values(2);
       f.input.pointerPosition.x = real(t[++i]);
       f.input.pointerPosition.y = real(t[++i]);
+      if (!(std::fabs(f.input.pointerPosition.x) <= kMaxRecordedPointer && std::fabs(f.input.pointerPosition.y) <= kMaxRecordedPointer))
+        throw Corrupt{"a pointer position within " + number(kMaxRecordedPointer) + " pixels of the screen's corner"};
     } else if (tok == "r") {
       values(1);
       f.seedBefore = integer<std::uint64_t>(t[++i]);
@@ -290,72 +302,166 @@ void RecordingWriter::End(std::uint64_t hash) { line("end " + std::to_string(fra
 
 // ---------------------------------------------------------------- reading
 
-std::optional<Recording> ReadRecording(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the recording " + path + ": " + std::strerror(errno);
-    return std::nullopt;
+std::unique_ptr<RecordingReader> RecordingReader::Open(const std::string& path, std::string& error) {
+  std::unique_ptr<RecordingReader> r(new RecordingReader(path));
+  if (path == "-") {
+    r->file_ = stdin;
+  } else {
+    std::string problem;
+    r->owned_ = OpenDataFile(path, kMaxRecordingBytes, problem, Links::Followed);
+    r->file_ = r->owned_.get();
+    if (!r->file_) {
+      error = "cannot read the recording " + path + ": " + (problem.empty() ? "no such file" : problem);
+      return nullptr;
+    }
   }
-  std::stringstream all;
-  all << in.rdbuf();
-  const std::string text = all.str();
+  if (!r->readHeader(error)) return nullptr;
+  return r;
+}
 
-  Recording r;
-  std::size_t lineNo = 0, at = 0;
-  bool inFrames = false;
-  RecordedFrame current;
+std::unique_ptr<RecordingReader> RecordingReader::FromStream(std::FILE* stream, const std::string& name, std::string& error) {
+  std::unique_ptr<RecordingReader> r(new RecordingReader(name));
+  r->file_ = stream;
+  if (!r->readHeader(error)) return nullptr;
+  return r;
+}
+
+RecordingReader::RecordingReader(std::string path) : path_(std::move(path)) {}
+RecordingReader::~RecordingReader() = default;
+
+// One line without its newline; false at the end (a last line without its newline, cut short
+// by a crash, is left out) or when the line is longer than any this game writes.
+bool RecordingReader::readLine(std::string& line) {
+  line.clear();
+  for (;;) {
+    const int c = getc_unlocked(file_);  // one reader per file
+    if (c == EOF) return false;
+    if (c == '\n') break;
+    if (line.size() >= kMaxRecordingLine) {
+      ++lineNo_;
+      fail("a line longer than " + std::to_string(kMaxRecordingLine) + " bytes");
+      return false;
+    }
+    line += static_cast<char>(c);
+  }
+  ++lineNo_;
+  read_ += line.size() + 1;
+  if (read_ > kMaxRecordingBytes) {  // standard input has no size to check at the start
+    fail("longer than the " + ByteSizeText(kMaxRecordingBytes) + " a recording can have");
+    return false;
+  }
+  return true;
+}
+
+void RecordingReader::fail(const std::string& why) {
+  if (error_.empty()) error_ = path_ + ":" + std::to_string(lineNo_) + ": damaged recording: " + why;
+}
+
+bool RecordingReader::readHeader(std::string& error) {
+  std::string line;
   try {
-    while (at < text.size()) {
-      const std::size_t nl = text.find('\n', at);
-      if (nl == std::string::npos) break;  // a last line cut short by a crash
-      const std::string_view line(text.data() + at, nl - at);
-      at = nl + 1;
-      ++lineNo;
-      if (r.complete) throw Corrupt{"lines after the end line"};
-      const auto t = tokens(line);
-      if (lineNo == 1) {
-        if (t.size() != 2 || t[0] != kMagic) {
-          error = path + " is not a skystep recording (it does not start with \"" + kMagic + "\")";
-          return std::nullopt;
-        }
-        const int version = integer<int>(t[1]);
-        if (version != kRecordingFormat) {
-          error = path + " is a recording of format " + std::to_string(version) + ", from another build; this build plays format " +
-                  std::to_string(kRecordingFormat) + " only";
-          return std::nullopt;
-        }
-        continue;
+    if (!readLine(line)) {
+      error = error_.empty() ? path_ + " is not a skystep recording (it is empty)" : error_;
+      return false;
+    }
+    auto t = tokens(line);
+    if (t.size() != 2 || t[0] != kMagic) {
+      error = path_ + " is not a skystep recording (it does not start with \"" + kMagic + "\")";
+      return false;
+    }
+    const int version = integer<int>(t[1]);
+    if (version != kRecordingFormat) {
+      error = path_ + " is a recording of format " + std::to_string(version) + ", from another build; this build plays format " +
+              std::to_string(kRecordingFormat) + " only";
+      return false;
+    }
+    for (;;) {
+      if (!readLine(line)) {
+        error = error_.empty() ? path_ + ": damaged recording: it ends inside its header" : error_;
+        return false;
       }
-      if (!inFrames) {
-        if (t.empty()) throw Corrupt{"an empty header line"};
-        if (t.size() == 1 && t[0] == "frames") {
-          inFrames = true;
-          current.input.screenWidth = r.header.screenWidth;
-          current.input.screenHeight = r.header.screenHeight;
-          current.frameTime = r.header.frameTime;
-          continue;
-        }
-        readHeaderLine(t, r.header);
-        continue;
-      }
-      if (!t.empty() && (t[0] == "h" || t[0] == "end")) {
-        expectCount(t, 3);
-        if (integer<std::uint64_t>(t[1]) != r.frames.size()) throw Corrupt{"the frame count does not match the frames before it"};
-        r.hashes[r.frames.size()] = hashValue(t[2]);
-        r.complete = t[0] == "end";
-        continue;
-      }
-      readFrameLine(t, current);
-      r.frames.push_back(current);
+      t = tokens(line);
+      if (t.empty()) throw Corrupt{"an empty header line"};
+      if (t.size() == 1 && t[0] == "frames") break;
+      readHeaderLine(t, header_);
+      header_.lines[t[0] == "option" && t.size() > 1 ? "option " + std::string(t[1]) : std::string(t[0])] = lineNo_;
     }
   } catch (const Corrupt& c) {
-    error = path + ":" + std::to_string(lineNo) + ": damaged recording: " + c.why;
+    fail(c.why);
+    error = error_;
+    return false;
+  }
+  current_.input.screenWidth = header_.screenWidth;
+  current_.input.screenHeight = header_.screenHeight;
+  current_.frameTime = header_.frameTime;
+  return true;
+}
+
+// Reads on to the next frame line, taking the hash and end lines before it.
+void RecordingReader::readAhead() {
+  if (pending_ || finished_) return;
+  std::string line;
+  try {
+    while (readLine(line)) {
+      if (complete_) throw Corrupt{"lines after the end line"};
+      const auto t = tokens(line);
+      if (!t.empty() && (t[0] == "h" || t[0] == "end")) {
+        expectCount(t, 3);
+        if (integer<std::uint64_t>(t[1]) != frames_) throw Corrupt{"the frame count does not match the frames before it"};
+        hash_ = {frames_, hashValue(t[2])};
+        complete_ = t[0] == "end";
+        continue;
+      }
+      readFrameLine(t, current_);
+      pending_ = true;
+      return;
+    }
+  } catch (const Corrupt& c) {
+    fail(c.why);
+  }
+  finished_ = true;
+}
+
+bool RecordingReader::Next(RecordedFrame& frame) {
+  readAhead();
+  if (!pending_ || !error_.empty()) return false;
+  pending_ = false;
+  ++frames_;
+  frame = current_;
+  return true;
+}
+
+std::optional<std::uint64_t> RecordingReader::HashAfter(std::uint64_t frames) {
+  readAhead();
+  if (hash_ && hash_->first == frames) return hash_->second;
+  return std::nullopt;
+}
+
+bool RecordingReader::complete() {
+  readAhead();
+  return complete_;
+}
+
+std::optional<Recording> ReadRecording(const std::string& path, std::string& error) {
+  auto reader = RecordingReader::Open(path, error);
+  if (!reader) return std::nullopt;
+  Recording r;
+  r.header = reader->header();
+  RecordedFrame f;
+  if (auto h = reader->HashAfter(0)) r.hashes[0] = *h;
+  while (reader->Next(f)) {
+    if (r.frames.size() >= kMaxKeptFrames) {
+      error = path + ": more than " + std::to_string(kMaxKeptFrames) + " frames, more than a recording read whole may keep";
+      return std::nullopt;
+    }
+    r.frames.push_back(f);
+    if (auto h = reader->HashAfter(r.frames.size())) r.hashes[r.frames.size()] = *h;
+  }
+  if (!reader->error().empty()) {
+    error = reader->error();
     return std::nullopt;
   }
-  if (!inFrames) {
-    error = path + ": damaged recording: it ends inside its header";
-    return std::nullopt;
-  }
+  r.complete = reader->complete();
   return r;
 }
 

@@ -38,6 +38,25 @@ Color32 faded(Color32 c, float alpha) {
   return {c.r, c.g, c.b, static_cast<std::uint8_t>(std::lround(c.a * alpha))};
 }
 
+void appendShapes(const UiShapes& extra, Vec4 rect, float k, float alpha, std::vector<RenderList::UiItem>& out) {
+  const Vec2 centre(rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f);
+  for (const UiShapes::Shape& s : extra.shapes) {
+    if (s.color.a == 0 || s.size.x <= 0.0f || s.size.y <= 0.0f) continue;
+    RenderList::UiItem& item = out.emplace_back();
+    item.kind = s.kind == UiShapes::Kind::Text     ? RenderList::UiKind::Text
+                : s.kind == UiShapes::Kind::Sprite ? RenderList::UiKind::Sprite
+                                                   : RenderList::UiKind::Rect;
+    const Vec2 size = s.size * k;
+    const Vec2 at = centre + Vec2(s.centre.x, -s.centre.y) * k - size * 0.5f;
+    item.rect = Vec4(at, size);
+    item.color = faded(s.color, alpha);
+    item.sprite = s.sprite;
+    item.text = s.text;
+    item.fontSize = size.y;
+    item.cornerRadius = s.cornerRadius * k;
+  }
+}
+
 void addViews(Engine& engine, float aspect, std::vector<RenderList::View>& out) {
   VisitByKey(engine.cameras(), [](const Camera& c) { return c.depth; }, [&](Camera& c) {
     if (!c.isActiveAndEnabled()) return;
@@ -45,7 +64,8 @@ void addViews(Engine& engine, float aspect, std::vector<RenderList::View>& out) 
     v.view = c.viewMatrix();
     v.projection = c.projectionMatrix(aspect);
     v.eye = c.transform().position();
-    v.clear = c.clearFlags;
+    const float previous = std::clamp(c.previousSkyShare, 0.0f, 1.0f);
+    v.skyBoxShare = c.clearFlags == ClearMode::Skybox ? 1.0f - previous : previous;
     v.background = c.backgroundColor;
     v.farPlane = c.farPlane;
     v.fog = c.fog;
@@ -77,15 +97,17 @@ void addMeshes(Engine& engine, std::vector<RenderList::MeshItem>& out) {
 }
 
 void addTexts(Engine& engine, std::vector<RenderList::TextItem>& out) {
-  for (TextMesh* t : engine.textMeshes()) {
-    if (!t->isActiveAndEnabled()) continue;
-    RenderList::TextItem& item = out.emplace_back();
-    item.model = glm::translate(Mat4(1.0f), t->drawOffset) * t->transform().localToWorld();
-    item.text = t->text;
-    item.color = t->color;
-    item.size = t->characterSize;
-    item.faceCamera = t->faceCamera;
-  }
+  // Labels overlap without hiding each other: the ones under others go first.
+  for (const bool under : {true, false})
+    for (TextMesh* t : engine.textMeshes()) {
+      if (!t->isActiveAndEnabled() || t->drawnUnder != under) continue;
+      RenderList::TextItem& item = out.emplace_back();
+      item.model = glm::translate(Mat4(1.0f), t->drawOffset) * t->transform().localToWorld();
+      item.text = t->text;
+      item.color = t->color;
+      item.size = t->characterSize;
+      item.faceCamera = t->faceCamera;
+    }
 }
 
 }  // namespace
@@ -94,9 +116,11 @@ void addTexts(Engine& engine, std::vector<RenderList::TextItem>& out) {
 void AppendUiElement(const Ui& ui, GameObject& obj, std::vector<RenderList::UiItem>& out) {
   const auto* image = obj.GetComponent<Image>();
   const auto* label = obj.GetComponent<Label>();
+  const auto* extra = obj.GetComponent<UiShapes>();
   const bool drawsImage = image && image->enabled();
   const bool drawsLabel = label && label->enabled();
-  if (!drawsImage && !drawsLabel) return;
+  const bool drawsShapes = extra && extra->enabled() && !extra->shapes.empty();
+  if (!drawsImage && !drawsLabel && !drawsShapes) return;
 
   const Canvas* canvas = ui.CanvasOf(obj);
   const float k = canvas ? canvas->scaleFactor() : 1.0f;  // screen pixels per canvas pixel
@@ -126,6 +150,7 @@ void AppendUiElement(const Ui& ui, GameObject& obj, std::vector<RenderList::UiIt
     item.outline = faded(label->outline, look.alpha);
     item.outlineWidth = label->outlineWidth * k * scale.y;
   }
+  if (drawsShapes) appendShapes(*extra, rect, k, look.alpha, out);
 }
 
 void BuildRenderList(Engine& engine, int screenWidth, int screenHeight, RenderList& list) {
@@ -136,14 +161,6 @@ void BuildRenderList(Engine& engine, int screenWidth, int screenHeight, RenderLi
   addViews(engine, aspect, list.views);
   addMeshes(engine, list.meshes);
   addTexts(engine, list.texts);
-
-  // A camera's veil lies over the 3D scene and under every UI element.
-  for (const Camera* c : engine.cameras())
-    if (c->isActiveAndEnabled() && c->veil.a > 0) {
-      RenderList::UiItem& veil = list.ui.emplace_back();
-      veil.rect = Vec4(0.0f, 0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
-      veil.color = c->veil;
-    }
 
   Ui& ui = engine.ui();
   ui.Layout(screenWidth, screenHeight);

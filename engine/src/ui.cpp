@@ -147,8 +147,10 @@ void Ui::layoutNode(GameObject& obj, Vec2 parentSize, Vec2 parentPivot) {
   const Vec2 size = fills ? parentSize : rect->size_;
   if (rect) rect->effective_ = size;
   obj.transform().setAnchorOffset(Vec3((anchor - parentPivot) * parentSize, 0.0f));
+  Vec2 inner = size;
+  if (rect && rect->stretch_ && rect->columnAspect_ > 0.0f) inner.x = std::min(inner.x, inner.y * rect->columnAspect_);
   // A child's origin sits at its parent's pivot; this object is no canvas, so that is its own.
-  for (GameObject* child : obj.children()) layoutNode(*child, size, pivot);
+  for (GameObject* child : obj.children()) layoutNode(*child, inner, pivot);
 }
 
 Canvas* Ui::CanvasOf(const GameObject& obj) const { return obj.GetComponentInParent<Canvas>(); }
@@ -164,10 +166,13 @@ Vec4 Ui::ScreenRect(const GameObject& obj) const {
   const Transform& t = obj.transform();
   const Vec3 centre(t.localToWorld() * Vec4((Vec2(0.5f) - pivot) * size, 0.0f, 1.0f));
   const Vec2 scaled = size * glm::abs(Vec2(t.lossyScale()));  // canvas pixels
+  Vec2 shift(0.0f);  // its own and its parents' screen shifts
+  for (const GameObject* o = &obj; o; o = o->parent())
+    if (const auto* r = builtIn<const RectTransform>(*o, Component::Kind::RectTransform)) shift += r->screenShift;
   const Canvas* canvas = CanvasOf(obj);
   const float k = canvas ? canvas->scale_ : 1.0f;  // screen pixels per canvas pixel
-  return {(centre.x - scaled.x * 0.5f) * k, static_cast<float>(screenH_) - (centre.y + scaled.y * 0.5f) * k,
-          scaled.x * k, scaled.y * k};
+  return {(centre.x + shift.x - scaled.x * 0.5f) * k,
+          static_cast<float>(screenH_) - (centre.y + shift.y + scaled.y * 0.5f) * k, scaled.x * k, scaled.y * k};
 }
 
 void Ui::DrawOrder(std::vector<GameObject*>& out) const {

@@ -1,6 +1,6 @@
 #include "ads/ad_manager.h"
 
-#include "scenes/game.h"
+#include "core/launch_options.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,13 +19,19 @@ void AdManager::onStart() {
   if (!sdk) return;
   log_ = &e.log();
   interstitialAd = sdk->CreateInterstitial(Interstitial_Id);
-  LoadIntAds();
+  // The slot's events are taken in before the first load and held by the inbox until the
+  // handlers are attached below: an answer that comes before then is delivered, not lost.
   using Args = engine::ads::EventArgs;
-  interstitialAd->OnAdClosed([this](void* s, const Args& a) { InterstitialAd_OnAdClosed(s, a); });
-  interstitialAd->OnAdFailedToLoad([this](void* s, const Args& a) { InterstitialAd_OnAdFailedToLoad(s, a); });
-  interstitialAd->OnAdLeavingApplication([this](void* s, const Args& a) { InterstitialAd_OnAdLeavingApplication(s, a); });
-  interstitialAd->OnAdLoaded([this](void* s, const Args& a) { InterstitialAd_OnAdLoaded(s, a); });
-  interstitialAd->OnAdOpening([this](void* s, const Args& a) { InterstitialAd_OnAdOpening(s, a); });
+  const auto held = [this](void (AdManager::*handler)(void*, const Args&)) {
+    return [this, handler](void* s, const Args& a) { inbox_.Deliver([this, handler, s, a] { (this->*handler)(s, a); }); };
+  };
+  interstitialAd->OnAdClosed(held(&AdManager::InterstitialAd_OnAdClosed));
+  interstitialAd->OnAdFailedToLoad(held(&AdManager::InterstitialAd_OnAdFailedToLoad));
+  interstitialAd->OnAdLeavingApplication(held(&AdManager::InterstitialAd_OnAdLeavingApplication));
+  interstitialAd->OnAdLoaded(held(&AdManager::InterstitialAd_OnAdLoaded));
+  interstitialAd->OnAdOpening(held(&AdManager::InterstitialAd_OnAdOpening));
+  LoadIntAds();
+  inbox_.Open();  // the handlers are attached: what came meanwhile is handled now, in order
 }
 
 void AdManager::onDestroy() {

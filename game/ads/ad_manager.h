@@ -3,6 +3,8 @@
 // started since the last one. It lives in the launch scene and survives every load.
 #pragma once
 
+#include "ads/ad_event_inbox.h"
+
 #include <engine/engine.h>
 
 #include <atomic>
@@ -63,6 +65,7 @@ class AdManager : public engine::Component {
   std::atomic<int> failuresInARow_{0};
   std::atomic<bool> retryWanted_{false};
   double retryAt_ = -1.0;  // frame thread: unscaled time of the next request; < 0: none waits
+  AdEventInbox inbox_;     // the slot's events until the handlers are attached
 };
 
 }  // namespace game

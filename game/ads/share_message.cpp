@@ -1,6 +1,6 @@
 #include "ads/share_message.h"
 
-#include "scenes/game.h"
+#include "core/launch_options.h"
 
 namespace game {
 
@@ -10,6 +10,10 @@ std::string InvitationText(const engine::Engine& e) { return "Android:-  " + Sto
 
 std::string BestScoreText(const engine::Engine& e, int bestScore) {
   return "Hurray!! My Best Score is " + std::to_string(bestScore) + "\nDownlaod Game from here:-  " + StoreLink(e);
+}
+
+std::string DailyClimbText(const engine::Engine& e, const std::string& date, int score) {
+  return "My Skystep daily climb " + date + ": " + std::to_string(score) + ". Can you beat it? " + StoreLink(e);
 }
 
 engine::ShareSheet::Request MakeShareRequest(engine::Engine& e, const std::string& text) {

@@ -18,6 +18,9 @@ std::string InvitationText(const engine::Engine& e);
 // "Hurray!! My Best Score is <best>\nDownlaod Game from here:-  " then the store link.
 std::string BestScoreText(const engine::Engine& e, int bestScore);
 
+// "My Skystep daily climb <date>: <score>. Can you beat it? " then the store link.
+std::string DailyClimbText(const engine::Engine& e, const std::string& date, int score);
+
 // A request for the platform's share sheet; a plain one when the platform has none (its
 // opening is then dropped anyway).
 engine::ShareSheet::Request MakeShareRequest(engine::Engine& e, const std::string& text);

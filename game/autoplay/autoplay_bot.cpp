@@ -1,10 +1,10 @@
 #include "autoplay/autoplay_bot.h"
 
-#include "challenge/challenge_rules.h"
+#include "core/challenge_rules.h"
 #include "gameplay/steering.h"
 #include "scenes/challenge_scene.h"
 #include "scenes/main_scene.h"
-#include "scenes/scene_index.h"
+#include "core/scene_index.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 
 #include "autoplay/level_outcome.h"
 #include "autoplay/scene_lookups.h"
-#include "challenge/challenge_rules.h"
-#include "challenge/levels.h"
+#include "core/challenge_rules.h"
+#include "scenes/levels.h"
 
 #include <engine/engine.h>
 

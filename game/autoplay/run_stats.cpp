@@ -3,7 +3,7 @@
 #include "challenge/level_selection.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/run_setup.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 
 #include <algorithm>
 #include <numeric>

@@ -4,10 +4,12 @@
 #include "challenge/level_selection.h"
 #include "challenge/winner_screen.h"
 #include "gameplay/ball_controller.h"
-#include "gameplay/ball_parent_script_test.h"
+#include "gameplay/ball_carrier.h"
 #include "gameplay/camera_controller.h"
+#include "gameplay/run_end.h"
 #include "gameplay/run_setup.h"
-#include "screens/sound_switch.h"
+#include "core/play_sound.h"
+#include "core/settings_keys.h"
 
 namespace game {
 
@@ -24,7 +26,8 @@ template <Mode M>
 void ChallengeBallControllerT<M>::onStart() {
   num = 0;
   firstIndex = 0;
-  lastIndex = static_cast<int>(ChallengeGameControllerT<M>::_instance->stairContainer.size()) - 1;
+  if (RunState* run = RequireRun<M>(engine(), "the contact rules count the stair ring"))
+    lastIndex = static_cast<int>(run->stairContainer.size()) - 1;
   block = engine::ColorOverride();
   allColor = kStairPalette;
 }
@@ -59,10 +62,10 @@ void ChallengeBallControllerT<M>::landOnStair() {
       return;
     }
   }
-  ChallengeGameControllerT<M>::_instance->currentScore += rules.pointsPerLanding;
+  if (RunState* run = RequireRun<M>(engine(), "a landing scores")) run->currentScore += rules.pointsPerLanding;
   const bool sound = rules.landingSound == LandingSound::Always ||
                      (rules.landingSound == LandingSound::UnlessCoinSinceLeaving && flag2);
-  if (sound) sound_switch::Play("BallHitStairs");
+  if (sound) PlaySound("BallHitStairs");
   if (rules.levelCounter == LevelCounter::Landings) countTowardsLevel();
 }
 
@@ -72,8 +75,8 @@ void ChallengeBallControllerT<M>::collectCoin(engine::GameObject& coin) {
   colourCoin(coin, coinColor[1]);
   flag2 = false;
   if constexpr (rules.coinlessLandingFails) this->IsCoinHitted = false;
-  ChallengeGameControllerT<M>::_instance->currentScore += rules.pointsPerCoin;
-  sound_switch::Play("CoinCollect");
+  if (RunState* run = RequireRun<M>(engine(), "a coin scores")) run->currentScore += rules.pointsPerCoin;
+  PlaySound("CoinCollect");
   if (coinScoreManager >= 4 && flag3) StartRoutine(SettingMaterialOnStairs());
   ++coinScoreManager;
   if (rules.levelCounter == LevelCounter::Coins) countTowardsLevel();
@@ -84,6 +87,7 @@ void ChallengeBallControllerT<M>::collectCoin(engine::GameObject& coin) {
 template <Mode M>
 void ChallengeBallControllerT<M>::countTowardsLevel() {
   auto* run = ChallengeGameControllerT<M>::_instance;
+  if (!run) return;
   if (numberOfCurrentStairs <= run->numberOfStairFordifferentLeve) {
     run_setup::RecycleLowestStair(run->stairContainer, firstIndex, lastIndex);
     IsGeneratedWinnerStairs = true;
@@ -99,10 +103,10 @@ void ChallengeBallControllerT<M>::countTowardsLevel() {
 // stored, but the run still ends as a win.
 template <Mode M>
 void ChallengeBallControllerT<M>::reachWinnerStair() {
-  stopCarrier();
+  run_end::StopCarrier<M>(ChallengeGameControllerT<M>::_instance);
   if (auto* run = ChallengeGameControllerT<M>::_instance; run && run->winnerScr) run->winnerScr->SetActive(true);
   if (const auto& key = LevelSelection::gameTypeName)
-    engine().settings().SetString(*key, "1");
+    engine().settings().SetString(*key, stored::LevelCompleted);
   else
     engine().log().info("level won with no level chosen: nothing stored");
   showBanner(kWon);
@@ -111,12 +115,12 @@ void ChallengeBallControllerT<M>::reachWinnerStair() {
 template <Mode M>
 void ChallengeBallControllerT<M>::hitObstacle() {
   engine::Engine& e = engine();
-  sound_switch::Play("BallHitObstacle");
+  PlaySound("BallHitObstacle");
   if (smokeParticle) e.Destroy(e.Instantiate(smokeParticle, transform().position()), 2.0f);
-  shakeCamera();
+  run_end::ShakeCamera<M>(e);
   gameObject().SetActive(false);  // becoming invisible follows: the out-of-view steps run too
-  stopCarrier();
   auto* run = ChallengeGameControllerT<M>::_instance;
+  run_end::StopCarrier<M>(run);
   if (run && run->winnerScr) run->winnerScr->SetActive(true);
   showBanner(kFailed);
   if (run) run->IsGameRunning = true;
@@ -126,29 +130,12 @@ template <Mode M>
 void ChallengeBallControllerT<M>::onBecameInvisible() {
   auto* run = ChallengeGameControllerT<M>::_instance;
   if (!run) return;
-  sound_switch::Play("BallHitObstacle");
-  shakeCamera();
+  PlaySound("BallHitObstacle");
+  run_end::ShakeCamera<M>(engine());
   if (run->winnerScr) run->winnerScr->SetActive(true);
   showBanner(kFailed);
   gameObject().SetActive(false);
-  stopCarrier();
-}
-
-// The stopped carrier starts no further arc and puts the time scale back to 1, so the
-// banner's wait runs at normal speed.
-template <Mode M>
-void ChallengeBallControllerT<M>::stopCarrier() {
-  auto* run = ChallengeGameControllerT<M>::_instance;
-  if (!run) return;
-  if (auto* pace = engine::Require<BallParentScriptTestT<M>>(run->playerParent, "a run's end stops the carrier"))
-    pace->setEnabled(false);
-}
-
-// 1 s, strength 0.4, vibrato 10, no randomness, fading out.
-template <Mode M>
-void ChallengeBallControllerT<M>::shakeCamera() {
-  if (auto* cam = CameraControllerT<M>::_instance; cam && cam->mainCamera)
-    engine().tweens().ShakePosition(*cam->mainCamera, engine::ShakeParams{1.0f, engine::Vec3(0.4f), 10, 0.0f, false, true});
+  run_end::StopCarrier<M>(ChallengeGameControllerT<M>::_instance);
 }
 
 template <Mode M>
@@ -163,7 +150,9 @@ template <Mode M>
 engine::Routine ChallengeBallControllerT<M>::SettingMaterialOnStairs() {
   flag3 = false;
   if (num >= static_cast<int>(allColor.size())) co_return;
-  for (engine::GameObject* stair : ChallengeGameControllerT<M>::_instance->stairContainer) {
+  RunState* run = RequireRun<M>(engine(), "the stairs are recoloured");
+  if (!run) co_return;
+  for (engine::GameObject* stair : run->stairContainer) {
     if (auto* r = stair->GetComponent<engine::MeshRenderer>()) r->material().color = allColor[num];
     co_await engine::WaitSeconds(0.04f);
   }

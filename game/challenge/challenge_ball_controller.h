@@ -5,7 +5,8 @@
 // fails it. One template, instantiated for each challenge mode (CommonBallController, ...).
 #pragma once
 
-#include "challenge/challenge_rules.h"
+#include "challenge/winner_screen.h"
+#include "core/challenge_rules.h"
 #include "gameplay/mode_types.h"
 
 #include <engine/engine.h>
@@ -41,8 +42,8 @@ class ChallengeBallControllerT : public engine::Component,
   std::array<engine::Color32, 2> coinColor{{{255, 200, 40, 255}, {255, 255, 255, 255}}};  // left, touched
   engine::ColorOverride block;
 
-  static constexpr const char* kWon = "YOU ARE WINNER !!";
-  static constexpr const char* kFailed = "CHALLENGE FAILED !!";
+  static constexpr const char* kWon = WinnerScreen::kWonText;
+  static constexpr const char* kFailed = WinnerScreen::kFailedText;
 
   engine::Routine SettingMaterialOnStairs();
 
@@ -59,8 +60,6 @@ class ChallengeBallControllerT : public engine::Component,
   void countTowardsLevel();
   void reachWinnerStair();
   void hitObstacle();
-  void stopCarrier();
-  void shakeCamera();
   void showBanner(const char* text);
   void colourCoin(engine::GameObject& coin, engine::Color32 c);
 };

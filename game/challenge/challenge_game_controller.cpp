@@ -1,15 +1,16 @@
 #include "challenge/challenge_game_controller.h"
 
-#include "challenge/challenge_staire_movement.h"
-#include "gameplay/ball_script_test.h"
+#include "challenge/challenge_stair_movement.h"
+#include "gameplay/ball_bounce.h"
 #include "gameplay/run_setup.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 
 namespace game {
 
 template <Mode M>
 void ChallengeGameControllerT<M>::onCreate() {
   _instance = this;
+  CurrentRun<M> = this;
   initialPos = engine::Vec3(0.0f);
 }
 
@@ -46,6 +47,7 @@ void ChallengeGameControllerT<M>::IncreaseSpeedOfBall(float timescale) {
 template <Mode M>
 void ChallengeGameControllerT<M>::onDestroy() {
   if (_instance == this) _instance = nullptr;
+  if (CurrentRun<M> == this) CurrentRun<M> = nullptr;
 }
 
 SKYSTEP_FOR_EACH_CHALLENGE_MODE(ChallengeGameControllerT);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gameplay/mode_types.h"
+#include "gameplay/run_state.h"
 
 #include <engine/engine.h>
 
@@ -12,30 +13,15 @@
 namespace game {
 
 template <Mode M>
-class ChallengeGameControllerT : public engine::Component {
+class ChallengeGameControllerT : public engine::Component, public RunState {
  public:
   static inline ChallengeGameControllerT* _instance = nullptr;
 
-  bool IsGameRunning = true;  // while set, Escape opens the quit popup: before play, after an obstacle
   int numberOfStairFordifferentLeve = 5;  // the level length N, from "NumberOfStairs" when stored
-  engine::GameObject* startScr = nullptr;
+  // A challenge run never shows the game-over panel it holds, nor changes its balance.
   engine::GameObject* winnerScr = nullptr;    // the result panel with the winner screen
-  engine::GameObject* gameOverScr = nullptr;  // never shown by a challenge run
-  engine::ObjectTemplate stairPrefs;
-  engine::ObjectTemplate ballPrefs;
-  engine::ObjectTemplate ballParentPref;
   engine::ObjectTemplate winnerStairPref;  // its collider is tagged "WinnerStair"
   engine::GameObject* winnerStair = nullptr;
-  engine::GameObject* player = nullptr;
-  engine::GameObject* playerParent = nullptr;
-  engine::GameObject* popUpPanel = nullptr;
-  engine::Button* btnYes = nullptr;
-  engine::Button* btnNo = nullptr;
-  engine::Button* btnClose = nullptr;
-  std::vector<engine::GameObject*> stairContainer;  // the stair ring, in build order
-  engine::Vec3 initialPos{0.0f};
-  int currentScore = 0;
-  int numberOfGems = 0;  // shown by the HUD; a challenge run never changes it
 
   void IncreaseSpeedOfBall(float timescale);
 

@@ -1,17 +1,13 @@
 #include "challenge/level_selection.h"
 
-#include "screens/settings_keys.h"
-#include "screens/sound_switch.h"
+#include "core/settings_keys.h"
+#include "core/play_sound.h"
 
 #include <engine/require.h>
 
 #include <typeinfo>
 
 namespace game {
-
-namespace {
-constexpr const char* kCompleted = "1";  // the value a win writes under the level key
-}  // namespace
 
 std::string LevelSelection::LevelKey() const {
   const auto* label = gameObject().GetComponentInChildren<engine::Label>();
@@ -25,11 +21,11 @@ std::string LevelSelection::LevelKey() const {
 void LevelSelection::onStart() {
   if (auto* button = engine::Require<engine::Button>(&gameObject(), "a level button is clicked"))
     button->AddListener([this] { onClick(); });
-  if (crown && engine().settings().GetString(LevelKey()) == kCompleted) crown->SetActive(true);
+  if (crown && engine().settings().GetString(LevelKey()) == stored::LevelCompleted) crown->SetActive(true);
 }
 
 void LevelSelection::onClick() {
-  sound_switch::Play("ButtonClick");
+  PlaySound("ButtonClick");
   engine().settings().SetInt(keys::NumberOfStairs, val);
   gameTypeName = LevelKey();
   engine().LoadScene(sceneNumber);

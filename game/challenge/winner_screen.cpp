@@ -1,6 +1,6 @@
 #include "challenge/winner_screen.h"
 
-#include "scenes/scene_index.h"
+#include "core/scene_index.h"
 
 namespace game {
 

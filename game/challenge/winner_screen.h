@@ -15,6 +15,9 @@ class WinnerScreen : public engine::Component {
 
   engine::Label* winnerText = nullptr;
 
+  static constexpr const char* kWonText = "YOU ARE WINNER !!";
+  static constexpr const char* kFailedText = "CHALLENGE FAILED !!";
+
   static constexpr float kPopSeconds = 0.3f;
   static constexpr float kReturnSeconds = 3.0f;  // scaled seconds; every run's end sets the scale to 1
 

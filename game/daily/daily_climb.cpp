@@ -1,10 +1,10 @@
 #include "daily/daily_climb.h"
 
-#include "ads/share_message.h"
-#include "daily/daily_date.h"
-#include "gameplay/ball_script_test.h"
+#include "core/launch_options.h"
+#include "core/daily_date.h"
+#include "gameplay/ball_bounce.h"
 #include "gameplay/game_controller.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 
 namespace game {
 
@@ -20,12 +20,8 @@ std::string ButtonText(const engine::Settings& store, const std::string& date) {
   return best > 0 ? "DAILY \u00b7 " + std::to_string(best) : "DAILY";
 }
 
-std::string ShareText(const engine::Engine& e, const std::string& date, int score) {
-  return "My Skystep daily climb " + date + ": " + std::to_string(score) + ". Can you beat it? " + StoreLink(e);
-}
-
 std::optional<std::string> Today(engine::Engine& e) {
-  if (const std::string fixed = e.option(kDateOption, ""); !fixed.empty()) return ParseDate(fixed);
+  if (const std::string fixed = e.option(options::DailyDate, ""); !fixed.empty()) return ParseDate(fixed);
   if (engine::Calendar* calendar = e.calendar()) return ParseDate(calendar->TodayUtc());
   return std::nullopt;
 }

@@ -17,15 +17,11 @@ namespace game {
 namespace daily {
 inline constexpr const char* kGhostFile = "daily-ghost.bin";
 inline constexpr const char* kRecordingFile = "daily-best.rec";
-// The launch option naming the day of every endless run of a launch (--daily).
-inline constexpr const char* kDateOption = "daily_date";
 
 // The day's best stored for `date`: 0 when the stored best belongs to another day.
 int StoredBest(const engine::Settings& store, const std::string& date);
 // "DAILY", or "DAILY · N" once there is a best for `date`.
 std::string ButtonText(const engine::Settings& store, const std::string& date);
-// "My Skystep daily climb YYYY-MM-DD: N. Can you beat it?" and the store link.
-std::string ShareText(const engine::Engine& e, const std::string& date, int score);
 // The day a daily run started now plays: the launch option, else the platform's clock;
 // empty when there is neither.
 std::optional<std::string> Today(engine::Engine& e);

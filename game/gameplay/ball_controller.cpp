@@ -1,36 +1,38 @@
 #include "gameplay/ball_controller.h"
 
-#include "gameplay/ball_parent_script_test.h"
+#include "gameplay/ball_carrier.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/game_controller.h"
-#include "gameplay/staire_movement.h"
+#include "gameplay/stair_movement.h"
+#include "gameplay/run_end.h"
 #include "gameplay/run_setup.h"
-#include "screens/settings_keys.h"
-#include "screens/sound_manager.h"
+#include "gameplay/coin_chime.h"
+#include "core/settings_keys.h"
+#include "core/play_sound.h"
 
 namespace game {
 namespace {
-void play(const char* name) {
-  if (SoundManager::_instance) SoundManager::_instance->PlayingSound(name);
-}
-}  // namespace
 
-template <Mode M>
-void BallControllerT<M>::onEnable() {
+// The endless run's controller, or null after the wiring error line naming the step.
+GameController* requireController(engine::Engine& e, const char* why) {
+  return RequireRun<Mode::Endless>(e, why) ? GameController::_instance : nullptr;
+}
+
+}  // namespace
+void BallController::onEnable() {
   engine().SetTimeScale(1.0f);  // every run starts at normal speed
 }
 
-template <Mode M>
-void BallControllerT<M>::onStart() {
+void BallController::onStart() {
   num = 0;
   firstIndex = 0;
-  lastIndex = static_cast<int>(GameControllerT<M>::_instance->stairContainer.size()) - 1;
+  if (RunState* run = RequireRun<Mode::Endless>(engine(), "the contact rules count the stair ring"))
+    lastIndex = static_cast<int>(run->stairContainer.size()) - 1;
   block = engine::ColorOverride();
   allColor = kStairPalette;
 }
 
-template <Mode M>
-void BallControllerT<M>::onContactBegin(engine::Collider& other) {
+void BallController::onContactBegin(engine::Collider& other) {
   engine::GameObject& obj = other.gameObject();
   if (obj.CompareTag("Obstacle")) hitObstacle();
   if (obj.CompareTag("Stair")) landOnStair();
@@ -38,50 +40,40 @@ void BallControllerT<M>::onContactBegin(engine::Collider& other) {
   if (obj.CompareTag("Diamond")) collectDiamond(obj);
 }
 
-template <Mode M>
-void BallControllerT<M>::onContactEnd(engine::Collider& other) {
+void BallController::onContactEnd(engine::Collider& other) {
   engine::GameObject& obj = other.gameObject();
   if (obj.CompareTag("Stair")) flag2 = true;
   if (obj.CompareTag("Coin")) colourCoin(obj, coinColor[0]);
 }
 
-// The camera shake of a run's end: 1 s, strength 0.4, vibrato 10, no randomness, fading out.
-template <Mode M>
-void BallControllerT<M>::shakeCamera() {
-  if (auto* cam = CameraControllerT<M>::_instance; cam && cam->mainCamera)
-    engine().tweens().ShakePosition(*cam->mainCamera, engine::ShakeParams{1.0f, engine::Vec3(0.4f), 10, 0.0f, false, true});
-}
-
-template <Mode M>
-void BallControllerT<M>::hitObstacle() {
+void BallController::hitObstacle() {
   engine::Engine& e = engine();
-  play("BallHitObstacle");
+  PlaySound("BallHitObstacle");
   if (smokeParticle) e.Destroy(e.Instantiate(smokeParticle, transform().position()), 2.0f);
-  shakeCamera();
-  auto* run = GameControllerT<M>::_instance;
+  run_end::ShakeCamera<Mode::Endless>(e);
+  auto* run = GameController::_instance;
   gameObject().SetActive(false);  // becoming invisible follows: the game-over screen shows
-  run->playerParent->template GetComponent<BallParentScriptTestT<M>>()->setEnabled(false);
-  run->IsGameRunning = true;
+  run_end::StopCarrier<Mode::Endless>(run);
+  if (run) run->IsGameRunning = true;
 }
 
-template <Mode M>
-void BallControllerT<M>::landOnStair() {
+void BallController::landOnStair() {
   if (flag2) {
-    play("BallHitStairs");
+    PlaySound("BallHitStairs");
     coinScoreManager = 1;
     flag3 = true;
     addPoints(1);
   }
-  run_setup::RecycleLowestStair(GameControllerT<M>::_instance->stairContainer, firstIndex, lastIndex);
+  if (RunState* run = RequireRun<Mode::Endless>(engine(), "a landing recycles the stair ring"))
+    run_setup::RecycleLowestStair(run->stairContainer, firstIndex, lastIndex);
 }
 
-template <Mode M>
-void BallControllerT<M>::collectCoin(engine::GameObject& coin) {
+void BallController::collectCoin(engine::GameObject& coin) {
   colourCoin(coin, coinColor[1]);
   flag2 = false;
-  play("CoinCollect");
   static constexpr const char* kLabels[] = {"+2", "+3", "+4", "+5"};
   const int step = std::min(coinScoreManager, 4);
+  PlaySound("CoinCollect", CoinChimePitch(step));
   addPoints(step + 1);
   if (coinScoreManager >= 4) {
     ++coinScoreManager;
@@ -92,27 +84,28 @@ void BallControllerT<M>::collectCoin(engine::GameObject& coin) {
   NumberVisible(coin, kLabels[step - 1]);
 }
 
-template <Mode M>
-void BallControllerT<M>::collectDiamond(engine::GameObject& diamond) {
+void BallController::collectDiamond(engine::GameObject& diamond) {
   flag2 = false;
   diamond.SetActive(false);
-  play("DiamondCollect");
+  PlaySound("DiamondCollect");
   addPoints(2);
   NumberVisible(diamond, "+2");
-  auto* run = GameControllerT<M>::_instance;
-  run->numberOfGems += 1;
-  engine().settings().SetInt(keys::Gems, run->numberOfGems);
+  if (GameController* run = requireController(engine(), "a diamond adds to the balance")) {
+    run->numberOfGems += 1;
+    engine().settings().SetInt(keys::Gems, run->numberOfGems);
+  }
 }
 
-template <Mode M>
-void BallControllerT<M>::addPoints(int points) {
-  GameControllerT<M>::_instance->currentScore += points;
+void BallController::addPoints(int points) {
+  GameController* run = requireController(engine(), "the score grows");
+  if (!run) return;
+  run->currentScore += points;
   SettingHighScore();
 }
 
-template <Mode M>
-void BallControllerT<M>::SettingHighScore() {
-  auto* run = GameControllerT<M>::_instance;
+void BallController::SettingHighScore() {
+  GameController* run = requireController(engine(), "the best score is kept");
+  if (!run) return;
   engine::Settings& store = engine().settings();
   run->highScore = run->currentScore;
   if (store.HasKey(keys::HighScore) && store.GetInt(keys::HighScore) >= run->highScore) {
@@ -122,11 +115,10 @@ void BallControllerT<M>::SettingHighScore() {
   store.SetInt(keys::HighScore, run->highScore);
 }
 
-template <Mode M>
-void BallControllerT<M>::NumberVisible(engine::GameObject& obj, const std::string& label) {
+void BallController::NumberVisible(engine::GameObject& obj, const std::string& label) {
   if (obj.name().empty()) return;
   const char ch = obj.name().back();
-  auto* stair = obj.GetComponentInParent<StaireMovementT<M>>();
+  auto* stair = obj.GetComponentInParent<StaireMovement>();
   if (!stair) return;
   for (engine::TextMesh* point : stair->points) {
     const std::string& name = point->gameObject().name();
@@ -138,42 +130,38 @@ void BallControllerT<M>::NumberVisible(engine::GameObject& obj, const std::strin
   }
 }
 
-template <Mode M>
-engine::Routine BallControllerT<M>::NumberHide(engine::GameObject* obj) {
+engine::Routine BallController::NumberHide(engine::GameObject* obj) {
   co_await engine::WaitSeconds(0.5f);
   obj->SetActive(false);
 }
 
-template <Mode M>
-engine::Routine BallControllerT<M>::SettingMaterialOnStairs() {
+engine::Routine BallController::SettingMaterialOnStairs() {
   flag3 = false;
   // The palette is never wrapped: once used up, the track keeps its last colour.
   if (num >= static_cast<int>(allColor.size())) co_return;
-  for (engine::GameObject* stair : GameControllerT<M>::_instance->stairContainer) {
+  RunState* run = RequireRun<Mode::Endless>(engine(), "the stairs are recoloured");
+  if (!run) co_return;
+  for (engine::GameObject* stair : run->stairContainer) {
     if (auto* r = stair->GetComponent<engine::MeshRenderer>()) r->material().color = allColor[num];
     co_await engine::WaitSeconds(0.04f);
   }
   ++num;
 }
 
-template <Mode M>
-void BallControllerT<M>::onBecameInvisible() {
-  auto* run = GameControllerT<M>::_instance;
+void BallController::onBecameInvisible() {
+  auto* run = GameController::_instance;
   if (!run) return;
-  play("BallHitObstacle");
-  shakeCamera();
+  PlaySound("BallHitObstacle");
+  run_end::ShakeCamera<Mode::Endless>(engine());
   if (run->gamePlayScr) run->gamePlayScr->SetActive(false);
   if (run->gameOverScr) run->gameOverScr->SetActive(true);
   gameObject().SetActive(false);
-  run->playerParent->template GetComponent<BallParentScriptTestT<M>>()->setEnabled(false);
+  run_end::StopCarrier<Mode::Endless>(run);
 }
 
-template <Mode M>
-void BallControllerT<M>::colourCoin(engine::GameObject& coin, engine::Color32 c) {
+void BallController::colourCoin(engine::GameObject& coin, engine::Color32 c) {
   block.SetColor("_Color", c);
   if (auto* r = coin.GetComponent<engine::MeshRenderer>()) r->SetPropertyBlock(block);
 }
-
-template class BallControllerT<Mode::Endless>;
 
 }  // namespace game

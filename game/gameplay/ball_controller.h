@@ -18,8 +18,7 @@ inline constexpr std::array<engine::Color32, 10> kStairPalette{{
     {0, 14, 156, 255}, {0, 149, 102, 255}, {156, 0, 45, 255}, {37, 150, 0, 255}, {0, 61, 156, 255},
 }};
 
-template <Mode M>
-class BallControllerT : public engine::Component {
+class BallController : public engine::Component {
  public:
   engine::ObjectTemplate smokeParticle;
   bool flag2 = true;  // stair-leave flag: a landing scores only while it is set
@@ -50,10 +49,8 @@ class BallControllerT : public engine::Component {
   void collectCoin(engine::GameObject& coin);
   void collectDiamond(engine::GameObject& diamond);
   void addPoints(int points);
-  void shakeCamera();
   void colourCoin(engine::GameObject& coin, engine::Color32 c);
 };
 
-using BallController = BallControllerT<Mode::Endless>;
 
 }  // namespace game

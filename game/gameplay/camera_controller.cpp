@@ -1,9 +1,8 @@
 #include "gameplay/camera_controller.h"
 
-#include "gameplay/game_controller.h"
-#include "challenge/challenge_game_controller.h"
-#include "look/day_night.h"
-#include "screens/settings_keys.h"
+#include "gameplay/run_state.h"
+#include "core/day_night.h"
+#include "core/settings_keys.h"
 
 namespace game {
 
@@ -33,7 +32,7 @@ void CameraControllerT<M>::switchTo(bool night) {
 
 template <Mode M>
 void CameraControllerT<M>::onFixedStep() {
-  auto* run = ModeTypes<M>::Controller::_instance;
+  RunState* run = CurrentRun<M>;
   if (!run || !run->playerParent || !mainCamera) return;
   const engine::Vec3 carrier = run->playerParent->transform().position();
   engine::Transform& camera = mainCamera->transform();

@@ -1,22 +1,21 @@
 #include "gameplay/game_controller.h"
 
-#include "gameplay/ball_parent_script_test.h"
-#include "gameplay/ball_script_test.h"
-#include "gameplay/staire_movement.h"
+#include "gameplay/ball_carrier.h"
+#include "gameplay/ball_bounce.h"
+#include "gameplay/stair_movement.h"
 #include "gameplay/run_setup.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 
 namespace game {
 
-template <Mode M>
-void GameControllerT<M>::onCreate() {
+void GameController::onCreate() {
   _instance = this;
+  CurrentRun<Mode::Endless> = this;
   initialPos = engine::Vec3(0.0f);
   IsGameRunning = true;
 }
 
-template <Mode M>
-void GameControllerT<M>::onEnable() {
+void GameController::onEnable() {
   run_setup::WireQuitPopup(engine(), popUpPanel, btnYes, btnNo, btnClose);
 
   engine::Settings& store = engine().settings();
@@ -31,11 +30,10 @@ void GameControllerT<M>::onEnable() {
   }
 }
 
-template <Mode M>
-void GameControllerT<M>::onStart() {
+void GameController::onStart() {
   engine::Engine& e = engine();
-  run_setup::BuildStairRing<StaireMovementT<M>>(e, stairPrefs, stairContainer, initialPos);
-  player = &run_setup::SpawnBall<BallScriptTestT<M>>(e, ballPrefs);
+  run_setup::BuildStairRing<StaireMovement>(e, stairPrefs, stairContainer, initialPos);
+  player = &run_setup::SpawnBall<BallScriptTest>(e, ballPrefs);
   playerParent = &e.Instantiate(ballParentPref, run_setup::kCarrierStart);
 
   if (auto* renderer = player->GetComponentInChildren<engine::MeshRenderer>(true)) {
@@ -46,27 +44,22 @@ void GameControllerT<M>::onStart() {
   if (store.HasKey(keys::HighScore)) highScore = store.GetInt(keys::HighScore);
 }
 
-template <Mode M>
-void GameControllerT<M>::onUpdate() {
+void GameController::onUpdate() {
   if (engine().input().KeyDown(engine::Key::Escape) && IsGameRunning && popUpPanel) popUpPanel->SetActive(true);
 }
 
-template <Mode M>
-void GameControllerT<M>::IncreaseSpeedOfBall(float timescale) {
+void GameController::IncreaseSpeedOfBall(float timescale) {
   engine().SetTimeScale(timescale);
 }
 
-template <Mode M>
-void GameControllerT<M>::onDisable() {
+void GameController::onDisable() {
   for (engine::Button* b : {btnYes, btnNo, btnClose})
     if (b) b->RemoveAllListeners();
 }
 
-template <Mode M>
-void GameControllerT<M>::onDestroy() {
+void GameController::onDestroy() {
   if (_instance == this) _instance = nullptr;
+  if (CurrentRun<Mode::Endless> == this) CurrentRun<Mode::Endless> = nullptr;
 }
-
-template class GameControllerT<Mode::Endless>;
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gameplay/mode_types.h"
+#include "gameplay/run_state.h"
 #include "gameplay/track_source.h"
 
 #include <engine/engine.h>
@@ -12,34 +13,18 @@
 
 namespace game {
 
-template <Mode M>
-class GameControllerT : public engine::Component {
+class GameController : public engine::Component, public RunState {
  public:
-  static inline GameControllerT* _instance = nullptr;
+  static inline GameController* _instance = nullptr;
 
-  bool IsGameRunning = true;  // true while no run is in play (the Escape rule reads it)
-  engine::GameObject* startScr = nullptr;
+  GameController() { numberOfGems = 250; }  // the balance until the stored one is read
+
   engine::GameObject* gamePlayScr = nullptr;
-  engine::GameObject* gameOverScr = nullptr;
-  engine::ObjectTemplate stairPrefs;
-  engine::ObjectTemplate ballPrefs;
-  engine::ObjectTemplate ballParentPref;
-  engine::GameObject* player = nullptr;
-  engine::GameObject* playerParent = nullptr;
-  engine::GameObject* popUpPanel = nullptr;
-  engine::Button* btnYes = nullptr;
-  engine::Button* btnNo = nullptr;
-  engine::Button* btnClose = nullptr;
-  std::vector<engine::GameObject*> stairContainer;  // the stair ring, in build order
-  engine::Vec3 initialPos{0.0f};
-  int currentScore = 0;
   int highScore = 0;
-  int numberOfGems = 250;
   const engine::Texture* Balltexture = nullptr;
   const engine::Texture* DefaultBalltexture = nullptr;
   std::vector<const engine::Texture*> Balltextures;
   TrackSource track = TrackSource::Endless();  // what the stairs draw their contents from
-
 
   void IncreaseSpeedOfBall(float timescale);
 
@@ -52,6 +37,5 @@ class GameControllerT : public engine::Component {
   void onDestroy() override;
 };
 
-using GameController = GameControllerT<Mode::Endless>;
 
 }  // namespace game

@@ -4,14 +4,13 @@
 // (game/challenge/); the bounce, the carrier, the camera and the burst serve all five.
 #pragma once
 
-#include "challenge/challenge_rules.h"
-#include "gameplay/mode.h"
+#include "core/mode.h"
 
 namespace game {
 
-template <Mode M> class GameControllerT;
-template <Mode M> class BallControllerT;
-template <Mode M> class StaireMovementT;
+class GameController;
+class BallController;
+class StaireMovement;
 template <Mode M> class ChallengeGameControllerT;
 template <Mode M> class ChallengeBallControllerT;
 template <Mode M> class ChallengeStaireMovementT;
@@ -34,24 +33,14 @@ struct ModeTypes {  // a challenge mode
 
 template <>
 struct ModeTypes<Mode::Endless> {
-  using Controller = GameControllerT<Mode::Endless>;
-  using Contacts = BallControllerT<Mode::Endless>;
-  using Stair = StaireMovementT<Mode::Endless>;
+  using Controller = GameController;
+  using Contacts = BallController;
+  using Stair = StaireMovement;
   using Bounce = BallScriptTestT<Mode::Endless>;
   using Carrier = BallParentScriptTestT<Mode::Endless>;
   using Camera = CameraControllerT<Mode::Endless>;
   using Burst = EffectScriptT<Mode::Endless>;
   static constexpr float steeringSign = 1.0f;
 };
-
-// Explicitly instantiates a run component template for every mode it serves.
-#define SKYSTEP_FOR_EACH_CHALLENGE_MODE(Template)            \
-  template class Template<::game::Mode::Common>;             \
-  template class Template<::game::Mode::Reverse>;            \
-  template class Template<::game::Mode::UpsideDown>;         \
-  template class Template<::game::Mode::PerfectBounce>
-#define SKYSTEP_FOR_EACH_MODE(Template)                      \
-  template class Template<::game::Mode::Endless>;            \
-  SKYSTEP_FOR_EACH_CHALLENGE_MODE(Template)
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "gameplay/track_source.h"
 
-#include "daily/daily_date.h"
+#include "core/daily_date.h"
 
 #include <limits>
 

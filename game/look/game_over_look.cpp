@@ -1,6 +1,6 @@
 #include "look/game_over_look.h"
 
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,6 @@
 #include "look/look_fade.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace game {
 
@@ -12,7 +11,7 @@ void LookFade::onEnable() {
   age_ = 1e9f;
   if (auto* c = camera()) {
     last_ = c->clearFlags;
-    c->veil.a = 0;
+    c->previousSkyShare = 0.0f;
   }
 }
 
@@ -21,14 +20,13 @@ void LookFade::onUpdate() {
   if (!c) return;
   // The stored look is restored in the scene's first frames: that is no switch to show.
   if (++frames_ > 2 && c->clearFlags != last_) {
-    from_ = last_ == engine::ClearMode::SolidColor ? c->backgroundColor : nightSky;
-    age_ = 0.0f;
+    // A switch back mid-fade starts from the blend on screen, so nothing jumps.
+    age_ = age_ < seconds ? seconds - age_ : 0.0f;
   }
   last_ = c->clearFlags;
   age_ += engine().time().unscaledDeltaTime;
   const float p = std::clamp(age_ / seconds, 0.0f, 1.0f);
-  c->veil = from_;
-  c->veil.a = static_cast<std::uint8_t>(std::lround(255.0f * (1.0f - p) * (1.0f - p)));
+  c->previousSkyShare = 1.0f - p * p * (3.0f - 2.0f * p);  // eases in and out
 }
 
 }  // namespace game

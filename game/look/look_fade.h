@@ -1,9 +1,10 @@
-// The day/night switch cross-fades: when the camera's sky changes, the old sky's colour
-// lies over the new look and fades away. It reads the camera's clear mode and draws a veil
-// only; the look itself switches at once, as the rules set it.
+// The day/night switch cross-fades: when the camera's sky changes, the old sky is blended
+// into the new one and gives way over a moment, the fog with it, so no frame is lighter or
+// greyer than both looks. It reads the camera's clear mode and sets the camera's drawn
+// blend only; the look itself switches at once, as the rules set it.
 #pragma once
 
-#include "scenes/palette.h"
+#include "core/palette.h"
 
 #include <engine/engine.h>
 #include <engine/render.h>
@@ -12,8 +13,7 @@ namespace game {
 
 class LookFade : public engine::Component {
  public:
-  float seconds = 0.45f;                      // unscaled
-  engine::Color32 nightSky = palette::NightSky;
+  float seconds = 0.45f;  // unscaled
   const char* typeName() const override { return "LookFade"; }
 
  protected:
@@ -23,7 +23,6 @@ class LookFade : public engine::Component {
  private:
   engine::Camera* camera();
   engine::ClearMode last_ = engine::ClearMode::SolidColor;
-  engine::Color32 from_{0, 0, 0, 0};
   float age_ = 1e9f;
   int frames_ = 0;
 };

@@ -31,11 +31,12 @@ void MenuFade::onUpdate() {
   wasShown_ = shown;
   std::vector<engine::RenderList::UiItem>& out = engine().uiAfterimage;
   if (age_ >= seconds) {
-    if (!picture_.empty()) out.clear(), picture_.clear();
+    if (!picture_.empty()) out.clear(), picture_.clear(), showIncoming(1.0f);
     return;
   }
   const float p = std::clamp(age_ / seconds, 0.0f, 1.0f);
-  const float alpha = (1.0f - p) * (1.0f - p);
+  const float alpha = MenuAlpha(p);
+  showIncoming(IncomingAlpha(p));
   out = picture_;
   for (auto& item : out) {
     item.rect.y -= rise * scale_ * p;
@@ -45,9 +46,14 @@ void MenuFade::onUpdate() {
   age_ += engine().time().unscaledDeltaTime;
 }
 
+void MenuFade::showIncoming(float alpha) {
+  if (auto* rect = incoming ? incoming->GetComponent<engine::RectTransform>() : nullptr) rect->drawAlpha = alpha;
+}
+
 void MenuFade::onDisable() {
   if (!picture_.empty()) engine().uiAfterimage.clear();
   picture_.clear();
+  showIncoming(1.0f);
   age_ = 1e9f;
 }
 

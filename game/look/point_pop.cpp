@@ -10,10 +10,10 @@ namespace game {
 void PointPop::onEnable() {
   age_ = 0.0f;
   if (auto* text = gameObject().GetComponent<engine::TextMesh>()) {
-    ink_.r = text->color.r, ink_.g = text->color.g, ink_.b = text->color.b;
+    if (size_ <= 0.0f) size_ = text->characterSize;
     shown_ = text->text;
   }
-  draw();
+  if (engine().drawsFrames()) draw();
 }
 
 void PointPop::onUpdate() {
@@ -27,8 +27,18 @@ void PointPop::draw() {
   const float p = std::clamp(age_ / def.seconds, 0.0f, 1.0f);
   if (auto* text = gameObject().GetComponent<engine::TextMesh>()) {
     text->drawOffset = engine::Vec3(0.0f, def.rise * (1.0f - (1.0f - p) * (1.0f - p)), 0.0f);  // eases out
-    text->color = ink_;
-    text->color.a = static_cast<std::uint8_t>(std::lround(255.0f * (1.0f - p * p)));
+    const float pop = std::clamp(age_ / def.popSeconds, 0.0f, 1.0f);
+    text->characterSize = size_ * (def.popFrom + (1.0f - def.popFrom) * pop * (2.0f - pop));
+    const float fade = std::clamp((p - def.opaqueFor) / (1.0f - def.opaqueFor), 0.0f, 1.0f);
+    text->color = def.labelColor;
+    text->color.a = static_cast<std::uint8_t>(std::lround(255.0f * (1.0f - fade * fade)));
+    if (ink) {
+      ink->text = text->text;
+      ink->characterSize = text->characterSize;
+      ink->drawOffset = text->drawOffset + def.inkOffset;
+      ink->color = def.inkColor;
+      ink->color.a = text->color.a;
+    }
   }
   const float s = std::clamp(age_ / def.sparkSeconds, 0.0f, 1.0f);
   const engine::Vec3 from = transform().position() + def.sparkFrom;
@@ -37,8 +47,9 @@ void PointPop::draw() {
     const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(kSparks) + 0.4f;
     const engine::Vec3 at = from + engine::Vec3(std::cos(a), std::sin(a), 0.0f) * (def.sparkReach * std::sqrt(s));
     const float size = def.sparkSize * (1.0f - s);
-    sparks[i]->color = def.sparkColor;
-    sparks[i]->color.a = s < 1.0f ? static_cast<std::uint8_t>(std::lround(def.sparkColor.a * (1.0f - s))) : 0;
+    const engine::Color32 c = def.sparkColors[i % def.sparkColors.size()];
+    sparks[i]->color = c;
+    sparks[i]->color.a = s < 1.0f ? static_cast<std::uint8_t>(std::lround(c.a * (1.0f - s * s))) : 0;
     sparks[i]->placement = glm::scale(glm::translate(engine::Mat4(1.0f), at), engine::Vec3(std::max(size, 0.001f)));
   }
 }
@@ -46,6 +57,10 @@ void PointPop::draw() {
 void AddPointPop(engine::GameObject& label, const PointPopDefinition& def) {
   auto& pop = label.AddComponent<PointPop>();
   pop.def = def;
+  auto* own = label.GetComponent<engine::TextMesh>();
+  pop.ink = &label.AddComponent<engine::TextMesh>("", def.inkColor, own ? own->characterSize : 1.0f);
+  pop.ink->color.a = 0;
+  pop.ink->drawnUnder = true;  // the label lies over its ink
   for (auto& spark : pop.sparks) spark = &label.AddComponent<engine::Decal>(look::GemMesh());
 }
 

@@ -36,8 +36,9 @@ void RunRecorder::Observe(const engine::Engine& e) {
 void RunRecorder::Finish(const engine::Engine& e) { writer_->End(StateHash(e)); }
 
 bool Playback::Next(engine::Engine& e, engine::InputFrame& input, float& frameTime) {
-  if (divergence_ || next_ >= recording_.frames.size()) return false;
-  const engine::RecordedFrame& f = recording_.frames[next_++];
+  engine::RecordedFrame f;
+  if (divergence_ || !reader_->Next(f)) return false;
+  ++next_;
   if (f.seedBefore) {
     e.random().Seed(*f.seedBefore);
     e.tweens().Seed(*f.seedBefore);
@@ -50,12 +51,12 @@ bool Playback::Next(engine::Engine& e, engine::InputFrame& input, float& frameTi
 
 bool Playback::Check(const engine::Engine& e) {
   if (divergence_) return false;
-  auto it = recording_.hashes.find(next_);
-  if (it == recording_.hashes.end()) return true;
+  const std::optional<std::uint64_t> recorded = reader_->HashAfter(next_);
+  if (!recorded) return true;
   const std::uint64_t now = StateHash(e);
-  if (now == it->second) return true;
+  if (now == *recorded) return true;
   divergence_ = "the playback left the recorded run by frame " + std::to_string(next_) + " (state hash " +
-                engine::HashText(now) + ", recorded " + engine::HashText(it->second) +
+                engine::HashText(now) + ", recorded " + engine::HashText(*recorded) +
                 "): the recording comes from another build of the game, or was changed";
   return false;
 }

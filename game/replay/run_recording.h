@@ -40,13 +40,17 @@ class RunRecorder {
   std::unique_ptr<engine::RecordingWriter> writer_;
 };
 
-// Feeds a recording's frames to an engine, one at a time, and compares the state with the
-// recorded hashes.
+// Feeds a recording's frames to an engine, one at a time as they are read, and compares the
+// state with the recorded hashes.
 class Playback {
  public:
-  explicit Playback(engine::Recording recording) : recording_(std::move(recording)) {}
+  explicit Playback(std::unique_ptr<engine::RecordingReader> reader) : reader_(std::move(reader)) {}
 
-  const engine::Recording& recording() const { return recording_; }
+  const engine::RecordingHeader& header() const { return reader_->header(); }
+  // Once played: whether the recording ended with its end line.
+  bool complete() const { return reader_->complete(); }
+  // Set when a frame line further on was damaged: the file, the line and why.
+  const std::string& damage() const { return reader_->error(); }
   // The next frame: does to the engine what automation did before it (seed, load) and
   // gives its input and frame time; false when every frame has been played.
   bool Next(engine::Engine& engine, engine::InputFrame& input, float& frameTime);
@@ -58,13 +62,13 @@ class Playback {
   const std::optional<std::string>& divergence() const { return divergence_; }
 
  private:
-  engine::Recording recording_;
+  std::unique_ptr<engine::RecordingReader> reader_;
   std::uint64_t next_ = 0;
   std::optional<std::string> divergence_;
 };
 
 // Plays the whole recording into an engine whose first scene is built, stopping at the first
-// divergence or when the game asks to quit. Returns the frames run.
+// divergence, at a damaged line, or when the game asks to quit. Returns the frames run.
 std::uint64_t PlayAll(engine::Engine& engine, Playback& playback);
 
 }  // namespace game::replay

@@ -1,8 +1,20 @@
 #include "replay/state_hash.h"
 
+#include "challenge/challenge_game_controller.h"
 #include "gameplay/game_controller.h"
 
 namespace game::replay {
+
+namespace {
+
+// The score of the challenge run in play, if any: a playback that scores differently in a
+// level has left the recorded run even where every object stands where it stood.
+template <Mode M>
+void challengeScore(StateHasher& h) {
+  if (auto* run = ChallengeGameControllerT<M>::_instance) h.value(run->currentScore);
+}
+
+}  // namespace
 
 void StateHasher::bytes(const void* p, std::size_t n) {
   const auto* b = static_cast<const unsigned char*>(p);
@@ -22,6 +34,10 @@ void StateHasher::state(const engine::Engine& eng) {
     value(run->currentScore);
     value(run->numberOfGems);
   }
+  challengeScore<Mode::Common>(*this);
+  challengeScore<Mode::Reverse>(*this);
+  challengeScore<Mode::UpsideDown>(*this);
+  challengeScore<Mode::PerfectBounce>(*this);
 }
 
 std::uint64_t StateHash(const engine::Engine& engine) {

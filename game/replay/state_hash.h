@@ -1,6 +1,6 @@
 // A hash of the game's state that two runs share only when they are the same run: the scene,
-// the game time, every object's name, activity and place, and the endless run's score and
-// diamonds. Recordings carry it so that a playback can tell when it has left the recorded run.
+// the game time, every object's name, activity and place, the endless run's score and
+// diamonds, and a challenge run's score. Recordings carry it so that a playback can tell when it has left the recorded run.
 #pragma once
 
 #include <engine/engine.h>
@@ -18,7 +18,7 @@ class StateHasher {
   void value(const T& v) {
     bytes(&v, sizeof v);
   }
-  // Adds the state of every object and of the endless run.
+  // Adds the state of every object, of the endless run and of a challenge run.
   void state(const engine::Engine& engine);
   std::uint64_t hash() const { return h_; }
 

@@ -1,13 +1,15 @@
 #include "scenes/challenge_scene.h"
 
+#include "look/height_placement.h"
 #include "look/score_pop.h"
 
 #include "challenge/challenge_game_controller.h"
 #include "challenge/level_selection.h"
 #include "challenge/winner_screen.h"
+#include "look/banner_look.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/mode_types.h"
-#include "scenes/palette.h"
+#include "core/palette.h"
 #include "scenes/run_panels.h"
 #include "scenes/scene_look.h"
 #include "scenes/survivors.h"
@@ -18,27 +20,6 @@
 
 namespace game::scenes {
 
-template <>
-const ChallengeSceneDef& ChallengeSceneOf<Mode::Common>() {
-  static constexpr ChallengeSceneDef def{"COMMON", "Climb to the golden stair", {255, 226, 205, 255}};
-  return def;
-}
-template <>
-const ChallengeSceneDef& ChallengeSceneOf<Mode::Reverse>() {
-  static constexpr ChallengeSceneDef def{"REVERSE", "Steering is reversed", {200, 228, 255, 255}};
-  return def;
-}
-template <>
-const ChallengeSceneDef& ChallengeSceneOf<Mode::UpsideDown>() {
-  static constexpr ChallengeSceneDef def{"UPSIDE DOWN", "The world is upside down", {228, 214, 255, 255}, 180.0f};
-  return def;
-}
-template <>
-const ChallengeSceneDef& ChallengeSceneOf<Mode::PerfectBounce>() {
-  static constexpr ChallengeSceneDef def{"PERFECT BOUNCE", "A coin on every bounce", {205, 245, 222, 255}};
-  return def;
-}
-
 namespace {
 
 namespace pal = palette;
@@ -48,10 +29,10 @@ using ui::Place;
 // The camera controller places the object it sits on; the lens below it carries the scene's
 // roll, so the controller's placement never undoes it.
 template <Mode M>
-void buildCamera(engine::Engine& e, const ChallengeSceneDef& def, const SceneLook& look) {
+void buildCamera(engine::Engine& e, const ModeDef& def, const SceneLook& look) {
   engine::GameObject& rig = e.CreateObject(challenge_paths::Camera);
   engine::GameObject& lensObj = e.CreateObject("Lens", &rig);
-  lensObj.transform().setLocalEulerAngles(engine::Vec3(0.0f, 0.0f, def.cameraRollDegrees));
+  lensObj.transform().setLocalEulerAngles(engine::Vec3(0.0f, 0.0f, def.look.cameraRollDegrees));
   auto& lens = lensObj.AddComponent<engine::Camera>();
   lens.fieldOfView = 60.0f;
   lens.farPlane = 120.0f;
@@ -78,7 +59,7 @@ engine::GameObject& handMarker(engine::Engine& e, engine::GameObject& screen, co
 }
 
 template <Mode M>
-engine::GameObject& buildStartScreen(engine::Engine& e, engine::GameObject& canvas, const ChallengeSceneDef& def,
+engine::GameObject& buildStartScreen(engine::Engine& e, engine::GameObject& canvas, const ModeDef& def,
                                      const SceneLook& look) {
   engine::GameObject& start = ui::Panel(e, canvas, "StartScreen");
   auto& screen = start.AddComponent<ChallengeFirstScreenControllerT<M>>();
@@ -86,13 +67,16 @@ engine::GameObject& buildStartScreen(engine::Engine& e, engine::GameObject& canv
   engine::GameObject& card = ui::Box(e, start, "Card", Place{{960, 400}, kTop, {0, -540}}, look.card, 60);
   ui::Text(e, card, "Title", Place{{920, 150}, kTop, {0, -100}}, def.title, 92, look.cardInk);
   ui::Text(e, card, "Level", Place{{920, 100}, kTop, {0, -220}}, levelCaption<M>(), 72, pal::Accent);
-  ui::Text(e, card, "Rule", Place{{920, 80}, kTop, {0, -320}}, def.hint, 54, look.cardInk);
+  ui::Text(e, card, "Rule", Place{{920, 80}, kTop, {0, -320}}, def.look.hint, 54, look.cardInk);
   screen.game_startBtn = &ui::Button(e, start, "PlayButton", Place{{540, 190}, kCentre, {0, -260}}, pal::Accent, "Icon_Play",
                                      "PLAY", 80, &ui::AddPop<M>);
   screen.startPosition = &handMarker(e, start, "HandStart", -260);
   screen.destination = &handMarker(e, start, "HandEnd", 260);
   screen.handImage = &ui::Sprite(e, start, "Hand", Place{{170, 170}, kBottom, {-260, 640}}, "Icon_Hand");
-  ui::OnSky(ui::Text(e, start, "Hint", Place{{800, 80}, kBottom, {0, 500}}, "Drag to steer", 52, look.ink));
+  engine::Label& hint = ui::OnSky(ui::Text(e, start, "Hint", Place{{800, 80}, kBottom, {0, 500}}, "Drag to steer", 52, look.ink));
+  auto& places = start.AddComponent<HeightPlacement>().places;
+  places = {{screen.handImage, def.look.start.hand}, {&hint.gameObject(), def.look.start.hint}, {&screen.game_startBtn->gameObject(), def.look.start.play}};
+  if (def.look.start.card > 0.0f) places.push_back({&card, def.look.start.card});
   return start;
 }
 
@@ -110,21 +94,20 @@ void buildHud(engine::Engine& e, engine::GameObject& canvas, const SceneLook& lo
 // HUD too, so it is light enough for the run's score to read through it.
 engine::GameObject& buildResult(engine::Engine& e, engine::GameObject& canvas) {
   engine::GameObject& result = ui::Panel(e, canvas, "Result", pal::ResultDim, true);
-  ui::Box(e, result, "Card", Place{{940, 360}, kCentre, {0, 120}}, pal::Card, 80);
+  engine::GameObject& card = ui::Box(e, result, "Card", Place{{940, 360}, kCentre, {0, 120}}, pal::Card, 80);
   engine::Label& banner = ui::Text(e, result, "Banner", Place{{900, 200}, kCentre, {0, 120}}, "", 66, pal::Accent);
   banner.transform().setLocalScale(engine::Vec3(0.2f));
   result.AddComponent<WinnerScreen>().winnerText = &banner;
+  AddBannerLook(result, *card.GetComponent<engine::Image>(), banner, WinnerScreen::kWonText);
   result.SetActive(false);
   return result;
 }
 
-}  // namespace
-
 template <Mode M>
-void BuildChallengeScene(engine::Engine& e) {
+void buildChallengeScene(engine::Engine& e) {
   EnsureSurvivors(e);
-  const ChallengeSceneDef& def = ChallengeSceneOf<M>();
-  const SceneLook look = StoredLook(e, looks::Challenge(def.sky));
+  const ModeDef& def = DefOf(M);
+  const SceneLook look = looks::Challenge(def.look.sky);
   buildCamera<M>(e, def, look);
 
   engine::GameObject& canvas = ui::Canvas(e, "Canvas");
@@ -149,9 +132,14 @@ void BuildChallengeScene(engine::Engine& e) {
   run.winnerStairPref = WinnerStairTemplate();
 }
 
-template void BuildChallengeScene<Mode::Common>(engine::Engine&);
-template void BuildChallengeScene<Mode::Reverse>(engine::Engine&);
-template void BuildChallengeScene<Mode::UpsideDown>(engine::Engine&);
-template void BuildChallengeScene<Mode::PerfectBounce>(engine::Engine&);
+}  // namespace
+
+SceneBuilder ChallengeSceneBuilder(Mode m) {
+  SceneBuilder found = nullptr;
+  ForEachChallengeMode([&]<Mode M>() {
+    if (M == m) found = &buildChallengeScene<M>;
+  });
+  return found;
+}
 
 }  // namespace game::scenes

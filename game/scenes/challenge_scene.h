@@ -1,10 +1,10 @@
-// The four challenge scenes (build indices 3 to 6): the staircase of the mode's run under its
+// The challenge scenes (build indices in the modes' rows): the staircase of the mode's run under its
 // start screen, the HUD, the result panel with the winner screen, an unused game-over panel
 // and the quit popup. One builder, instantiated per mode; how the scenes look apart is data.
 #pragma once
 
-#include "gameplay/mode.h"
-#include "scenes/scene_index.h"
+#include "core/mode.h"
+#include "core/scene_index.h"
 
 #include <engine/engine.h>
 
@@ -26,18 +26,14 @@ inline constexpr const char* GameOver = "Canvas/GameOver";
 inline constexpr const char* QuitPopup = "Canvas/QuitPopup";
 }  // namespace challenge_paths
 
-// How a challenge scene looks: scene data, read by the one builder.
-struct ChallengeSceneDef {
-  const char* title;             // the start screen's headline
-  const char* hint;              // the rule in one line, under the level's number
-  engine::Color32 sky;           // the camera's clear colour by day (the night look is shared)
-  float cameraRollDegrees = 0;   // about the view axis; 180 shows the climb upside down
-};
-
+// How a mode's scene looks apart from the others, from its row.
 template <Mode M>
-const ChallengeSceneDef& ChallengeSceneOf();
+constexpr const ModeLook& ChallengeSceneOf() {
+  return DefOf(M).look;
+}
 
-template <Mode M>
-void BuildChallengeScene(engine::Engine& e);
+// The builder of a challenge mode's scene.
+using SceneBuilder = void (*)(engine::Engine&);
+SceneBuilder ChallengeSceneBuilder(Mode m);
 
 }  // namespace game::scenes

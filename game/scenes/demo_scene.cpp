@@ -1,8 +1,8 @@
 #include "scenes/demo_scene.h"
 
-#include "demos/jump_demoo.h"
+#include "demos/jump_demo.h"
 #include "demos/testjump.h"
-#include "scenes/palette.h"
+#include "core/palette.h"
 #include "scenes/ui_builder.h"
 
 #include <engine/render.h>

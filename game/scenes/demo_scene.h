@@ -3,7 +3,7 @@
 // and a one-line hint. Nothing in the game's flow opens it; `skystep --scene 8` does.
 #pragma once
 
-#include "scenes/scene_index.h"
+#include "core/scene_index.h"
 
 #include <engine/engine.h>
 

@@ -19,22 +19,24 @@ namespace {
 
 struct SceneEntry {
   int buildIndex;
-  const char* name;
+  std::string_view name;
   void (*build)(engine::Engine&);
 };
 
 // Every scene of the game, by build index; the registration and the launch options read it.
-constexpr SceneEntry kScenes[] = {
-    {scenes::kSplashScene, "Splash", scenes::BuildSplashScene},
-    {scenes::kMainScene, "Main", scenes::BuildMainScene},
-    {scenes::kLevelMenuScene, "LevelMenu", scenes::BuildLevelMenuScene},
-    {scenes::kCommonScene, "Common", scenes::BuildChallengeScene<Mode::Common>},
-    {scenes::kReverseScene, "Reverse", scenes::BuildChallengeScene<Mode::Reverse>},
-    {scenes::kUpsideDownScene, "UpsideDown", scenes::BuildChallengeScene<Mode::UpsideDown>},
-    {scenes::kPerfectBounceScene, "PerfectBounce", scenes::BuildChallengeScene<Mode::PerfectBounce>},
-    {scenes::kSkinShopScene, "SkinShop", scenes::BuildSkinShopScene},
-    {scenes::kDemoScene, "Demos", scenes::BuildDemoScene},
-};
+// A challenge mode's scene comes from its row, named as the mode.
+std::vector<SceneEntry> allScenes() {
+  std::vector<SceneEntry> scenes{
+      {scenes::kSplashScene, "Splash", scenes::BuildSplashScene},
+      {scenes::kMainScene, "Main", scenes::BuildMainScene},
+      {scenes::kLevelMenuScene, "LevelMenu", scenes::BuildLevelMenuScene},
+      {scenes::kSkinShopScene, "SkinShop", scenes::BuildSkinShopScene},
+      {scenes::kDemoScene, "Demos", scenes::BuildDemoScene},
+  };
+  for (const ModeDef& mode : kChallengeDefs)
+    scenes.push_back({mode.sceneNumber, mode.name, scenes::ChallengeSceneBuilder(mode.mode)});
+  return scenes;
+}
 
 }  // namespace
 
@@ -46,14 +48,14 @@ void RegisterGame(engine::Engine& e) {
     const auto& key = LevelSelection::gameTypeName;
     return key ? engine::StaticValue(*key) : engine::StaticValue();
   };
-  for (const SceneEntry& s : kScenes) e.RegisterScene(s.buildIndex, {s.name, s.build});
+  for (const SceneEntry& s : allScenes()) e.RegisterScene(s.buildIndex, {std::string(s.name), s.build});
 }
 
 std::vector<std::string> LaunchTextures() { return {assets::kSplashLogo}; }
 
 std::vector<int> SceneIndices() {
   std::vector<int> indices;
-  for (const SceneEntry& s : kScenes) indices.push_back(s.buildIndex);
+  for (const SceneEntry& s : allScenes()) indices.push_back(s.buildIndex);
   std::sort(indices.begin(), indices.end());
   return indices;
 }

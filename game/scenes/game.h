@@ -1,7 +1,8 @@
 // Registers the game with the engine: generated assets and every scene by build index.
 #pragma once
 
-#include "scenes/scene_index.h"
+#include "core/launch_options.h"
+#include "core/scene_index.h"
 
 #include <engine/engine.h>
 
@@ -9,16 +10,6 @@
 #include <vector>
 
 namespace game {
-
-// Launch options the game reads, with their defaults in one place.
-namespace options {
-inline constexpr const char* StoreLink = "store_link";
-inline constexpr const char* AdAppId = "ad_app_id";
-inline constexpr const char* AdUnitId = "ad_unit_id";
-inline constexpr const char* DefaultStoreLink = "https://skystep.example/download";
-inline constexpr const char* DefaultAdAppId = "skystep-app-0001";
-inline constexpr const char* DefaultAdUnitId = "skystep-interstitial-0001";
-}  // namespace options
 
 inline constexpr int kLaunchScene = scenes::kSplashScene;
 

@@ -1,9 +1,9 @@
 #include "scenes/level_menu_scene.h"
 
-#include "challenge/level_cont.h"
+#include "challenge/level_menu_panel.h"
 #include "challenge/level_selection.h"
-#include "challenge/levels.h"
-#include "scenes/palette.h"
+#include "scenes/levels.h"
+#include "core/palette.h"
 #include "scenes/scene_look.h"
 #include "scenes/survivors.h"
 #include "scenes/ui_builder.h"
@@ -69,7 +69,7 @@ void buildSection(engine::Engine& e, engine::GameObject& menu, const levels::Lev
   engine::GameObject& section = ui::Box(e, menu, std::string(mode.name), Place{{kSectionWidth, height}, kCentre, {0, centreY}},
                                         look.card, 48);
   ui::Text(e, section, "Title", Place{{kSectionWidth - 80, kTitleBand}, kTopLeft, {kSectionWidth * 0.5f, -kTitleBand * 0.5f + 4}},
-           std::string(mode.name), 54, look.cardInk);
+           mode.title, 54, look.cardInk);
   const float rowWidth = kColumns * kButton + (kColumns - 1) * kColumnGap;
   for (int i = 0; i < count; ++i) {
     const int row = i / kColumns, column = i % kColumns;
@@ -97,7 +97,7 @@ void buildSections(engine::Engine& e, engine::GameObject& menu, const SceneLook&
 
 void BuildLevelMenuScene(engine::Engine& e) {
   EnsureSurvivors(e);
-  const SceneLook look = StoredLook(e, looks::kMenu);
+  const SceneLook look = looks::kMenu;
   ShowSky(e.CreateObject(level_menu_paths::Camera).AddComponent<engine::Camera>(), look);
 
   engine::GameObject& canvas = ui::Canvas(e, level_menu_paths::Canvas);

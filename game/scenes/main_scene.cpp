@@ -1,19 +1,21 @@
 #include "scenes/main_scene.h"
 
+#include "ads/share_message.h"
+#include "core/launch_options.h"
 #include "daily/daily_climb.h"
-#include "daily/daily_date.h"
+#include "core/daily_date.h"
 #include "daily/daily_ghost.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/game_controller.h"
 #include "look/look_fade.h"
 #include "scenes/assets/assets.h"
 #include "scenes/main_scene_ui.h"
-#include "scenes/palette.h"
+#include "core/palette.h"
 #include "scenes/templates.h"
+#include "core/settings_keys.h"
+#include "scenes/ui_builder.h"
 #include "screens/first_screen_controller.h"
 #include "screens/game_over_screen.h"
-#include "screens/settings_keys.h"
-#include "scenes/ui_builder.h"
 #include "scenes/survivors.h"
 
 #include <algorithm>
@@ -59,7 +61,7 @@ struct DailyChoice {
 };
 std::optional<DailyChoice> takeDailyChoice(engine::Engine& e) {
   if (auto pressed = std::exchange(DailyClimb::pressedDate, std::nullopt)) return DailyChoice{*pressed, true};
-  if (auto launch = daily::ParseDate(e.option(daily::kDateOption, ""))) return DailyChoice{*launch, false};
+  if (auto launch = daily::ParseDate(e.option(options::DailyDate, ""))) return DailyChoice{*launch, false};
   return std::nullopt;
 }
 
@@ -75,7 +77,7 @@ void wireDaily(engine::Engine& e, const MainSceneUi& ui, GameController& run, co
   if (auto* menu = ui.startScreen->GetComponent<FirstScreenController>()) menu->playAtOnce = day.pressed;
   if (auto* over = ui.over.panel->GetComponent<GameOverScreen>())
     over->shareText = [&climb, &run](engine::Engine& eng) {
-      return daily::ShareText(eng, climb.date, std::max(climb.todaysBest(), run.currentScore));
+      return DailyClimbText(eng, climb.date, std::max(climb.todaysBest(), run.currentScore));
     };
 }
 

@@ -2,7 +2,7 @@
 // HUD, the game-over screen and the quit popup, as panels of one scene.
 #pragma once
 
-#include "scenes/scene_index.h"
+#include "core/scene_index.h"
 
 #include <engine/engine.h>
 

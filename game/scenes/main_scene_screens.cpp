@@ -35,7 +35,9 @@ void AttachMainSceneScreens(engine::Engine& e, const MainSceneUi& ui) {
   hud.scoreText = ui.hudScore;
   hud.gemsText = ui.hudGems;
   hud.scoreText->gameObject().AddComponent<ScorePop>();
-  ui.canvas->AddComponent<MenuFade>().menu = ui.startScreen;
+  auto& fade = ui.canvas->AddComponent<MenuFade>();
+  fade.menu = ui.startScreen;
+  fade.incoming = ui.hud;
   AttachGameOverScreen<Mode::Endless>(ui.over);
   AttachGameOverLook(e, ui.over);
 }

@@ -1,6 +1,8 @@
 #include "scenes/main_scene_ui.h"
 
-#include "scenes/palette.h"
+#include "core/palette.h"
+#include "core/start_layout.h"
+#include "look/height_placement.h"
 #include "scenes/ui_builder.h"
 
 namespace game::scenes {
@@ -11,6 +13,15 @@ using ui::Place;
 namespace pal = palette;
 
 using namespace ui::anchor;
+
+// The settings tray opens level with the cog, to its left, where it covers neither the
+// title nor the diamond pill: shown there (its buttons side by side) by screen shifts, so
+// the objects keep their places.
+void layTrayBesideTheCog(engine::GameObject& tray, std::initializer_list<engine::Button*> sound, engine::Button* share) {
+  tray.GetComponent<engine::RectTransform>()->screenShift = {-250, 270};  // from below the cog to beside it
+  for (engine::Button* b : sound) b->gameObject().GetComponent<engine::RectTransform>()->screenShift = {80, -80};
+  share->gameObject().GetComponent<engine::RectTransform>()->screenShift = {-80, 80};
+}
 
 void buildStartScreen(engine::Engine& e, MainSceneUi& ui) {
   engine::GameObject& menu = ui::Panel(e, *ui.canvas, "StartScreen");
@@ -27,15 +38,17 @@ void buildStartScreen(engine::Engine& e, MainSceneUi& ui) {
   ui.handEnd->AddComponent<engine::RectTransform>(Vec2(10, 10), kBottom);
   ui.handEnd->transform().setLocalPosition({260, 640, 0});
   ui.hand = &ui::Sprite(e, menu, "Hand", Place{{170, 170}, kBottom, {-260, 640}}, "Icon_Hand");
-  ui::OnSky(ui::Text(e, menu, "Hint", Place{{800, 80}, kBottom, {0, 500}}, "Drag to steer", 52, pal::TextLight));
+  engine::GameObject* hint =
+      &ui::OnSky(ui::Text(e, menu, "Hint", Place{{800, 80}, kBottom, {0, 500}}, "Drag to steer", 52, pal::TextLight)).gameObject();
 
   ui.settingsButton = &ui::Button(e, menu, "SettingsButton", Place{{140, 140}, kTopRight, {-110, -120}}, pal::IconButton, "Icon_Settings");
-  engine::GameObject& panel = ui::Box(e, menu, "SettingsPanel", Place{{160, 340}, kTopRight, {-110, -390}}, pal::SettingsTray, 60);
+  engine::GameObject& panel = ui::Box(e, menu, "SettingsPanel", Place{{340, 160}, kTopRight, {-110, -390}}, pal::SettingsTray, 60);
   ui.settingsPanel = &panel;
   ui.musicOn = &ui::Button(e, panel, "MusicOn", Place{{130, 130}, kCentre, {0, 80}}, pal::AccentAlt, "Icon_SoundOn");
   ui.musicOff = &ui::Button(e, panel, "MusicOff", Place{{130, 130}, kCentre, {0, 80}}, pal::AccentAlt, "Icon_SoundOff");
   ui.musicOff->gameObject().SetActive(false);
   ui.menuShare = &ui::Button(e, panel, "Share", Place{{130, 130}, kCentre, {0, -80}}, pal::AccentAlt, "Icon_Share");
+  layTrayBesideTheCog(panel, {ui.musicOn, ui.musicOff}, ui.menuShare);
 
   ui.nightButton = &ui::Button(e, menu, "NightButton", Place{{140, 140}, kTopLeft, {110, -120}}, pal::IconButton, "Icon_Night");
   ui.dayButton = &ui::Button(e, menu, "DayButton", Place{{140, 140}, kTopLeft, {110, -120}}, pal::IconButton, "Icon_Day");
@@ -45,6 +58,15 @@ void buildStartScreen(engine::Engine& e, MainSceneUi& ui) {
   ui.shopButton = &ui::Button(e, menu, "ShopButton", Place{{330, 150}, kBottom, {-350, 250}}, pal::AccentAlt, "Icon_Cart", "SKINS", 42);
   ui.dailyButton = &ui::Button(e, menu, "DailyButton", Place{{330, 150}, kBottom, {0, 250}}, pal::Accent, {}, "DAILY", 44);
   ui.levelsButton = &ui::Button(e, menu, "LevelsButton", Place{{330, 150}, kBottom, {350, 250}}, pal::AccentAlt, "Icon_Levels", "LEVELS", 42);
+
+  // The ball waits at 0.33 to 0.42 of the height, its stair just below: the hand sweeps and
+  // the hint reads above it, play and the two menus lie below.
+  menu.AddComponent<HeightPlacement>().places = {{ui.hand, kStartLayout.hand},
+                                                 {hint, kStartLayout.hint},
+                                                 {&ui.playButton->gameObject(), kStartLayout.play},
+                                                 {&ui.shopButton->gameObject(), kStartLayout.menus},
+                                                 {&ui.dailyButton->gameObject(), kStartLayout.menus},
+                                                 {&ui.levelsButton->gameObject(), kStartLayout.menus}};
 }
 
 void buildHud(engine::Engine& e, MainSceneUi& ui) {

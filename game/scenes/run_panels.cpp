@@ -1,7 +1,7 @@
 #include "scenes/run_panels.h"
 
 #include "gameplay/mode_types.h"
-#include "scenes/palette.h"
+#include "core/palette.h"
 #include "look/game_over_look.h"
 #include "screens/game_over_screen.h"
 
@@ -22,8 +22,12 @@ GameOverUi BuildGameOverPanel(engine::Engine& e, engine::GameObject& canvas, ui:
   ui.score = &ui::Text(e, card, "Score", Place{{760, 190}, kTop, {0, -340}}, "0", 170, pal::TextDark);
   ui.bestIcon = &ui::Sprite(e, card, "BestIcon", Place{{90, 90}, kBottom, {-300, 150}}, "Icon_Crown");
   ui.best = &ui::Text(e, card, "Best", Place{{220, 100}, kBottom, {-130, 150}}, "0", 70, pal::TextDark, engine::TextAlign::Left);
-  ui::Sprite(e, card, "GemsIcon", Place{{90, 90}, kBottom, {90, 150}}, "Icon_Diamond");
+  engine::GameObject& gemsIcon = ui::Sprite(e, card, "GemsIcon", Place{{90, 90}, kBottom, {90, 150}}, "Icon_Diamond");
   ui.gems = &ui::Text(e, card, "Gems", Place{{220, 100}, kBottom, {260, 150}}, "0", 70, pal::TextDark, engine::TextAlign::Left);
+  // The best and the balance closer under the score, shown there so the objects keep their
+  // places: no wide empty band in the middle of the card.
+  for (engine::GameObject* o : {ui.bestIcon, &ui.best->gameObject(), &gemsIcon, &ui.gems->gameObject()})
+    o->GetComponent<engine::RectTransform>()->screenShift = {0, 40};
 
   ui.restart = &ui::Button(e, over, "Restart", Place{{300, 300}, kCentre, {0, -380}}, pal::Accent, "Icon_Restart", {}, 56, pop);
   ui.restart->gameObject().SetActive(false);  // revealed one second into the screen
@@ -76,10 +80,8 @@ void AttachGameOverLook(engine::Engine& e, const GameOverUi& ui) {
   look.burst = &burst;
 }
 
-template void AttachGameOverScreen<Mode::Endless>(const GameOverUi&);
-template void AttachGameOverScreen<Mode::Common>(const GameOverUi&);
-template void AttachGameOverScreen<Mode::Reverse>(const GameOverUi&);
-template void AttachGameOverScreen<Mode::UpsideDown>(const GameOverUi&);
-template void AttachGameOverScreen<Mode::PerfectBounce>(const GameOverUi&);
+#define SKYSTEP_ATTACH_GAME_OVER(_, M) template void AttachGameOverScreen<M>(const GameOverUi&);
+SKYSTEP_EACH_MODE(SKYSTEP_ATTACH_GAME_OVER, _)
+#undef SKYSTEP_ATTACH_GAME_OVER
 
 }  // namespace game::scenes

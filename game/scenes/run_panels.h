@@ -2,7 +2,7 @@
 // popup, built alike in the main scene and the challenge scenes.
 #pragma once
 
-#include "gameplay/mode.h"
+#include "core/mode.h"
 #include "scenes/ui_builder.h"
 
 #include <engine/engine.h>

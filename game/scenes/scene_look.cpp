@@ -1,12 +1,6 @@
 #include "scenes/scene_look.h"
 
-#include "look/day_night.h"
-
 namespace game::scenes {
-
-SceneLook StoredLook(engine::Engine& e, const SceneLooks& looks) {
-  return day_night::NightStored(e.settings()) ? looks.night : looks.day;
-}
 
 void ShowSky(engine::Camera& camera, const SceneLook& look) {
   camera.clearFlags = look.clear;

@@ -1,8 +1,9 @@
 #include "scenes/skin_shop_scene.h"
 
-#include "challenge/level_cont.h"
+#include "challenge/level_menu_panel.h"
+#include "look/height_placement.h"
 #include "scenes/assets/assets.h"
-#include "scenes/palette.h"
+#include "core/palette.h"
 #include "scenes/scene_look.h"
 #include "scenes/survivors.h"
 #include "scenes/ui_builder.h"
@@ -23,6 +24,7 @@ constexpr float kTile = 224;
 constexpr float kColumnGap = 26;
 constexpr float kRowGap = 22;
 constexpr float kGridTop = 560;      // from the canvas top: the top bar and the preview above
+constexpr float kGridTopShare = 0.7f;  // of the screen's height from the bottom: the same place on 9:16
 constexpr float kFaceBall = 168;     // a tile's ball, locked or not
 constexpr engine::Color32 kLockedTint{104, 100, 140, 255};  // a locked ball, dimmed
 constexpr engine::Color32 kChosen{255, 206, 60, 255};
@@ -139,7 +141,7 @@ void BuildSkinShopScene(engine::Engine& e) {
   EnsureSurvivors(e);
   auto& camera = e.CreateObject(kCamera).AddComponent<engine::Camera>();
   ShopParts parts;
-  parts.look = StoredLook(e, looks::kMenu);
+  parts.look = looks::kMenu;
   ShowSky(camera, parts.look);
   camera.fog = false;
   camera.fieldOfView = kPreviewFieldOfView;
@@ -155,6 +157,10 @@ void BuildSkinShopScene(engine::Engine& e) {
   auto& selection = shop.AddComponent<BallSelectionController>();
   buildTopBar(e, shop, cont, parts);
   buildGrid(e, shop, parts, selection);
+  // The preview keeps its share of the screen's height on every shape (the camera keeps its
+  // vertical view); so does the grid's top edge, so a taller phone never puts the first row
+  // under the preview.
+  shop.AddComponent<HeightPlacement>().places = {{shop.Find(kGrid), kGridTopShare}};
   ui::Text(e, shop, "Hint", Place{{1000, 60}, kBottom, {0, 80}}, "Tap a lock to buy, a ball to wear it", 40,
            {255, 255, 255, 170});
 }

@@ -2,7 +2,7 @@
 
 #include "scenes/assets/splash.h"
 #include "scenes/survivors.h"
-#include "scenes/palette.h"
+#include "core/palette.h"
 #include "screens/splash_manager.h"
 
 #include <engine/render.h>

@@ -2,7 +2,7 @@
 // then the main scene. It also creates the survivors (scenes/survivors.h).
 #pragma once
 
-#include "scenes/scene_index.h"
+#include "core/scene_index.h"
 
 #include <engine/engine.h>
 

@@ -1,7 +1,7 @@
 #include "scenes/survivors.h"
 
 #include "ads/ad_manager.h"
-#include "screens/sound_manager.h"
+#include "core/sound_manager.h"
 
 namespace game::scenes {
 

@@ -1,17 +1,17 @@
 #include "scenes/templates.h"
 
 #include "challenge/challenge_ball_controller.h"
-#include "challenge/challenge_staire_movement.h"
+#include "challenge/challenge_stair_movement.h"
 #include "gameplay/ball_controller.h"
-#include "gameplay/ball_parent_script_test.h"
-#include "gameplay/ball_script_test.h"
+#include "gameplay/ball_carrier.h"
+#include "gameplay/ball_bounce.h"
 #include "gameplay/effect_script.h"
-#include "gameplay/staire_movement.h"
+#include "gameplay/stair_movement.h"
 #include "look/ball_look.h"
 #include "look/point_pop.h"
 #include "look/shapes.h"
 #include "look/stair_shine.h"
-#include "scenes/palette.h"
+#include "core/palette.h"
 
 namespace game::scenes {
 namespace {
@@ -138,16 +138,12 @@ engine::ObjectTemplate WinnerStairTemplate() {
           }};
 }
 
-#define SKYSTEP_RUN_TEMPLATES(M)                                            \
+#define SKYSTEP_RUN_TEMPLATES(_, M)                                         \
   template engine::ObjectTemplate StairTemplate<M>();                       \
   template engine::ObjectTemplate BallTemplate<M>(engine::ObjectTemplate);  \
   template engine::ObjectTemplate CarrierTemplate<M>();                     \
   template engine::ObjectTemplate SmokeTemplate<M>();
-SKYSTEP_RUN_TEMPLATES(Mode::Endless)
-SKYSTEP_RUN_TEMPLATES(Mode::Common)
-SKYSTEP_RUN_TEMPLATES(Mode::Reverse)
-SKYSTEP_RUN_TEMPLATES(Mode::UpsideDown)
-SKYSTEP_RUN_TEMPLATES(Mode::PerfectBounce)
+SKYSTEP_EACH_MODE(SKYSTEP_RUN_TEMPLATES, _)
 #undef SKYSTEP_RUN_TEMPLATES
 
 }  // namespace game::scenes

@@ -2,7 +2,7 @@
 // burst and the challenge modes' winner stair.
 #pragma once
 
-#include "gameplay/mode.h"
+#include "core/mode.h"
 
 #include <engine/engine.h>
 

@@ -1,6 +1,6 @@
 #include "scenes/ui_builder.h"
 
-#include "scenes/palette.h"
+#include "core/palette.h"
 
 namespace game::ui {
 
@@ -22,7 +22,8 @@ engine::GameObject& Canvas(engine::Engine& e, const std::string& name, int sortO
 engine::GameObject& Panel(engine::Engine& e, engine::GameObject& parent, const std::string& name, engine::Color32 color,
                           bool blocks) {
   engine::GameObject& obj = e.CreateObject(name, &parent);
-  obj.AddComponent<engine::RectTransform>(engine::Vec2(0, 0), engine::Vec2(0.5f, 0.5f), true);
+  // Its dim fills the screen; what it holds stays in the portrait column of a wide screen.
+  obj.AddComponent<engine::RectTransform>(engine::Vec2(0, 0), engine::Vec2(0.5f, 0.5f), true).setColumnAspect(9.0f / 16.0f);
   if (color.a > 0 || blocks) obj.AddComponent<engine::Image>(color, std::string(), blocks);
   return obj;
 }
@@ -79,7 +80,7 @@ engine::Label& CounterCard(engine::Engine& e, engine::GameObject& parent, const 
   const float h = place.size.y;
   Sprite(e, box, "Icon", Place{{h * 0.7f, h * 0.7f}, {0.0f, 0.5f}, {h * 0.6f, 0}}, icon);
   return Text(e, box, label, Place{{place.size.x - h * 1.2f, h}, {0.0f, 0.5f}, {h * 1.1f + (place.size.x - h * 1.2f) * 0.5f, 0}},
-              text, h * 0.55f, palette::TextDark, engine::TextAlign::Left);
+              text, std::max(h * 0.55f, kSmallestText), palette::TextDark, engine::TextAlign::Left);
 }
 
 }  // namespace game::ui

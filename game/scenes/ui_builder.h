@@ -18,6 +18,10 @@ inline constexpr engine::Vec2 kCentre{0.5f, 0.5f};
 inline constexpr engine::Vec2 kBottom{0.5f, 0.0f};
 }  // namespace anchor
 
+// The smallest text the screens use, canvas pixels: 12 CSS pixels where a browser window
+// 720 pixels high shows the whole 1920-high canvas.
+inline constexpr float kSmallestText = 32.0f;
+
 struct Place {
   engine::Vec2 size{100, 100};       // canvas pixels
   engine::Vec2 anchor{0.5f, 0.5f};   // in the parent's rectangle
@@ -25,7 +29,8 @@ struct Place {
 };
 
 engine::GameObject& Canvas(engine::Engine& e, const std::string& name, int sortOrder = 0);
-// A full-size container; blocks the pointer only when it has a colour with alpha.
+// A full-size container; blocks the pointer only when it has a colour with alpha. On a
+// screen wider than 9:16 its children keep to the portrait column in its middle.
 engine::GameObject& Panel(engine::Engine& e, engine::GameObject& parent, const std::string& name,
                           engine::Color32 color = {0, 0, 0, 0}, bool blocks = false);
 engine::GameObject& Box(engine::Engine& e, engine::GameObject& parent, const std::string& name, const Place& place,

@@ -2,7 +2,7 @@
 // Each scene's buttons carry their mode's copy (ButtonPopController, CommonButtonPopController, ...).
 #pragma once
 
-#include "gameplay/mode.h"
+#include "core/mode.h"
 
 #include <engine/engine.h>
 

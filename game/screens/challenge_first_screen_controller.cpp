@@ -1,10 +1,10 @@
 #include "screens/challenge_first_screen_controller.h"
 
+#include "gameplay/run_state.h"
 #include "ads/ad_manager.h"
-#include "challenge/challenge_game_controller.h"
-#include "gameplay/ball_script_test.h"
+#include "gameplay/ball_bounce.h"
 #include "screens/hand_hint.h"
-#include "screens/sound_switch.h"
+#include "core/play_sound.h"
 
 namespace game {
 
@@ -23,8 +23,8 @@ void ChallengeFirstScreenControllerT<M>::onUpdate() {
 template <Mode M>
 void ChallengeFirstScreenControllerT<M>::startPlaying() {
   ++AdManager::CounterForShowngAds;
-  sound_switch::Play("ButtonClick");
-  auto* run = ModeTypes<M>::Controller::_instance;
+  PlaySound("ButtonClick");
+  RunState* run = CurrentRun<M>;
   if (!run) return;
   if (run->startScr) run->startScr->SetActive(false);
   if (auto* ball = engine::Require<typename ModeTypes<M>::Bounce>(run->player, "the run's ball bounce")) ball->setEnabled(true);

@@ -2,13 +2,14 @@
 
 #include "ads/share_message.h"
 #include "daily/daily_climb.h"
-#include "gameplay/ball_script_test.h"
+#include "gameplay/ball_bounce.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/game_controller.h"
-#include "look/day_night.h"
-#include "scenes/scene_index.h"
+#include "core/day_night.h"
+#include "core/scene_index.h"
 #include "screens/hand_hint.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
+#include "core/play_sound.h"
 #include "screens/sound_switch.h"
 
 namespace game {
@@ -50,7 +51,7 @@ void FirstScreenController::attachHandlers() {
   }
   if (shareBtn)
     shareBtn->AddListener([this] {
-      sound_switch::Play("ButtonClick");
+      PlaySound("ButtonClick");
       OpenShareSheet(engine(), shareRequest);
     });
   // The doors lead to scenes of their own; they make no click of their own either.
@@ -62,7 +63,7 @@ void FirstScreenController::attachHandlers() {
 // The day is read once, here: a run started before midnight keeps its date to its end.
 void FirstScreenController::startDaily() {
   ++AdManager::CounterForShowngAds;  // a daily play counts like any play
-  sound_switch::Play("ButtonClick");
+  PlaySound("ButtonClick");
   const auto today = daily::Today(engine());
   if (!today) {
     engine().log().error("DAILY: no date to play (no clock, and no valid date given)");
@@ -75,13 +76,13 @@ void FirstScreenController::startDaily() {
 void FirstScreenController::toggleSettings() {
   if (!music_share_Btn_COntainer) return;
   const bool open = music_share_Btn_COntainer->activeSelf();
-  sound_switch::Play("ButtonClick");
+  PlaySound("ButtonClick");
   music_share_Btn_COntainer->SetActive(!open);
 }
 
 void FirstScreenController::startPlaying() {
   ++AdManager::CounterForShowngAds;  // counted before anything else of the play
-  sound_switch::Play("ButtonClick");
+  PlaySound("ButtonClick");
   startRun();
 }
 

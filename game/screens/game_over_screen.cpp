@@ -1,11 +1,11 @@
 #include "screens/game_over_screen.h"
 
+#include "gameplay/run_state.h"
 #include "ads/share_message.h"
 #include "gameplay/camera_controller.h"
-#include "challenge/challenge_game_controller.h"
-#include "gameplay/game_controller.h"
 #include "gameplay/mode_types.h"
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
+#include "core/play_sound.h"
 #include "screens/sound_switch.h"
 
 namespace game {
@@ -15,7 +15,7 @@ void GameOverScreenT<M>::onEnable() {
   engine::Engine& e = engine();
   if (soundOn && soundOff) sound_switch::Restore(e, *soundOn, *soundOff);
   if (auto* look = ModeTypes<M>::Camera::_instance) StartRoutine(look->CameraRotatio_Up());
-  auto* run = ModeTypes<M>::Controller::_instance;
+  RunState* run = CurrentRun<M>;
   if (run && currentScoreText) currentScoreText->setText(std::to_string(run->currentScore));
   engine::Settings& store = e.settings();
   if (highScoreText) highScoreText->setText(std::to_string(store.GetInt(keys::HighScore)));
@@ -23,7 +23,7 @@ void GameOverScreenT<M>::onEnable() {
   StartRoutine(AllButtonVisible());
   if (restartBtn)
     restartBtn->AddListener([this] {
-      sound_switch::Play("ButtonClick");
+      PlaySound("ButtonClick");
       engine().LoadScene(kRestartScene);
     });
 }
@@ -42,7 +42,7 @@ void GameOverScreenT<M>::onStart() {
   }
   if (shareBtn)
     shareBtn->AddListener([this] {
-      sound_switch::Play("ButtonClick");
+      PlaySound("ButtonClick");
       OpenShareSheet(engine(), shareRequest);
     });
   const std::string text = shareText ? shareText(engine()) : BestScoreText(engine(), engine().settings().GetInt(keys::HighScore));
@@ -52,12 +52,16 @@ void GameOverScreenT<M>::onStart() {
 template <Mode M>
 engine::Routine GameOverScreenT<M>::AllButtonVisible() {
   co_await engine::WaitSeconds{kRevealDelay};
-  sound_switch::Play("GameOver");
+  PlaySound("GameOver");
   engine::Tweens& tweens = engine().tweens();
   if (restartBtn) {
     restartBtn->gameObject().SetActive(true);
-    // 3 s, strength 0.4 on x and y, 6 shakes a second, 90 degrees of randomness, fading out.
-    const engine::ShakeParams shake{3.0f, engine::Vec3(0.4f, 0.4f, 0.0f), 6, 90.0f, false, true};
+    constexpr engine::ShakeParams shake{.duration = 3.0f,
+                                        .strength = engine::Vec3(0.4f, 0.4f, 0.0f),
+                                        .vibrato = 6,
+                                        .randomness = 90.0f,
+                                        .snapping = false,
+                                        .fadeOut = true};
     tweens.ShakeScale(restartBtn->gameObject(), shake);
   }
   for (engine::Button* b : {shareBtn, soundOn, soundOff})

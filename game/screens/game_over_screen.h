@@ -6,8 +6,8 @@
 // score and levels its own mode's camera; every copy restarts in the main scene.
 #pragma once
 
-#include "gameplay/mode.h"
-#include "scenes/scene_index.h"
+#include "core/mode.h"
+#include "core/scene_index.h"
 
 #include <engine/engine.h>
 

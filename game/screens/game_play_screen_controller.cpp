@@ -1,13 +1,12 @@
 #include "screens/game_play_screen_controller.h"
 
-#include "challenge/challenge_game_controller.h"
-#include "gameplay/game_controller.h"
+#include "gameplay/run_state.h"
 
 namespace game {
 
 template <Mode M>
 void GamePlayScreenControllerT<M>::onUpdate() {
-  auto* run = ModeTypes<M>::Controller::_instance;
+  RunState* run = CurrentRun<M>;
   if (!run) return;
   if (scoreText) scoreText->setText(std::to_string(run->currentScore));
   if (gemsText) gemsText->setText(std::to_string(run->numberOfGems));

@@ -1,7 +1,7 @@
 #include "screens/sound_switch.h"
 
-#include "screens/settings_keys.h"
-#include "screens/sound_manager.h"
+#include "core/settings_keys.h"
+#include "core/play_sound.h"
 
 namespace game::sound_switch {
 namespace {
@@ -23,7 +23,7 @@ void showMuted(engine::Engine& e, engine::Button& on, engine::Button& off) {
 void Restore(engine::Engine& e, engine::Button& on, engine::Button& off) {
   engine::Settings& store = e.settings();
   if (!store.HasKey(keys::Sound)) return;
-  if (store.GetString(keys::Sound) == "On")
+  if (store.GetString(keys::Sound) == stored::SoundOn)
     showAudible(e, on, off);
   else
     showMuted(e, on, off);
@@ -33,19 +33,15 @@ void TurnOff(engine::Engine& e, engine::Button& on, engine::Button& off) {
   on.gameObject().SetActive(false);
   off.gameObject().SetActive(true);
   e.audio().SetListenerVolume(0.0f);
-  e.settings().SetString(keys::Sound, "Off");
+  e.settings().SetString(keys::Sound, stored::SoundOff);
 }
 
 void TurnOn(engine::Engine& e, engine::Button& on, engine::Button& off) {
-  Play("ButtonClick");
+  PlaySound("ButtonClick");
   off.gameObject().SetActive(false);
   on.gameObject().SetActive(true);
   e.audio().SetListenerVolume(1.0f);
-  e.settings().SetString(keys::Sound, "On");
-}
-
-void Play(const std::string& name) {
-  if (SoundManager::_instance) SoundManager::_instance->PlayingSound(name);
+  e.settings().SetString(keys::Sound, stored::SoundOn);
 }
 
 }  // namespace game::sound_switch

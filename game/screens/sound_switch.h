@@ -18,7 +18,4 @@ void TurnOff(engine::Engine& e, engine::Button& on, engine::Button& off);
 // Plays the click, then restores the volume in the same frame.
 void TurnOn(engine::Engine& e, engine::Button& on, engine::Button& off);
 
-// Plays a sound by name through the sound manager, when there is one.
-void Play(const std::string& name);
-
 }  // namespace game::sound_switch

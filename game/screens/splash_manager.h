@@ -4,8 +4,8 @@
 // same; no challenge scene holds one, as it would end the scene by loading the main scene.
 #pragma once
 
-#include "gameplay/mode.h"
-#include "scenes/scene_index.h"
+#include "core/mode.h"
+#include "core/scene_index.h"
 
 #include <engine/engine.h>
 

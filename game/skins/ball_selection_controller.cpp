@@ -1,6 +1,6 @@
 #include "skins/ball_selection_controller.h"
 
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 
 namespace game {
 

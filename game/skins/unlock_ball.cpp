@@ -1,7 +1,7 @@
 #include "skins/unlock_ball.h"
 
-#include "screens/settings_keys.h"
-#include "screens/sound_switch.h"
+#include "core/settings_keys.h"
+#include "core/play_sound.h"
 #include "skins/ball_selection_controller.h"
 
 namespace game {
@@ -26,7 +26,7 @@ void UnlockBall::onStart() {
 }
 
 void UnlockBall::buy() {
-  sound_switch::Play("ButtonClick");
+  PlaySound("ButtonClick");
   engine::Settings& store = engine().settings();
   if (!store.HasKey(keys::Gems) || store.GetInt(keys::Gems) < kSkinPrice) {
     if (Diamond) engine().tweens().ShakePosition(*Diamond, kRefusedShake);
@@ -42,7 +42,7 @@ void UnlockBall::buy() {
 }
 
 void UnlockBall::choose() {
-  sound_switch::Play("ButtonClick");
+  PlaySound("ButtonClick");
   if (auto* shop = BallSelectionController::_instance)
     for (engine::GameObject* indicator : shop->indicator)
       if (indicator) indicator->SetActive(false);

@@ -13,7 +13,12 @@ namespace game {
 
 inline constexpr int kSkinPrice = 200;  // diamonds
 // A refused purchase shakes the diamond icon sideways only, fading out.
-inline constexpr engine::ShakeParams kRefusedShake{0.3f, engine::Vec3(200.0f, 0.0f, 0.0f), 50, 90.0f, false, true};
+inline constexpr engine::ShakeParams kRefusedShake{.duration = 0.3f,
+                                                   .strength = engine::Vec3(200.0f, 0.0f, 0.0f),
+                                                   .vibrato = 50,
+                                                   .randomness = 90.0f,
+                                                   .snapping = false,
+                                                   .fadeOut = true};
 
 class UnlockBall : public engine::Component {
  public:

@@ -5,7 +5,7 @@
 
 namespace platform::audio {
 
-std::vector<Samples> Mixer::Play(const void* source, Samples samples, int clipRate, bool loop) {
+std::vector<Samples> Mixer::Play(const void* source, Samples samples, int clipRate, bool loop, float pitch) {
   std::vector<Samples> released;
   // Finished voices and the voice this source is cutting go back to the caller.
   for (auto it = voices_.begin(); it != voices_.end();) {
@@ -16,8 +16,8 @@ std::vector<Samples> Mixer::Play(const void* source, Samples samples, int clipRa
       ++it;
     }
   }
-  if (samples && !samples->empty() && clipRate > 0)
-    voices_.push_back({source, std::move(samples), 0.0, static_cast<double>(clipRate) / rate_, loop, false});
+  if (samples && !samples->empty() && clipRate > 0 && pitch > 0.0f)
+    voices_.push_back({source, std::move(samples), 0.0, static_cast<double>(clipRate) * pitch / rate_, loop, false});
   return released;
 }
 

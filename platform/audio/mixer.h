@@ -18,7 +18,8 @@ class Mixer {
   // Starts samples (recorded at clipRate Hz) on source. Returns whatever the mixer lets go
   // of (the cut clip, clips that finished earlier) so the caller frees them outside the
   // audio lock and never on the audio thread.
-  std::vector<Samples> Play(const void* source, Samples samples, int clipRate, bool loop);
+  // A pitch above 1 steps through the clip faster: higher and shorter.
+  std::vector<Samples> Play(const void* source, Samples samples, int clipRate, bool loop, float pitch = 1.0f);
   void SetVolume(float volume) { volume_ = volume < 0.0f ? 0.0f : volume; }
   // Fills frames of interleaved output (channels per frame), replacing what was there.
   void Mix(float* out, int frames);

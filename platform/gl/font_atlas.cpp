@@ -1,5 +1,7 @@
 #include "gl/font_atlas.h"
 
+#include <engine/data_file.h>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <thread>
 
 namespace platform::gl {
@@ -238,14 +241,6 @@ std::uint64_t hashFile(const std::vector<unsigned char>& file) {
   return hashBytes(h, file.data() + words * 8, file.size() - words * 8);
 }
 
-template <class T>
-bool readValue(std::istream& in, T& value) {
-  return static_cast<bool>(in.read(reinterpret_cast<char*>(&value), sizeof(T)));
-}
-template <class T>
-void writeValue(std::ostream& out, const T& value) {
-  out.write(reinterpret_cast<const char*>(&value), sizeof(T));
-}
 }  // namespace
 
 std::uint64_t FontAtlas::cacheKey() const {
@@ -256,26 +251,90 @@ std::uint64_t FontAtlas::cacheKey() const {
   return hashBytes(h, cps.data(), cps.size() * sizeof(char32_t));
 }
 
+namespace {
+
+// What a cache file holds, read field by field from its bytes; any read past the end fails.
+class CacheReader {
+ public:
+  explicit CacheReader(const std::string& bytes) : bytes_(bytes) {}
+  bool take(void* out, std::size_t size) {
+    if (size > bytes_.size() - at_) return false;
+    if (size) std::memcpy(out, bytes_.data() + at_, size);
+    at_ += size;
+    return true;
+  }
+  template <class T>
+  bool value(T& out) {
+    return take(&out, sizeof out);
+  }
+  bool atEnd() const { return at_ == bytes_.size(); }
+
+ private:
+  const std::string& bytes_;
+  std::size_t at_ = 0;
+};
+
+constexpr int kMaxAtlasHeight = 16384;
+constexpr std::uint32_t kMaxCachedGlyphs = 4096;
+constexpr std::size_t kMaxCacheFile = 64 + kMaxCachedGlyphs * sizeof(CachedGlyph) +
+                                      static_cast<std::size_t>(kAtlasWidth) * kMaxAtlasHeight;
+
+// Inside an atlas of w x h, compared so that no sum can wrap (the fields are any int).
+bool inside(const Glyph& g, int w, int h) {
+  return g.x >= 0 && g.y >= 0 && g.w >= 0 && g.h >= 0 && g.x <= w && g.y <= h && g.w <= w - g.x && g.h <= h - g.y;
+}
+
+bool finite(const Glyph& g) {
+  return std::isfinite(g.offsetX) && std::isfinite(g.offsetY) && std::isfinite(g.advance);
+}
+
+}  // namespace
+
 bool FontAtlas::readCache(const std::string& file, std::uint64_t key) {
-  std::ifstream in(file, std::ios::binary);
+  std::string problem;
+  const std::optional<std::string> bytes = engine::ReadDataFile(file, kMaxCacheFile, problem);
+  if (!bytes) {
+    if (!problem.empty()) cacheNotice_ = "ignored the glyph cache " + file + ": " + problem;
+    return false;
+  }
+  return parseCache(*bytes, key);
+}
+
+std::unique_ptr<FontAtlas> FontAtlas::FromCacheBytes(const std::string& bytes, std::uint64_t key) {
+  std::unique_ptr<FontAtlas> atlas(new FontAtlas());
+  if (!atlas->parseCache(bytes, key)) return nullptr;
+  return atlas;
+}
+
+std::uint64_t FontAtlas::CacheKeyOf(const std::string& bytes) {
+  std::uint64_t key = 0;
+  if (bytes.size() >= sizeof kMagic + sizeof key) std::memcpy(&key, bytes.data() + sizeof kMagic, sizeof key);
+  return key;
+}
+
+bool FontAtlas::parseCache(const std::string& bytes, std::uint64_t key) {
+  CacheReader in(bytes);
   char magic[sizeof kMagic];
   std::uint64_t storedKey = 0;
   std::int32_t w = 0, h = 0;
   std::uint32_t count = 0;
-  if (!in.read(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0 || !readValue(in, storedKey) ||
-      storedKey != key || !readValue(in, w) || !readValue(in, h) || w != kAtlasWidth || h <= 0 || h > 16384 ||
-      !readValue(in, ascent_) || !readValue(in, descent_) || !readValue(in, lineHeight_) || !readValue(in, capHeight_) ||
-      !readValue(in, count) || count > 4096)
+  float metrics[4] = {};
+  if (!in.take(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof magic) != 0 || !in.value(storedKey) ||
+      storedKey != key || !in.value(w) || !in.value(h) || w != kAtlasWidth || h <= 0 || h > kMaxAtlasHeight ||
+      !in.take(metrics, sizeof metrics) || !in.value(count) || count > kMaxCachedGlyphs)
     return false;
+  for (float m : metrics)
+    if (!std::isfinite(m)) return false;
   std::vector<CachedGlyph> glyphs(count);
-  if (count && !in.read(reinterpret_cast<char*>(glyphs.data()), static_cast<std::streamsize>(count * sizeof(CachedGlyph))))
-    return false;
+  if (!in.take(glyphs.data(), count * sizeof(CachedGlyph))) return false;
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  if (!in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()))) return false;
+  if (!in.take(pixels.data(), pixels.size()) || !in.atEnd()) return false;
   for (const CachedGlyph& g : glyphs)  // a glyph outside the atlas means a damaged file
-    if (g.glyph.x < 0 || g.glyph.y < 0 || g.glyph.w < 0 || g.glyph.h < 0 || g.glyph.x + g.glyph.w > w ||
-        g.glyph.y + g.glyph.h > h)
-      return false;
+    if (!inside(g.glyph, w, h) || !finite(g.glyph)) return false;
+  ascent_ = metrics[0];
+  descent_ = metrics[1];
+  lineHeight_ = metrics[2];
+  capHeight_ = metrics[3];
   width_ = w;
   height_ = h;
   pixels_ = std::move(pixels);
@@ -289,27 +348,20 @@ bool FontAtlas::readCache(const std::string& file, std::uint64_t key) {
 void FontAtlas::writeCache(const std::string& file, std::uint64_t key) const {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-  const std::string partial = file + ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(kMagic, sizeof kMagic);
-    writeValue(out, key);
-    writeValue(out, static_cast<std::int32_t>(width_));
-    writeValue(out, static_cast<std::int32_t>(height_));
-    for (float v : {ascent_, descent_, lineHeight_, capHeight_}) writeValue(out, v);
-    writeValue(out, static_cast<std::uint32_t>(glyphs_.size()));
-    std::vector<CachedGlyph> sorted;  // in code point order, so a bake always writes the same file
-    for (const auto& [cp, g] : glyphs_) sorted.push_back({static_cast<std::uint32_t>(cp), g});
-    std::sort(sorted.begin(), sorted.end(), [](const CachedGlyph& a, const CachedGlyph& b) { return a.codepoint < b.codepoint; });
-    for (const CachedGlyph& g : sorted) writeValue(out, g);
-    out.write(reinterpret_cast<const char*>(pixels_.data()), static_cast<std::streamsize>(pixels_.size()));
-    if (!out.flush()) {
-      std::filesystem::remove(partial, ec);
-      return;
-    }
-  }
-  std::filesystem::rename(partial, file, ec);  // whole or not at all, even with two launches at once
-  if (ec) std::filesystem::remove(partial, ec);
+  std::string out(kMagic, sizeof kMagic);
+  const auto add = [&out](const auto& value) { out.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  add(key);
+  add(static_cast<std::int32_t>(width_));
+  add(static_cast<std::int32_t>(height_));
+  for (float v : {ascent_, descent_, lineHeight_, capHeight_}) add(v);
+  add(static_cast<std::uint32_t>(glyphs_.size()));
+  std::vector<CachedGlyph> sorted;  // in code point order, so a bake always writes the same file
+  for (const auto& [cp, g] : glyphs_) sorted.push_back({static_cast<std::uint32_t>(cp), g});
+  std::sort(sorted.begin(), sorted.end(), [](const CachedGlyph& a, const CachedGlyph& b) { return a.codepoint < b.codepoint; });
+  for (const CachedGlyph& g : sorted) add(g);
+  out.append(reinterpret_cast<const char*>(pixels_.data()), pixels_.size());
+  std::string problem;
+  engine::WriteDataFile(file, out, problem);  // a cache: the next launch bakes again if this fails
 }
 
 
@@ -357,6 +409,7 @@ const Glyph& FontAtlas::glyph(char32_t codepoint) const {
 }
 
 float FontAtlas::kerning(char32_t left, char32_t right) const {
+  if (!impl_->face || !impl_->face->get()) return 0.0f;  // an atlas read from cache bytes alone
   FT_Face f = impl_->face->get();
   if (!FT_HAS_KERNING(f)) return 0.0f;
   FT_Vector k{};
@@ -377,7 +430,10 @@ LoadedFont LoadFont(const std::string& fontPath, const std::string& cacheDir) {
   LoadedFont loaded;
   if (!fontPath.empty()) {
     loaded.atlas = FontAtlas::Load(fontPath, loaded.error, cacheDir);
-    if (loaded.atlas) return loaded;
+    if (loaded.atlas) {
+      loaded.notice = loaded.atlas->cacheNotice();
+      return loaded;
+    }
     loaded.notice = loaded.error + "; using the default font";
     loaded.error.clear();
   }
@@ -386,6 +442,8 @@ LoadedFont LoadFont(const std::string& fontPath, const std::string& cacheDir) {
     loaded.error = "no usable font given and DejaVu Sans Bold is not installed (fonts-dejavu-core)";
   else
     loaded.atlas = FontAtlas::Load(path, loaded.error, cacheDir);
+  if (loaded.atlas && !loaded.atlas->cacheNotice().empty())
+    loaded.notice += (loaded.notice.empty() ? "" : "; ") + loaded.atlas->cacheNotice();
   return loaded;
 }
 

@@ -33,6 +33,14 @@ class FontAtlas {
                                          const std::string& cacheDir = {});
   ~FontAtlas();
 
+  // An atlas from the bytes of a cache file made for key, without its font (so no kerning);
+  // null when they are not such a file. For checking the cache's reader against damage.
+  static std::unique_ptr<FontAtlas> FromCacheBytes(const std::string& bytes, std::uint64_t key);
+  // The key a cache file's bytes say they were made for (0 when too short to say).
+  static std::uint64_t CacheKeyOf(const std::string& bytes);
+  // Every glyph of the atlas, by code point.
+  const std::unordered_map<char32_t, Glyph>& glyphs() const { return glyphs_; }
+
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }  // distance, rows top down
@@ -47,6 +55,9 @@ class FontAtlas {
   float descent() const { return descent_; }           // em units below it (positive)
   float lineHeight() const { return lineHeight_; }     // em units, baseline to baseline
   float capHeight() const { return capHeight_; }       // em units
+  // Why a cache file in the cache directory was ignored (a link, a folder, ...); empty when
+  // it was used, missing or merely stale.
+  const std::string& cacheNotice() const { return cacheNotice_; }
 
   static constexpr int kBakePixels = 48;  // em size of the baked glyphs
   static constexpr int kPadding = 6;      // texels of distance field around each glyph
@@ -59,6 +70,7 @@ class FontAtlas {
   // The cache file's key: the font file's bytes and every setting that shapes the bake.
   std::uint64_t cacheKey() const;
   bool readCache(const std::string& file, std::uint64_t key);
+  bool parseCache(const std::string& bytes, std::uint64_t key);
   void writeCache(const std::string& file, std::uint64_t key) const;
 
   std::unique_ptr<Impl> impl_;
@@ -66,6 +78,7 @@ class FontAtlas {
   std::vector<std::uint8_t> pixels_;
   std::unordered_map<char32_t, Glyph> glyphs_;
   Glyph missing_;
+  std::string cacheNotice_;
   float ascent_ = 0.8f, descent_ = 0.2f, lineHeight_ = 1.2f, capHeight_ = 0.7f;
 };
 

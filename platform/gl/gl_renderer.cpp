@@ -6,10 +6,13 @@
 #include "gl/mesh_pass.h"
 #include "gl/overlay_pass.h"
 #include "gl/program_cache.h"
+#include "gl/scene_target.h"
 #include "gl/texture_cache.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -42,6 +45,7 @@ std::unique_ptr<GlRenderer> GlRenderer::CreateWithFont(LoadedFont font, std::str
 
 void GlRenderer::init(std::unique_ptr<FontAtlas> font, const std::string& cacheDir) {
   if (!cacheDir.empty()) programs_ = ProgramCache::Open((std::filesystem::path(cacheDir) / kProgramCacheFile).string());
+  if (programs_ && !programs_->notice().empty()) std::fprintf(stderr, "skystep: %s\n", programs_->notice().c_str());
   font_ = std::move(font);
   textures_ = std::make_unique<TextureCache>();
   meshes_ = MeshPass::Create(programs_.get());
@@ -76,15 +80,27 @@ void GlRenderer::Draw(const engine::RenderList& list, const engine::Assets& asse
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const auto& view : list.views) drawView(list, view, assets, width, height);
+  const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * sceneScale_)));
+  const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * sceneScale_)));
+  const bool scaled = !list.views.empty() && (sceneWidth < width || sceneHeight < height);
+  if (scaled) {
+    GLint frame = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame);
+    if (!sceneTarget_) sceneTarget_ = std::make_unique<SceneTarget>();
+    sceneTarget_->Bind(static_cast<GLuint>(frame), sceneWidth, sceneHeight);
+  }
+  for (const auto& view : list.views) drawView(list, view, assets, scaled ? sceneWidth : width, scaled ? sceneHeight : height);
+  if (scaled) sceneTarget_->Present(width, height);
   overlay_->DrawUi(list.ui, assets, *textures_, width, height, stats_);
   if (programs_) programs_->Save();  // only the frames that linked a program from source write
 }
 
+void GlRenderer::SetSceneScale(float scale) { sceneScale_ = std::clamp(scale, 0.25f, 1.0f); }
+
 void GlRenderer::drawView(const engine::RenderList& list, const engine::RenderList::View& view,
                           const engine::Assets& assets, int width, int height) {
   const ViewSetup setup = ViewSetup::From(view, style_);
-  if (setup.skyBox) {
+  if (setup.skyBox >= 1.0f) {
     glClear(GL_DEPTH_BUFFER_BIT);  // the sky paints every pixel the meshes leave
   } else {
     glClearColor(setup.background.r, setup.background.g, setup.background.b, 1.0f);
@@ -93,7 +109,7 @@ void GlRenderer::drawView(const engine::RenderList& list, const engine::RenderLi
   meshes_->Prepare(setup, list.meshes, stats_);
   meshes_->DrawOpaque(setup, assets, *textures_, style_, stats_);
   // The sky goes after the opaque meshes, on the far plane, so it is only shaded where it shows.
-  if (setup.skyBox) drawSky(setup);
+  if (setup.skyBox > 0.0f) drawSky(setup);
   // The opaque meshes' edges, over the sky; see-through meshes and labels are smooth already.
   if (style_.edgeBlend && meshes_->HasOpaque() && edges_->Begin(setup, style_, width, height)) {
     meshes_->DrawEdges(setup, assets, *textures_, style_, stats_);

@@ -20,6 +20,7 @@ struct LoadedFont;
 class MeshPass;
 class OverlayPass;
 class ProgramCache;
+class SceneTarget;
 class TextureCache;
 
 class GlRenderer {
@@ -41,6 +42,11 @@ class GlRenderer {
   // the shaders build, or a warm-up away from the first frame). False with error filled.
   bool LinkAllPrograms(std::string& error);
   RenderStyle& style() { return style_; }
+  // The 3D scene's share of the frame's resolution on each axis, 0.25..1 (1: drawn straight
+  // into the frame); the UI is always drawn at the frame's own. A front end lowers it while
+  // frames run long.
+  void SetSceneScale(float scale);
+  float sceneScale() const { return sceneScale_; }
   const ProgramCache* programCache() const { return programs_.get(); }  // null without a cache directory
 
  private:
@@ -61,6 +67,8 @@ class GlRenderer {
   std::unique_ptr<EdgeBlendPass> edges_;
   struct Sky;
   std::unique_ptr<Sky> sky_;
+  float sceneScale_ = 1.0f;
+  std::unique_ptr<SceneTarget> sceneTarget_;  // made when the scale first drops below 1
 };
 
 }  // namespace platform::gl

@@ -5,19 +5,19 @@ namespace platform::gl::shaders {
 // The sky and the fog share one colour function, so fogged stairs fade exactly into the
 // sky behind them.
 #define SKY_COLOR_GLSL \
-  "uniform int u_skyMode;  // 1: gradient sky box, 0: the solid background colour\n" \
+  "uniform float u_skyMode;  // the gradient sky box's share; the solid background colour has the rest\n" \
   "uniform vec3 u_background;\n" \
   "uniform vec3 u_skyZenith;\n" \
   "uniform vec3 u_skyHorizon;\n" \
   "uniform vec3 u_skyBelow;\n" \
   "vec3 skyColor(vec3 dir) {\n" \
-  "  if (u_skyMode == 0) return u_background;\n" \
+  "  if (u_skyMode <= 0.0) return u_background;\n" \
   "  float y = dir.y;\n" \
   "  // a wide pale band at the horizon that deepens slowly towards the zenith\n" \
   "  float up = 1.0 - exp(-max(y, 0.0) * 2.6);\n" \
   "  vec3 above = mix(u_skyHorizon, u_skyZenith, up / (1.0 - exp(-2.6)));\n" \
   "  vec3 below = mix(u_skyHorizon, u_skyBelow, smoothstep(0.0, 0.35, -y));\n" \
-  "  return y >= 0.0 ? above : below;\n" \
+  "  return mix(u_background, y >= 0.0 ? above : below, min(u_skyMode, 1.0));\n" \
   "}\n"
 
 // Fog is worked out per vertex (colour in rgb, amount in a): it changes slowly across a

@@ -12,7 +12,7 @@ ViewSetup ViewSetup::From(const engine::RenderList::View& v, const RenderStyle& 
   s.viewProj = v.projection * v.view;
   s.skyInverse = glm::inverse(v.projection * engine::Mat4(glm::mat3(v.view)));
   s.eye = v.eye;
-  s.skyBox = v.clear == engine::ClearMode::Skybox;
+  s.skyBox = std::clamp(v.skyBoxShare, 0.0f, 1.0f);
   s.background = engine::Vec3(v.background.toLinear());
   // Whatever lies past the far plane is clipped, so the fog must be thick by then.
   const float end = std::max(std::min(style.fogEnd, v.farPlane), 1e-3f);
@@ -31,7 +31,7 @@ void SkyUniforms::Locate(GLuint program) {
 }
 
 void SkyUniforms::Set(const ViewSetup& view, const RenderStyle& style) const {
-  glUniform1i(mode_, view.skyBox ? 1 : 0);
+  glUniform1f(mode_, view.skyBox);
   glUniform3fv(background_, 1, glm::value_ptr(view.background));
   glUniform3fv(zenith_, 1, glm::value_ptr(style.skyZenith));
   glUniform3fv(horizon_, 1, glm::value_ptr(style.skyHorizon));

@@ -13,7 +13,7 @@ struct ViewSetup {
   engine::Mat4 viewProj{1.0f};
   engine::Mat4 skyInverse{1.0f};  // inverse of projection times the view's rotation alone
   engine::Vec3 eye{0.0f};
-  bool skyBox = false;
+  float skyBox = 0.0f;  // the sky box's share of the sky; the background colour has the rest
   engine::Vec3 background{0.0f};
   engine::Vec3 fog{0.0f};  // start, end, strength
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 namespace platform::gl {
 
@@ -57,6 +58,21 @@ void emit(const std::vector<Keyed>& sorted, bool transparent, MeshBatches& out) 
   }
 }
 
+// Opaque batches drawn nearest first too (each by its nearest item): what stands in front
+// fills the depth buffer before what it hides, which the depth test then skips. A software
+// rasteriser pays for every covered pixel it shades, so overdraw is most of a frame there.
+void nearestBatchesFirst(const std::vector<Keyed>& sorted, MeshBatches& out) {
+  std::vector<std::pair<float, MeshBatch>> byDepth;
+  byDepth.reserve(out.batches.size());
+  std::size_t at = 0;
+  for (const MeshBatch& b : out.batches) {
+    byDepth.emplace_back(sorted[at].depth, b);  // a batch's first item is its nearest
+    at += static_cast<std::size_t>(b.count);
+  }
+  std::stable_sort(byDepth.begin(), byDepth.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < byDepth.size(); ++i) out.batches[i] = byDepth[i].second;
+}
+
 }  // namespace
 
 void BuildMeshBatches(const std::vector<Item>& items, const engine::Mat4& view, const engine::Vec3& eye,
@@ -85,6 +101,7 @@ void BuildMeshBatches(const std::vector<Item>& items, const engine::Mat4& view, 
   std::sort(opaque.begin(), opaque.end(), keyLess);
   std::stable_sort(seeThrough.begin(), seeThrough.end(), [](const Keyed& a, const Keyed& b) { return a.depth > b.depth; });
   emit(opaque, false, out);
+  nearestBatchesFirst(opaque, out);
   emit(seeThrough, true, out);
 }
 

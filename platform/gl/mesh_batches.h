@@ -1,5 +1,6 @@
-// Groups a frame's mesh items into instanced draws: opaque items by shape (a mesh of its own
-// in the order the items first show it), texture and facing (a mirroring transform turns the winding round), near to far within a batch;
+// Groups a frame's mesh items into instanced draws: opaque items by shape (a mesh of its own in the order the items first show it), texture and
+// facing (a mirroring transform turns the winding round), near to far within a batch and
+// batch by batch (by each one's nearest item);
 // see-through items back to front,
 // merging neighbours that share a key. Pure data, so the grouping is testable without GL.
 #pragma once

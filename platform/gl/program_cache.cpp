@@ -1,21 +1,21 @@
 #include "gl/program_cache.h"
 
+#include "gl/program_cache_file.h"
+
+#include <engine/data_file.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 namespace platform::gl {
 
 namespace {
-
-// Machine-local, so in the machine's own byte order: the magic, the driver's identity, the
-// entries (key, binary format, length, bytes) in key order, then a hash of all before it.
-constexpr char kMagic[8] = {'S', 'K', 'Y', 'P', 'R', 'G', '0', '1'};
-constexpr std::uint32_t kMaxEntries = 256;
-constexpr std::uint32_t kMaxBinary = 16u << 20;  // bytes; a larger length means a damaged file
 
 std::uint64_t fnv(std::uint64_t h, const void* data, std::size_t size) {
   const auto* p = static_cast<const unsigned char*>(data);
@@ -27,33 +27,6 @@ constexpr std::uint64_t kFnvStart = 0xcbf29ce484222325ull;
 std::string glText(GLenum name) {
   const auto* text = reinterpret_cast<const char*>(glGetString(name));
   return text ? text : "";
-}
-
-// Reads the file's fields one after another; any read past the end fails all later ones.
-class Reader {
- public:
-  explicit Reader(const std::string& bytes) : bytes_(bytes) {}
-  template <class T>
-  bool value(T& out) {
-    return take(&out, sizeof out);
-  }
-  bool take(void* out, std::size_t size) {
-    if (size > bytes_.size() - at_) return false;
-    std::memcpy(out, bytes_.data() + at_, size);
-    at_ += size;
-    return true;
-  }
-  std::size_t at() const { return at_; }
-  std::size_t left() const { return bytes_.size() - at_; }
-
- private:
-  const std::string& bytes_;
-  std::size_t at_ = 0;
-};
-
-template <class T>
-void append(std::string& out, const T& value) {
-  out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
 }  // namespace
@@ -68,8 +41,48 @@ std::unique_ptr<ProgramCache> ProgramCache::Open(const std::string& file) {
 #endif
   if (!cache->enabled_) return cache;
   cache->driver_ = glText(GL_VENDOR) + "\n" + glText(GL_RENDERER) + "\n" + glText(GL_VERSION);
+  std::string problem;
+  cache->key_ = engine::InstallKey((std::filesystem::path(file).parent_path() / kInstallKeyFile).string(), problem);
+  if (!problem.empty()) {  // without the key nothing read could be trusted, nor anything kept checked
+    cache->enabled_ = false;
+    cache->notice_ = "keeps no program cache: " + problem;
+    return cache;
+  }
+  if (cache->diedLoading()) {
+    cache->notice_ = "dropped the program cache " + file + ": the launch before stopped while the driver read it";
+    unlink(file.c_str());
+    cache->dirty_ = true;  // written anew from the programs this launch links
+    return cache;
+  }
   if (!cache->read()) cache->entries_.clear();
   return cache;
+}
+
+std::string ProgramCache::markFile() const { return file_ + ".loading"; }
+
+int ProgramCache::markLoading() const {
+  const int fd = open(markFile().c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;  // no mark can be made: nothing is handed over unguarded
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void ProgramCache::unmarkLoading(int fd) const {
+  unlink(markFile().c_str());
+  close(fd);
+}
+
+bool ProgramCache::diedLoading() const {
+  const int fd = open(markFile().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno != ENOENT;  // a mark that cannot even be opened (a link, a folder): not trusted either
+  // Held: another launch is loading right now, and alive. Free: its holder died holding it.
+  const bool stale = flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (stale) unlink(markFile().c_str());
+  close(fd);
+  return stale;
 }
 
 std::uint64_t ProgramCache::Key(const std::string& vertex, const std::string& fragment) {
@@ -80,42 +93,35 @@ std::uint64_t ProgramCache::Key(const std::string& vertex, const std::string& fr
 }
 
 bool ProgramCache::read() {
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) return false;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.size() < sizeof kMagic + sizeof(std::uint64_t) || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+  std::string problem;
+  const std::optional<std::string> bytes = engine::ReadDataFile(file_, kMaxProgramCacheFile, problem);
+  if (!bytes) {
+    if (!problem.empty()) notice_ = "ignored the program cache " + file_ + ": " + problem;
     return false;
-  std::uint64_t stored = 0;
-  const std::size_t body = bytes.size() - sizeof stored;
-  std::memcpy(&stored, bytes.data() + body, sizeof stored);
-  if (fnv(kFnvStart, bytes.data(), body) != stored) return false;
-  Reader r(bytes);
-  char magic[sizeof kMagic];
-  std::uint32_t driverLength = 0, count = 0;
-  if (!r.take(magic, sizeof magic) || !r.value(driverLength) || driverLength != driver_.size()) return false;
-  std::string driver(driverLength, '\0');
-  if (!r.take(driver.data(), driverLength) || driver != driver_) return false;  // another driver's binaries
-  if (!r.value(count) || count > kMaxEntries) return false;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    std::uint64_t key = 0;
-    std::uint32_t format = 0, length = 0;
-    if (!r.value(key) || !r.value(format) || !r.value(length) || length > kMaxBinary) return false;
-    Entry e;
-    e.format = format;
-    e.bytes.resize(length);
-    if (!r.take(e.bytes.data(), length)) return false;
-    entries_[key] = std::move(e);
   }
-  return r.at() == body;
+  switch (ParseProgramFile(*bytes, driver_, key_, entries_)) {
+    case ProgramFileVerdict::Read: return true;
+    case ProgramFileVerdict::Forged: notice_ = "ignored the program cache " + file_ + ": not written by this install"; break;
+    case ProgramFileVerdict::Damaged: notice_ = "ignored the program cache " + file_ + ": damaged"; break;
+    case ProgramFileVerdict::NotACache:  // an older build's, or nothing the driver would see
+    case ProgramFileVerdict::OtherDriver: break;
+  }
+  return false;
 }
 
 bool ProgramCache::Load(GLuint program, std::uint64_t key) {
   const auto found = entries_.find(key);
   if (!enabled_ || found == entries_.end()) return false;
-  const Entry& e = found->second;
+  const ProgramBinary& e = found->second;
+  if (e.bytes.empty()) return false;
+  // The mark stays if the driver takes the process down with it: the next launch then drops
+  // the file instead of crashing the same way again.
+  const int mark = markLoading();
+  if (mark < 0) return false;  // another launch is handing its binaries over now: link from source
   glProgramBinary(program, e.format, e.bytes.data(), static_cast<GLsizei>(e.bytes.size()));
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  unmarkLoading(mark);
   if (!ok) {  // the driver changed under the same name, or refuses it: link from source
     entries_.erase(found);
     dirty_ = true;
@@ -129,11 +135,13 @@ void ProgramCache::Keep(GLuint program, std::uint64_t key) {
   if (!enabled_) return;
   GLint length = 0;
   glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
-  if (length <= 0 || static_cast<std::uint32_t>(length) > kMaxBinary) return;
-  Entry e;
+  if (length <= 0 || static_cast<std::uint32_t>(length) > kMaxProgramBinary) return;
+  ProgramBinary e;
   e.bytes.resize(static_cast<std::size_t>(length));
   GLsizei written = 0;
-  glGetProgramBinary(program, length, &written, &e.format, e.bytes.data());
+  GLenum format = 0;
+  glGetProgramBinary(program, length, &written, &format, e.bytes.data());
+  e.format = format;
   if (written <= 0) return;
   e.bytes.resize(static_cast<std::size_t>(written));
   entries_[key] = std::move(e);
@@ -141,39 +149,13 @@ void ProgramCache::Keep(GLuint program, std::uint64_t key) {
   ++kept_;
 }
 
-std::string ProgramCache::serialise() const {
-  std::string out(kMagic, sizeof kMagic);
-  append(out, static_cast<std::uint32_t>(driver_.size()));
-  out += driver_;
-  append(out, static_cast<std::uint32_t>(entries_.size()));
-  for (const auto& [key, e] : entries_) {
-    append(out, key);
-    append(out, static_cast<std::uint32_t>(e.format));
-    append(out, static_cast<std::uint32_t>(e.bytes.size()));
-    out.append(reinterpret_cast<const char*>(e.bytes.data()), e.bytes.size());
-  }
-  append(out, fnv(kFnvStart, out.data(), out.size()));
-  return out;
-}
-
 void ProgramCache::Save() {
   if (!dirty_) return;
   dirty_ = false;  // a failure to write is not retried every frame: the next launch links again
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(file_).parent_path(), ec);
-  const std::string partial = file_ + ".partial" + std::to_string(getpid());  // two launches at once write apart
-  const std::string bytes = serialise();
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-      out.close();
-      std::filesystem::remove(partial, ec);
-      return;
-    }
-  }
-  std::filesystem::rename(partial, file_, ec);  // whole or not at all
-  if (ec) std::filesystem::remove(partial, ec);
+  std::string problem;
+  engine::WriteDataFile(file_, SerialiseProgramFile(driver_, key_, entries_), problem);  // a cache: a launch that cannot keep it links again
 }
 
 }  // namespace platform::gl

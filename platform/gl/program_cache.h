@@ -3,13 +3,19 @@
 // its programs there skips the shader compiler altogether: on a software driver the first
 // compile of a process alone costs several milliseconds and megabytes before the first frame.
 // The file holds the driver's identity (vendor, renderer, version) and, per program, the
-// hash of its full sources; a file that is short, damaged, of another driver or of other
-// sources is ignored, and the programs are linked from source and the file written anew
-// (whole, under a temporary name, then renamed).
+// hash of its full sources, and ends in a hash keyed with this install's own key: a driver is
+// not built to parse hostile bytes, so a file this install did not write never reaches it. A
+// file that is short, damaged, forged, of another driver or of other sources is ignored, and
+// the programs are linked from source and the file written anew (whole, under a new name,
+// then renamed). While a binary is with the driver a mark file is held; a launch that finds
+// the mark of one that died there drops the cache, so a binary that crashed once is never
+// given to the driver again.
 #pragma once
 
 #include "gl/gl_api.h"
+#include "gl/program_cache_file.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -20,6 +26,8 @@ namespace platform::gl {
 
 // The cache file's name in the cache directory a renderer is given.
 inline constexpr const char* kProgramCacheFile = "programs.bin";
+// The install's key for the caches' hashes, beside them.
+inline constexpr const char* kInstallKeyFile = "cache.key";
 
 class ProgramCache {
  public:
@@ -41,19 +49,22 @@ class ProgramCache {
   bool enabled() const { return enabled_; }  // the driver offers program binaries
   int loaded() const { return loaded_; }     // programs set up from the file so far
   int kept() const { return kept_; }         // programs linked from source and kept so far
+  // One line for the log when the file was ignored or dropped for more than being stale.
+  const std::string& notice() const { return notice_; }
 
  private:
-  struct Entry {
-    GLenum format = 0;
-    std::vector<std::uint8_t> bytes;
-  };
   ProgramCache() = default;
   bool read();
-  std::string serialise() const;
+  std::string markFile() const;
+  int markLoading() const;  // the held mark's descriptor, or -1
+  void unmarkLoading(int fd) const;
+  bool diedLoading() const;  // a launch stopped while the driver had one of this file's binaries
 
   std::string file_;
   std::string driver_;  // vendor, renderer and version, one per line
-  std::map<std::uint64_t, Entry> entries_;
+  ProgramBinaries entries_;
+  engine::HashKey key_{};
+  std::string notice_;
   bool enabled_ = false, dirty_ = false;
   int loaded_ = 0, kept_ = 0;
 };

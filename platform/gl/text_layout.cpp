@@ -1,5 +1,7 @@
 #include "gl/text_layout.h"
 
+#include <algorithm>
+
 namespace platform::gl {
 
 namespace {
@@ -76,6 +78,20 @@ float MeasureLine(const FontAtlas& font, std::u32string_view line, float size) {
     if (i + 1 < line.size()) width += font.kerning(line[i], line[i + 1]);
   }
   return width * size;
+}
+
+float FittedSize(const FontAtlas& font, std::string_view text, float size, float boxWidth) {
+  if (boxWidth <= 0.0f) return size;
+  const std::u32string all = DecodeUtf8(text);
+  float widest = 0.0f;
+  std::size_t start = 0;
+  while (start <= all.size()) {
+    std::size_t end = all.find_first_of(U" \n", start);
+    if (end == std::u32string::npos) end = all.size();
+    widest = std::max(widest, MeasureLine(font, std::u32string_view(all).substr(start, end - start), size));
+    start = end + 1;
+  }
+  return widest > boxWidth ? size * boxWidth / widest : size;
 }
 
 void LayoutText(const FontAtlas& font, std::string_view text, float size, const TextBox& box,

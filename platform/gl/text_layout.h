@@ -26,6 +26,10 @@ std::u32string DecodeUtf8(std::string_view text);  // malformed bytes become U+F
 // Width of one line (no wrapping) at size em pixels.
 float MeasureLine(const FontAtlas& font, std::u32string_view line, float size);
 
+// The em size at which the text's widest word fits the box width: `size` itself when every
+// word fits, smaller when one (a long number) would run out of its box.
+float FittedSize(const FontAtlas& font, std::string_view text, float size, float boxWidth);
+
 // Appends the text's quads; size is the em size (a label's font size in pixels).
 void LayoutText(const FontAtlas& font, std::string_view text, float size, const TextBox& box,
                 engine::TextAlign align, bool wrap, std::vector<GlyphQuad>& out);

@@ -55,11 +55,13 @@ void useTexture(UiGeometry& g, UiTexture texture, const std::string* sprite, int
 void addText(const UiItem& item, const FontAtlas& font, UiGeometry& g) {
   g.glyphs.clear();
   const TextBox box{item.rect.x, item.rect.y, item.rect.z, item.rect.w};
-  LayoutText(font, item.text, item.fontSize, box, item.align, true, g.glyphs);
+  // No word runs out of its box: a number too long for its pill or card is drawn smaller.
+  const float size = FittedSize(font, item.text, item.fontSize, box.w);
+  LayoutText(font, item.text, size, box, item.align, true, g.glyphs);
   const UiMode mode = item.bold ? UiMode::Text : UiMode::TextRegular;
   // The distance field falls from the edge value to 0 over the atlas padding, so a ring
   // reaches at most that far out: kPadding texels of a glyph baked kBakePixels to the em.
-  const float perPixel = font.edge() * FontAtlas::kBakePixels / (FontAtlas::kPadding * std::max(item.fontSize, 1.0f));
+  const float perPixel = font.edge() * FontAtlas::kBakePixels / (FontAtlas::kPadding * std::max(size, 1.0f));
   const float reach = item.outline.a > 0 ? std::min(item.outlineWidth * perPixel, font.edge() * 0.9f) : 0.0f;
   for (const GlyphQuad& q : g.glyphs) {
     useTexture(g, UiTexture::Atlas, nullptr, static_cast<int>(g.vertices.size() / 4));

@@ -107,6 +107,58 @@ int nestingDepth(const std::string& line) {
   return deepest;
 }
 
+// The text of the number a top-level field of a JSON object holds, as written: a parse that
+// only watches for that field's value.
+class RawNumberOfField : public nlohmann::json_sax<json> {
+ public:
+  explicit RawNumberOfField(std::string field) : field_(std::move(field)) {}
+  std::optional<std::string> raw;
+
+  bool null() override { return value(); }
+  bool boolean(bool) override { return value(); }
+  bool number_integer(number_integer_t) override { return value(); }
+  bool number_unsigned(number_unsigned_t) override { return value(); }
+  bool number_float(number_float_t, const string_t& text) override {
+    if (watching_) raw = text;
+    return value();
+  }
+  bool string(string_t&) override { return value(); }
+  bool binary(binary_t&) override { return value(); }
+  bool start_object(std::size_t) override { return open(); }
+  bool key(string_t& k) override {
+    watching_ = depth_ == 1 && k == field_;
+    return true;
+  }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(); }
+  bool end_array() override { return close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  bool value() {
+    watching_ = false;
+    return true;
+  }
+  bool open() {
+    watching_ = false;
+    ++depth_;
+    return true;
+  }
+  bool close() {
+    --depth_;
+    return true;
+  }
+  std::string field_;
+  int depth_ = 0;
+  bool watching_ = false;
+};
+
+std::optional<std::string> rawTopLevelNumber(const std::string& line, const char* field) {
+  RawNumberOfField finder(field);
+  json::sax_parse(line, &finder);
+  return finder.raw;
+}
+
 engine::Key keyOf(const std::string& name) {
   for (const auto& [n, k] : kKeys)
     if (n == name) return k;
@@ -128,6 +180,7 @@ class Session {
   bool done() const { return done_; }
 
   json handle(const std::string& line) {
+    rawId_.reset();
     if (nestingDepth(line) > limits_.maxDepth)
       return error("nested deeper than " + std::to_string(limits_.maxDepth) + " levels");
     json cmd;
@@ -149,8 +202,22 @@ class Session {
       reply["quit"] = true;  // the game asked to quit: the session ends with this reply
       done_ = true;
     }
-    if (cmd.is_object() && cmd.contains("id")) reply["id"] = cmd["id"];
+    if (cmd.is_object() && cmd.contains("id")) {
+      reply["id"] = cmd["id"];
+      // A number past what a double holds exactly (an integer past 64 bits) comes back as
+      // its text, not rounded.
+      if (cmd["id"].is_number_float()) rawId_ = rawTopLevelNumber(line, "id");
+    }
     return reply;
+  }
+
+  // The reply as its line: the id, when it was a number kept as text, written as given.
+  std::string written(json reply) const {
+    if (!rawId_) return reply.dump(-1, ' ', false, json::error_handler_t::replace);
+    reply.erase("id");
+    std::string text = reply.dump(-1, ' ', false, json::error_handler_t::replace);
+    text.insert(text.size() - 1, std::string(reply.empty() ? "" : ",") + "\"id\":" + *rawId_);
+    return text;
   }
 
  private:
@@ -265,6 +332,7 @@ class Session {
   ControlLimits limits_;
   ControlObserver observer_;
   bool done_ = false;
+  std::optional<std::string> rawId_;  // the last command's id, when kept as its text
 };
 
 bool blank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
@@ -299,9 +367,10 @@ int RunControl(engine::Engine& engine, HeadlessHost& host, std::istream& in, std
   bool tooLong = false;
   while (!session.done() && readLine(in, line, limits.maxLineBytes, tooLong)) {
     if (!tooLong && blank(line)) continue;
-    const json reply = tooLong ? json{{"ok", false}, {"error", "line longer than " + std::to_string(limits.maxLineBytes) + " bytes"}}
-                               : session.handle(line);
-    out << reply.dump(-1, ' ', false, json::error_handler_t::replace) << '\n' << std::flush;
+    const std::string reply =
+        tooLong ? json{{"ok", false}, {"error", "line longer than " + std::to_string(limits.maxLineBytes) + " bytes"}}.dump()
+                : session.written(session.handle(line));
+    out << reply << '\n' << std::flush;
     if (!out) return 1;
   }
   return 0;

@@ -33,6 +33,8 @@ bool FirstFrame::Prepare(FirstFrameTimes& out) {
   const auto started = std::chrono::steady_clock::now();
   if (orders_.kind == FirstFrameKind::Triangle && !orders_.cacheDir.empty())
     referencePrograms_ = gl::ProgramCache::Open((std::filesystem::path(orders_.cacheDir) / kReferenceProgramFile).string());
+  if (referencePrograms_ && !referencePrograms_->notice().empty())
+    std::fprintf(stderr, "first frame: %s\n", referencePrograms_->notice().c_str());
   if (orders_.kind != FirstFrameKind::Game) return true;
   std::string error;
   renderer_ = gl::GlRenderer::CreateWithFont(font_.get(), error, orders_.cacheDir);

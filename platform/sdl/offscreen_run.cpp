@@ -98,7 +98,8 @@ int RenderScreenshot(engine::Engine& engine, const ScreenshotOptions& opts, Fram
   return 0;
 }
 
-int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook hook, int samples, bool edgeBlend) {
+int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook hook, int samples, bool edgeBlend,
+                    std::uint64_t seed) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point opening = Clock::now();
   Offscreen off;
@@ -126,9 +127,9 @@ int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook 
   const double totalS = std::chrono::duration<double>(Clock::now() - start).count();
   const double fps = frames > 0 && totalS > 0.0 ? frames / totalS : 0.0;
   std::printf("{\"fps\": %.1f, \"p99_ms\": %.2f, \"draw_calls\": %d, \"frames\": %d, \"width\": %d, \"height\": %d, "
-              "\"samples\": %d, \"edge_blend\": %s, \"startup_ms\": %.1f, \"first_frame_ms\": %.1f}\n",
+              "\"samples\": %d, \"edge_blend\": %s, \"startup_ms\": %.1f, \"first_frame_ms\": %.1f, \"seed\": %llu}\n",
               fps, percentile(frameMs, 0.99), off.renderer->stats().drawCalls, frames, w, h, off.context->samples(),
-              edgeBlend ? "true" : "false", startupMs, firstFrameMs);
+              edgeBlend ? "true" : "false", startupMs, firstFrameMs, static_cast<unsigned long long>(seed));
   std::fflush(stdout);
   return 0;
 }

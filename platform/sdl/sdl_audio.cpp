@@ -50,7 +50,7 @@ void SdlAudio::open() {
   std::lock_guard<std::mutex> hold(lock_);
   if (mixer_) {
     mixer_->SetVolume(volume_);
-    for (Pending& p : pending_) mixer_->Play(p.source, std::move(p.samples), p.rate, p.loop);
+    for (Pending& p : pending_) mixer_->Play(p.source, std::move(p.samples), p.rate, p.loop, p.pitch);
     if (!paused_) SDL_PauseAudioDevice(device_, 0);
   }
   pending_.clear();
@@ -66,7 +66,7 @@ bool SdlAudio::keptForOpening(Keep keep) {
   return true;
 }
 
-void SdlAudio::Play(const void* source, const engine::AudioClip& clip, bool loop) {
+void SdlAudio::Play(const void* source, const engine::AudioClip& clip, bool loop, float pitch) {
   if (ready() && device_ == 0) return;
   // A copy of the samples: the engine may replace a clip by name while it still plays.
   auto samples = std::make_shared<const std::vector<float>>(clip.samples);
@@ -74,13 +74,13 @@ void SdlAudio::Play(const void* source, const engine::AudioClip& clip, bool loop
         // As the mixer does, a new play on a source cuts the one before.
         pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.source == source; }),
                        pending_.end());
-        if (pending_.size() < kMaxPending) pending_.push_back({source, std::move(samples), clip.sampleRate, loop});
+        if (pending_.size() < kMaxPending) pending_.push_back({source, std::move(samples), clip.sampleRate, loop, pitch});
       }))
     return;
   if (device_ == 0) return;
   std::vector<audio::Samples> released;
   SDL_LockAudioDevice(device_);
-  released = mixer_->Play(source, std::move(samples), clip.sampleRate, loop);
+  released = mixer_->Play(source, std::move(samples), clip.sampleRate, loop, pitch);
   SDL_UnlockAudioDevice(device_);
 }  // released clips are freed here, off the audio thread and outside the lock
 

@@ -40,7 +40,7 @@ class SdlAudio : public engine::AudioBackend {
   int playingVoices();
   bool paused() const;
 
-  void Play(const void* source, const engine::AudioClip& clip, bool loop) override;
+  void Play(const void* source, const engine::AudioClip& clip, bool loop, float pitch) override;
   void SetListenerVolume(float volume) override;
   void Pause(bool paused) override;
 
@@ -50,6 +50,7 @@ class SdlAudio : public engine::AudioBackend {
     audio::Samples samples;
     int rate;
     bool loop;
+    float pitch;
   };
   static constexpr std::size_t kMaxPending = 64;  // plays kept until the device opens
 

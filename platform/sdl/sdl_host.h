@@ -108,13 +108,14 @@ OffscreenResult RenderFramesOffscreen(engine::Engine& engine, int frames, int w,
 // Renders `frames` engine frames offscreen as fast as it can (with `samples` multisampling
 // and the edge blend as the window asks for) and prints one JSON line:
 // {"fps": ..., "p99_ms": ..., "draw_calls": ..., "frames": N, "width": w, "height": h,
-//  "samples": s, "edge_blend": b, "startup_ms": ..., "first_frame_ms": ...}.
+//  "samples": s, "edge_blend": b, "startup_ms": ..., "first_frame_ms": ..., "seed": n}.
 // A frame is timed from the hook to the GPU finishing it; draw_calls is the last frame's;
 // startup_ms is the context and renderer creation (shaders, glyph atlas), first_frame_ms
 // that plus the first frame (the driver compiles shaders on first use) until it is done.
 // Returns 0 on success.
+// seed is the run's, printed with the figures so that a later run can render the same game.
 int BenchmarkRender(engine::Engine& engine, int frames, int w, int h, FrameHook hook,
-                    int samples = kDefaultSamples, bool edgeBlend = true);
+                    int samples = kDefaultSamples, bool edgeBlend = true, std::uint64_t seed = 0);
 
 // Start-up timing (skystep --benchmark-startup): opens the window or the offscreen context,
 // makes the renderer (the font atlas baked meanwhile) and presents the first frame of the

@@ -71,11 +71,18 @@ struct GlWindow {
 // The window and a current context; multisampled as asked if the driver offers it, else without.
 bool openWindow(const WindowOptions& opts, GlWindow& out) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (opts.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  int width = opts.width, height = opts.height;
+  if (opts.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+    // Opened at the desktop's size from the start: with no window manager to grow it, a
+    // window asking to be full screen keeps the size it was created with while SDL reports
+    // the desktop's, and the frame is drawn at the wrong size.
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) width = desktop.w, height = desktop.h;
+  }
   for (int samples : {opts.samples, 0}) {
     setContextAttributes(samples);
-    out.window.reset(SDL_CreateWindow("Skystep", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
-                                      opts.height, flags));
+    out.window.reset(SDL_CreateWindow("Skystep", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags));
     if (!out.window) continue;
     out.context.reset(SDL_GL_CreateContext(out.window.get()));
     if (out.context) return true;

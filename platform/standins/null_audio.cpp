@@ -4,7 +4,7 @@
 
 namespace platform::standins {
 
-void NullAudio::Play(const void* source, const engine::AudioClip& clip, bool loop) {
+void NullAudio::Play(const void* source, const engine::AudioClip& clip, bool loop, float /*pitch*/) {
   sources_[source] = Playing{clip.name, loop};  // a new play cuts the source's previous clip
 }
 

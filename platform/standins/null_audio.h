@@ -17,7 +17,7 @@ class NullAudio : public engine::AudioBackend {
     bool loop = false;
   };
 
-  void Play(const void* source, const engine::AudioClip& clip, bool loop) override;
+  void Play(const void* source, const engine::AudioClip& clip, bool loop, float pitch) override;
   void SetListenerVolume(float volume) override { volume_ = volume; }
   void Pause(bool paused) override { paused_ = paused; }
 

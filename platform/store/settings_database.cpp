@@ -27,6 +27,7 @@ constexpr const char* kUpsert =
 constexpr int kIntType = 0, kTextType = 1;
 constexpr int kBusyTimeoutMs = 1000;  // another copy of the game finishing its write
 
+
 std::string columnText(sqlite3_stmt* stmt, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
   return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
@@ -130,6 +131,15 @@ SettingsDatabase SettingsDatabase::Open(const std::string& path, std::vector<Set
   // being killed (not a power cut) and costs the writer thread little.
   sqlite::Run(db, "PRAGMA journal_mode=WAL");
   sqlite::Run(db, "PRAGMA synchronous=NORMAL");
+  // The log stays small, for a store of a few KiB on a disk that may be small too: a
+  // checkpoint every few commits' pages, the file cut back to a bound when the log restarts,
+  // and a log left large by an older build (or a kill) checkpointed now, so that the first
+  // save starts it over and cuts it back. Without these it grows to 1000 pages (4 MiB) and
+  // stays so, and on a small disk fills it. (Not a TRUNCATE checkpoint here: in the kill
+  // trials, saves made after one were lost to a later kill.)
+  sqlite::Run(db, ("PRAGMA wal_autocheckpoint=" + std::to_string(kWalCheckpointPages)).c_str());
+  sqlite::Run(db, ("PRAGMA journal_size_limit=" + std::to_string(kWalKeptBytes)).c_str());
+  sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);  // busy: another reader, fine
   sqlite::Run(db, kCreateTable);
   loaded = readAll(db);
   d.prepareWrites();

@@ -19,6 +19,11 @@ struct PendingValue {
 };
 using SettingsBatch = std::map<std::string, PendingValue>;
 
+// The write-ahead log's bounds: checkpointed once it holds this many pages, and cut back to
+// this size when it restarts. With 4 KiB pages the log stays under some 260 KiB (a checkpoint syncs the files: not after every few saves).
+inline constexpr int kWalCheckpointPages = 32;
+inline constexpr int kWalKeptBytes = 128 * 1024;
+
 class SettingsDatabase {
  public:
   // Opens path (creating it when missing), checks its pages, switches it to WAL with

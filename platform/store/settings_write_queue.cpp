@@ -120,7 +120,11 @@ void SettingsWriteQueue::run() {
     doneCount_ = taken;
     done_.notify_all();
     if (!ok) {
-      if (stop_) return;  // the last try on the way out failed; it has been logged
+      if (stop_) {  // the last try on the way out failed: say what is lost
+        lock.unlock();
+        logUnsaved();
+        return;
+      }
       wake_.wait_for(lock, kRetryDelay, [&] { return stop_; });
     }
   }
@@ -139,8 +143,21 @@ void SettingsWriteQueue::recycle(SettingsBatch& batch) {
   nodes.clear();  // any past the bound are freed here, outside the lock
 }
 
+void SettingsWriteQueue::logUnsaved() {
+  std::string values;
+  {
+    std::lock_guard lock(valuesLock_);
+    for (const auto& [key, v] : pending_) {
+      values += values.empty() ? "" : ", ";
+      values += key + " " + (v.type == Settings::Type::Int ? std::to_string(v.intValue) : "\"" + v.stringValue + "\"");
+    }
+  }
+  log_.error("settings: not saved at exit to " + db_.path() + " (" + lastError_ + "): " + values);
+}
+
 bool SettingsWriteQueue::write(const SettingsBatch& batch) {
-  std::string error;
+  std::string& error = lastError_;
+  error.clear();
   const bool ok = db_.Write(batch, error);
   if (!ok && !failing_)
     log_.error("settings: could not save to " + db_.path() + " (" + error + "); the game keeps the values and tries again");

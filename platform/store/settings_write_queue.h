@@ -30,7 +30,8 @@ class SettingsWriteQueue {
   // failing: saving is known not to work yet (the opener has said so), so the first failed
   // write adds no line of its own; the first that succeeds says saving works again.
   SettingsWriteQueue(SettingsDatabase db, Log& log, bool failing = false);
-  // Commits what is still pending, then stops the thread.
+  // Commits what is still pending, then stops the thread; when that last write fails, one
+  // line says which values were not saved.
   ~SettingsWriteQueue();
   SettingsWriteQueue(const SettingsWriteQueue&) = delete;
   SettingsWriteQueue& operator=(const SettingsWriteQueue&) = delete;
@@ -55,6 +56,8 @@ class SettingsWriteQueue {
   void recycle(SettingsBatch& batch);
   // Writes one batch (no lock held) and logs the start and end of a failing spell.
   bool write(const SettingsBatch& batch);
+  // One line naming every value the last write on the way out could not save.
+  void logUnsaved();
 
   static constexpr std::chrono::milliseconds kPoll{2};          // while values keep coming
   static constexpr std::chrono::milliseconds kQuietPoll{20};    // worst case well inside 100 ms
@@ -66,6 +69,7 @@ class SettingsWriteQueue {
   std::vector<SettingsBatch::node_type> recycling_;  // the writer's scratch for recycle()
   Log& log_;
   bool failing_ = false;  // writer thread only: the last write failed (log once per spell)
+  std::string lastError_;  // writer thread only: why
 
   // What the frame thread touches on every write.
   SpinLock valuesLock_;

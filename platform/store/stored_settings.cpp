@@ -17,6 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::size_t kMaxStorePath = 512;  // SQLite's limit on a full path on this system
+
 // Answers from memory; every write also goes to the writer thread. Holds the data
 // directory's lock for as long as it lives.
 class StoredSettings final : public Settings {
@@ -154,12 +156,20 @@ void appendEscaped(std::string& out, const std::string& text) {
 std::unique_ptr<Settings> OpenStoredSettings(const std::string& dataDir, Log& log) {
   const std::string path = (fs::path(dataDir) / "settings.db").string();
   std::string problem;
+  std::error_code ec;
+  // SQLite opens no database whose journal's full path is past kMaxStorePath bytes; said
+  // plainly here rather than as "unable to open database file".
+  const std::size_t length = fs::absolute(path, ec).string().size() + std::strlen("-journal");
+  if (length > kMaxStorePath)
+    return inMemory({}, log, "the data directory's path " + dataDir + " is too long for the store (" + std::to_string(length) +
+                                 " bytes with the store's file names, at most " + std::to_string(kMaxStorePath) +
+                                 "); nothing is saved until the game is given a shorter one");
   switch (examineDirectory(dataDir, problem)) {
     case Directory::Unusable: return inMemory({}, log, problem);
     case Directory::ReadOnly: return readOnlyCopy(path, log, problem);
     case Directory::Writable: break;
   }
-  StoreLock lock = StoreLock::Take((fs::path(dataDir) / "settings.lock").string(), problem);
+  StoreLock lock = StoreLock::Take(dataDir, (fs::path(dataDir) / "settings.lock").string(), problem);
   if (!lock.held()) return readOnlyCopy(path, log, problem);
 
   std::string failure;

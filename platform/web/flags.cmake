@@ -8,12 +8,20 @@
 # its deprecation warning is not ours to fix.
 string(APPEND CMAKE_CXX_FLAGS " -fexceptions -Wno-deprecated-experimental-coroutine")
 string(APPEND CMAKE_EXE_LINKER_FLAGS " -fexceptions")
+# The game's executable under Node (skystep_node) is built in a tree of its own with threads
+# on: its stand-in ad SDK raises events from a thread, as natively.
+option(SKYSTEP_NODE_THREADS "Build with threads, for the executable under Node" OFF)
+if(SKYSTEP_NODE_THREADS)
+  string(APPEND CMAKE_C_FLAGS " -pthread")
+  string(APPEND CMAKE_CXX_FLAGS " -pthread")
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " -pthread")
+endif()
 
-# Header-only libraries come from the host's Debian packages (GLM, nlohmann-json, stb). The
+# Header-only libraries come from the host's Debian packages (GLM, nlohmann-json, stb, CLI11). The
 # cross compiler must not see the rest of /usr/include, so each gets a link of its own.
 set(SKYSTEP_WEB_HOST_INCLUDE ${CMAKE_BINARY_DIR}/host-include)
 file(MAKE_DIRECTORY ${SKYSTEP_WEB_HOST_INCLUDE})
-foreach(dir glm nlohmann stb)
+foreach(dir glm nlohmann stb CLI)
   if(NOT EXISTS /usr/include/${dir})
     message(FATAL_ERROR "/usr/include/${dir} is missing: run scripts/install-deps.sh")
   endif()
@@ -47,3 +55,6 @@ foreach(part ZLIB BZIP2 PNG HARFBUZZ BROTLI)
   set(FT_DISABLE_${part} ON CACHE BOOL "" FORCE)
 endforeach()
 add_subdirectory(${SKYSTEP_FREETYPE_DIR} ${CMAKE_BINARY_DIR}/freetype EXCLUDE_FROM_ALL)
+# Only the modules the glyph atlas uses are registered, so the linker drops the rest.
+target_include_directories(freetype PRIVATE ${CMAKE_SOURCE_DIR}/platform/web/freetype)
+target_compile_definitions(freetype PRIVATE "FT_CONFIG_MODULES_H=<skystep_ftmodule.h>")

@@ -68,7 +68,7 @@ WebAudio::~WebAudio() {
 void WebAudio::Started(int sampleRate) {
   mixer_ = std::make_unique<audio::Mixer>(sampleRate, kChannels);
   mixer_->SetVolume(volume_);
-  for (auto& [source, waiting] : waitingLoops_) mixer_->Play(source, std::move(waiting.samples), waiting.rate, true);
+  for (auto& [source, waiting] : waitingLoops_) mixer_->Play(source, std::move(waiting.samples), waiting.rate, true, waiting.pitch);
   waitingLoops_.clear();
 }
 
@@ -78,13 +78,13 @@ float* WebAudio::Mix(int frames) {
   return block_.data();
 }
 
-void WebAudio::Play(const void* source, const engine::AudioClip& clip, bool loop) {
+void WebAudio::Play(const void* source, const engine::AudioClip& clip, bool loop, float pitch) {
   // A copy of the samples: the engine may replace a clip by name while it still plays.
   auto samples = std::make_shared<const std::vector<float>>(clip.samples);
   if (mixer_) {
-    mixer_->Play(source, std::move(samples), clip.sampleRate, loop);
+    mixer_->Play(source, std::move(samples), clip.sampleRate, loop, pitch);
   } else if (loop) {
-    waitingLoops_[source] = Waiting{std::move(samples), clip.sampleRate};
+    waitingLoops_[source] = Waiting{std::move(samples), clip.sampleRate, pitch};
   } else {
     waitingLoops_.erase(source);  // the source moved on to a short sound
   }

@@ -21,7 +21,7 @@ class WebAudio : public engine::AudioBackend {
   WebAudio(const WebAudio&) = delete;
   WebAudio& operator=(const WebAudio&) = delete;
 
-  void Play(const void* source, const engine::AudioClip& clip, bool loop) override;
+  void Play(const void* source, const engine::AudioClip& clip, bool loop, float pitch) override;
   void SetListenerVolume(float volume) override;
   void Pause(bool paused) override;  // the tab went to the background, or came back
 
@@ -37,6 +37,7 @@ class WebAudio : public engine::AudioBackend {
   struct Waiting {
     audio::Samples samples;
     int rate;
+    float pitch;
   };
   std::map<const void*, Waiting> waitingLoops_;  // per source, until the sound starts
 };

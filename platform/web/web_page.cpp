@@ -5,6 +5,7 @@
 #include "gl/gl_api.h"
 #include "gl/gl_renderer.h"
 #include "web/browser_input.h"
+#include "web/render_scale.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -79,7 +80,14 @@ EM_JS(void, page_show_message, (const char* title, const char* detail), {
   box.classList.add('shown');
 });
 
+EM_JS(void, page_vibrate, (const int* pattern, int count), {
+  if (!navigator.vibrate) return;
+  navigator.vibrate(Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count)));
+});
+
 double secondsNow() { return emscripten_get_now() / 1000.0; }
+
+PageState pageState;
 
 class Page {
  public:
@@ -90,6 +98,7 @@ class Page {
 
   BrowserInput& input() { return input_; }
   engine::Engine& engine() { return engine_; }
+  float sceneScale() const { return renderer_->sceneScale(); }
   float pixelsPerCss() const { return pixelsPerCss_; }
 
   void setHidden(bool hidden) {
@@ -112,8 +121,10 @@ class Page {
     if (opts_.beforeFrame) opts_.beforeFrame(engine_, in);
     const double now = secondsNow();
     const double dt = last_ > 0.0 ? std::clamp(now - last_, 0.0, kMaxStep) : 1.0 / 60.0;
+    if (last_ > 0.0) renderer_->SetSceneScale(scale_.Frame(now - last_));
     last_ = now;
     engine_.Frame(static_cast<float>(dt), in);
+    if (opts_.afterFrame) opts_.afterFrame(engine_);
     if (engine_.quitRequested()) return quit();
     engine::BuildRenderList(engine_, width_, height_, list_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -150,6 +161,7 @@ class Page {
   PageOptions opts_;
   std::unique_ptr<gl::GlRenderer> renderer_;
   BrowserInput input_;
+  RenderScale scale_;
   engine::RenderList list_;
   int width_ = 0, height_ = 0;
   float pixelsPerCss_ = 1.0f;
@@ -191,6 +203,12 @@ EMSCRIPTEN_KEEPALIVE void skystep_web_release() {
 EMSCRIPTEN_KEEPALIVE void skystep_web_visibility(int hidden) {
   if (page) page->setHidden(hidden != 0);
 }
+// Bit 1: a run is in play; bit 2: the main menu is up (PageState).
+EMSCRIPTEN_KEEPALIVE int skystep_web_state() {
+  return (pageState.runInPlay ? 1 : 0) | (pageState.menuShown ? 2 : 0);
+}
+// The 3D scene's share of the screen's resolution on each axis, as drawn now.
+EMSCRIPTEN_KEEPALIVE float skystep_web_scene_scale() { return page ? page->sceneScale() : 1.0f; }
 // A UI object's rectangle as "[x, y, width, height]" in CSS pixels from the canvas's top
 // left, for scripts that drive the page; "null" when it is missing or inactive.
 EMSCRIPTEN_KEEPALIVE const char* skystep_web_screen_rect(const char* path) {
@@ -207,6 +225,10 @@ EMSCRIPTEN_KEEPALIVE const char* skystep_web_screen_rect(const char* path) {
 }
 }
 
+void SetPageState(PageState state) { pageState = state; }
+
+void Vibrate(const std::vector<int>& pattern) { page_vibrate(pattern.data(), static_cast<int>(pattern.size())); }
+
 bool StartPage(engine::Engine& engine, PageOptions opts) {
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
@@ -215,14 +237,24 @@ bool StartPage(engine::Engine& engine, PageOptions opts) {
   attrs.alpha = false;
   attrs.depth = true;
   attrs.stencil = false;
-  attrs.antialias = false;  // as the desktop window: the renderer's edge blend smooths the edges
-  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
+  // Browsers draw lines one pixel wide only, too thin for the edge blend's lines to reach
+  // every pixel of an edge (coins came out jagged): the page's own multisampling smooths the
+  // edges instead, and the edge blend is left for a browser that offers none.
+  attrs.antialias = true;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (context <= 0) {
+    attrs.antialias = false;
+    context = emscripten_webgl_create_context(kCanvas, &attrs);
+  }
   if (context <= 0) return fail("this browser offers no WebGL 2");
   emscripten_webgl_make_context_current(context);
 
   std::string error;
   std::unique_ptr<gl::GlRenderer> renderer = gl::GlRenderer::CreateWithFont(gl::LoadFont(opts.fontPath), error);
   if (!renderer) return fail("renderer: " + error);
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  renderer->style().edgeBlend = samples <= 1;
   page = new Page(engine, std::move(opts), std::move(renderer));
   page_listen();
   emscripten_set_main_loop_arg(&Page::frameThunk, page, 0, false);

@@ -186,6 +186,78 @@ TEST_F(PhysicsTest, AColliderPlacedWhileInactiveIsNotSweptFromItsOldPlace) {
   EXPECT_TRUE(b.log.empty());
 }
 
+// ---------------------------------------------------------------- colliders at rest
+
+// Nothing moves, yet the shape reaches the resting ball or leaves it: the contact pass
+// keeps the world shapes of colliders at rest, so each way a shape can change in place
+// must reach it.
+struct InPlaceChange {
+  const char* name;
+  std::function<void(GameObject& box, GameObject& ball, bool grow)> change;
+};
+
+class ShapeChangedInPlace : public PhysicsTest, public ::testing::WithParamInterface<InPlaceChange> {};
+
+TEST_P(ShapeChangedInPlace, BeginsAndEndsContactsWithoutAnyMovement) {
+  ContactLog& b = ball({0.0f, 0.0f, 0.0f});
+  GameObject& holder = object("Holder", {0.0f, 0.0f, 0.6f});
+  GameObject& box = eng.CreateObject("Stair", &holder);
+  box.AddComponent<BoxCollider>(Vec3(2.0f, 2.0f, 0.2f));  // its near face at z 0.5
+  for (int i = 0; i < 3; ++i) frame();
+  ASSERT_TRUE(b.log.empty());
+  GetParam().change(box, b.gameObject(), true);
+  frame();
+  frame();
+  EXPECT_EQ(b.log, (Log{"begin:Stair"}));
+  GetParam().change(box, b.gameObject(), false);
+  frame();
+  frame();
+  EXPECT_EQ(b.log, (Log{"begin:Stair", "end:Stair"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ShapeChangedInPlace,
+    ::testing::Values(
+        InPlaceChange{"Size", [](GameObject& box, GameObject&, bool grow) {
+                        box.GetComponent<BoxCollider>()->size.z = grow ? 1.4f : 0.2f;
+                      }},
+        InPlaceChange{"Centre", [](GameObject& box, GameObject&, bool grow) {
+                        box.GetComponent<BoxCollider>()->center.z = grow ? -0.5f : 0.0f;
+                      }},
+        InPlaceChange{"ParentScale", [](GameObject& box, GameObject&, bool grow) {
+                        box.parent()->transform().setLocalScale(Vec3(1.0f, 1.0f, grow ? 7.0f : 1.0f));
+                      }},
+        InPlaceChange{"BallRadius", [](GameObject&, GameObject& ball, bool grow) {
+                        ball.GetComponent<SphereCollider>()->radius = grow ? 0.6f : 0.05f;
+                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A collider at rest far along the track, where world coordinates are large: a ball that
+// falls onto it is met exactly as near the start, and a box that leaves a contact for far
+// away in one frame ends it there.
+class FarAlongTheTrack : public PhysicsTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(FarAlongTheTrack, ContactsBeginAndEndAsNearTheStart) {
+  const float z = GetParam();
+  ContactLog& b = ball({0.0f, 1.0f, z});
+  GameObject& stair = slab({0.0f, 0.0f, z}).gameObject();  // its top face at y 1
+  slab({0.0f, 0.0f, z + 2.0f}, "Next");
+  frame();
+  ASSERT_EQ(b.log, (Log{"begin:Stair"}));  // touching the top face counts
+  b.transform().setLocalPosition({0.0f, 3.0f, z});
+  frame();
+  b.transform().setLocalPosition({0.0f, 0.5f, z + 2.0f});
+  frame();
+  stair.transform().setLocalPosition({0.0f, 0.0f, z + 2.0f});  // onto the ball from two away
+  frame();
+  stair.transform().setLocalPosition({0.0f, 0.0f, -z - 1000.0f});
+  frame();
+  EXPECT_EQ(b.log, (Log{"begin:Stair", "end:Stair", "begin:Next", "begin:Stair", "end:Stair"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, FarAlongTheTrack, ::testing::Values(0.0f, 3000.0f, 250000.0f),
+                         [](const auto& info) { return "z" + std::to_string(static_cast<int>(info.param)); });
+
 // ---------------------------------------------------------------- activation
 
 struct Leaving {

@@ -325,6 +325,53 @@ TEST(UiLayout, AnchoredElementsHugTheirEdgeOnEveryScreen) {
   }
 }
 
+// A panel laid out as a portrait column keeps its corner elements in the column on a wide
+// screen, while its own dim still covers the whole screen; on a screen as tall as the column
+// or taller the column is the whole panel.
+TEST(UiLayout, AColumnPanelKeepsItsChildrenInTheColumn) {
+  struct Case {
+    int w, h;
+    Vec4 panel, corner;
+  } cases[] = {
+      {1920, 1080, {0, 0, 1920, 1080}, {1207.5f, 0, 56.25f, 56.25f}},  // column 1080 of 3413 canvas px
+      {1440, 1920, {0, 0, 1440, 1920}, {1160, 0, 100, 100}},            // tablet: 1080 of 1440
+      {1080, 1920, {0, 0, 1080, 1920}, {980, 0, 100, 100}},
+      {1080, 2400, {0, 0, 1080, 2400}, {980, 0, 100, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    UiRig rig(c.w, c.h);
+    GameObject& panel = rig.AddPanel("Panel", rig.canvas);
+    panel.GetComponent<RectTransform>()->setColumnAspect(9.0f / 16.0f);
+    GameObject& corner = rig.AddElement("Corner", panel, {100, 100}, {1.0f, 1.0f}, {-50, -50});
+    ExpectRect(rig.Rect(panel), c.panel);
+    ExpectRect(rig.Rect(corner), c.corner);
+  }
+}
+
+// A screen shift moves where an element and its children are drawn and touched, and leaves
+// their transforms where the layout put them.
+TEST(UiLayout, AScreenShiftMovesTheDrawnAndTouchedElementButNotItsPlace) {
+  UiRig rig;
+  Menu menu(rig);
+  rig.Frame(false, kEmpty);
+  const Vec3 playAt = menu.play.transform().position(), iconAt = menu.icon.transform().position();
+  menu.play.GetComponent<RectTransform>()->screenShift = {0, -300};  // canvas px, y up: 300 screen px lower
+  ExpectRect(rig.Rect(menu.play), {340, 1160, 400, 200});
+  ExpectRect(rig.Rect(menu.icon), {360, 1220, 80, 80});
+  EXPECT_EQ(rig.Hit(kPlayIcon + Vec2(0, 300)), &menu.icon);
+  EXPECT_EQ(rig.Hit(kPlay + Vec2(100, 300)), &menu.play);
+  EXPECT_EQ(rig.Hit(kPlay + Vec2(100, -50)), nullptr);  // where it was
+  rig.Tap(kPlay + Vec2(100, 300));
+  EXPECT_EQ(menu.playClicks, 1);
+  EXPECT_EQ(menu.play.transform().position(), playAt);
+  EXPECT_EQ(menu.icon.transform().position(), iconAt);
+  RenderList list;
+  BuildRenderList(rig.engine, rig.w, rig.h, list);
+  ASSERT_FALSE(list.ui.empty());
+  ExpectRect(list.ui.front().rect, {340, 1160, 400, 200});
+}
+
 // Layout is skipped while nothing it depends on changed; each of these changes, made after
 // a layout, must be seen by the next one.
 TEST(UiLayout, EveryChangeAfterALayoutIsLaidOutAgain) {
@@ -503,7 +550,7 @@ TEST(UiRenderList, EmitsCamerasByDepthAndOnlyShownRenderersAndTexts) {
   BuildRenderList(engine, 1080, 1920, list);
   ASSERT_EQ(list.views.size(), 2u);
   EXPECT_EQ(list.views[0].eye, Vec3(0, 5, -10));
-  EXPECT_EQ(list.views[0].clear, ClearMode::SolidColor);
+  EXPECT_EQ(list.views[0].skyBoxShare, 0.0f);  // the solid colour alone
   EXPECT_EQ(list.views[0].farPlane, 90.0f);
   EXPECT_EQ(list.views[0].projection, mainCam.projectionMatrix(1080.0f / 1920.0f));
   EXPECT_EQ(list.views[1].background, (Color32{1, 2, 3, 255}));

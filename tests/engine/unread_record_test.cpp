@@ -39,7 +39,7 @@ TEST(UnreadRecordTest, EntriesStayUntilTakenAndNoMoreThanTheNewestWhenNobodyRead
        [&](int n) {
          engine::AudioClip clip;
          clip.name = "BallHitStairs";
-         audio.Play(nullptr, clip, false, static_cast<std::uint64_t>(n));
+         audio.Play(nullptr, clip, false, 1.0f, static_cast<std::uint64_t>(n));
        },
        [&] { return numbers(audio.plays(), playNumber); }, [&] { return numbers(audio.takeNew(), playNumber); },
        [&] { return audio.playCount(); }},

@@ -20,12 +20,14 @@ export class Browser {
     ];
     // Chromium refuses to start as root with its sandbox on; users run it as themselves.
     if (process.getuid?.() === 0) args.push('--no-sandbox');
-    const child = spawn(executable, args, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe']});
+    // A process group of its own: closing ends its helper processes too.
+    const child = spawn(executable, args, {stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true});
     const browser = new Browser(child, profile);
     child.stderr.on('data', (d) => { browser.stderr += d; });
     const {targetId} = await browser.send('Target.createTarget', {url: 'about:blank'});
     const {sessionId} = await browser.send('Target.attachToTarget', {targetId, flatten: true});
     browser.session = sessionId;
+    browser.targetId = targetId;
     await browser.send('Emulation.setDeviceMetricsOverride',
                        {width, height, deviceScaleFactor: scale, mobile: true});
     await browser.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
@@ -63,16 +65,23 @@ export class Browser {
     for (const listener of this.listeners) listener(message.method, message.params);
   }
 
-  // A protocol command, to the page once attached.
-  send(method, params = {}) {
+  // A protocol command, to the page once attached (to the browser itself with toBrowser).
+  send(method, params = {}, {toBrowser = false} = {}) {
     const id = this.nextId++;
     const message = {id, method, params};
-    if (this.session && !method.startsWith('Target.')) message.sessionId = this.session;
+    if (this.session && !toBrowser && !method.startsWith('Target.')) message.sessionId = this.session;
     this.child.stdio[3].write(JSON.stringify(message) + '\0');
     return new Promise((done, fail) => this.waiting.set(id, {done, fail, method}));
   }
 
   on(listener) { this.listeners.push(listener); }
+
+  // Drives another page of this browser (a window it opened) from now on.
+  async attach(targetId) {
+    const {sessionId} = await this.send('Target.attachToTarget', {targetId, flatten: true});
+    this.session = sessionId;
+    this.targetId = targetId;
+  }
 
   // The value of a JavaScript expression in the page (promises awaited).
   async evaluate(expression) {
@@ -83,8 +92,17 @@ export class Browser {
 
   async close() {
     try { await Promise.race([this.send('Browser.close'), this.exited]); } catch { /* gone already */ }
-    this.child.kill();
+    try { process.kill(-this.child.pid, 'SIGTERM'); } catch { /* the group is gone */ }
     await this.exited;
-    rmSync(this.profile, {recursive: true, force: true});
+    // A helper may still be writing its cache for a moment; a profile left in the temporary
+    // folder is no failure of the test.
+    for (let attempt = 0; attempt < 20; ++attempt) {
+      try {
+        rmSync(this.profile, {recursive: true, force: true});
+        return;
+      } catch {
+        await new Promise((done) => setTimeout(done, 100));
+      }
+    }
   }
 }

@@ -16,8 +16,9 @@ struct AudioClip;
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
-  // Starts clip on the source, cutting whatever that source was playing.
-  virtual void Play(const void* source, const AudioClip& clip, bool loop) = 0;
+  // Starts clip on the source, cutting whatever that source was playing; pitch 2 plays it an
+  // octave up (and in half the time).
+  virtual void Play(const void* source, const AudioClip& clip, bool loop, float pitch) = 0;
   virtual void SetListenerVolume(float volume) = 0;
   virtual void Pause(bool /*paused*/) {}
 };
@@ -27,6 +28,7 @@ struct PlayRecord {
   bool loop;
   float volume;  // listener volume at the moment of the play
   std::uint64_t frame;
+  float pitch = 1.0f;
 };
 
 class Audio {
@@ -36,7 +38,7 @@ class Audio {
   void SetBackend(AudioBackend* backend) { backend_ = backend; }
   float ListenerVolume() const { return volume_; }
   void SetListenerVolume(float v);
-  void Play(const void* source, const AudioClip& clip, bool loop, std::uint64_t frame);
+  void Play(const void* source, const AudioClip& clip, bool loop, float pitch, std::uint64_t frame);
   // The plays not taken yet, oldest first (all of them when nobody takes any, up to kKeptPlays).
   const std::deque<PlayRecord>& plays() const { return plays_.items(); }
   // The plays not taken yet, which are then forgotten (for automation snapshots).
@@ -55,6 +57,7 @@ class AudioSource : public Component {
   AudioSource() : Component(NoFrames{}) {}
   const AudioClip* clip = nullptr;
   bool loop = false;
+  float pitch = 1.0f;  // for the next Play: 1 as recorded, higher is higher and quicker
   void Play();
   bool isPlaying() const;
 

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Rigidbody;
+class ContactTracker;
 
 class Collider : public Component {
  public:
@@ -33,26 +34,40 @@ class Collider : public Component {
   // worldBounds() as last computed, reused while the transform's world stamp, the centre and
   // the shape's own local values (size, or radius in x) are those it was computed from.
   const Bounds* cachedBounds(std::uint64_t stamp, const Vec3& shape) const;
-  const Bounds& rememberBounds(std::uint64_t stamp, const Vec3& shape, const Bounds& b) const;
+  const Bounds& rememberBounds(std::uint64_t stamp, const Vec3& shape, const Bounds& b, float worldRadius = 0.0f) const;
 
  private:
   friend class Physics;
+  friend class ContactTracker;
   struct BoundsCache {
     std::uint64_t stamp = 0;
     Vec3 center{0.0f}, shape{0.0f};
     Bounds bounds;
+    // The contact pass's view of the same shape, derived once per change of the bounds.
+    Vec3 boundsCentre{0.0f}, boundsExtents{0.0f};
+    float worldRadius = 0.0f;  // spheres only
   };
+  // The cache as it stands after a look at the transform (worldBounds() when stale).
+  const BoundsCache& refreshedBounds() const;
+  virtual Vec3 localShape() const = 0;  // the cache's key: size, or radius in x
   mutable BoundsCache boundsCache_;
   Vec3 lastEvaluated_{0.0f};  // world centre at the previous contact evaluation
   std::uint64_t inContactAt_ = 0;  // the evaluation that found it in a previous contact
+  std::uint64_t liveIn_ = 0;  // the contact tracker's list it was put in, at liveIndex_
+  std::uint32_t liveIndex_ = 0;
   bool evaluatedOnce_ = false;
 };
 
 class BoxCollider : public Collider {
  public:
-  explicit BoxCollider(Vec3 size = Vec3(1.0f), bool trigger = false) : size(size) { isTrigger = trigger; }
+  explicit BoxCollider(Vec3 size = Vec3(1.0f), bool trigger = false) : Collider(Kind::BoxCollider), size(size) {
+    isTrigger = trigger;
+  }
   Vec3 size;  // local size, scaled by the object's lossy scale
   Bounds worldBounds() const override;
+
+ private:
+  Vec3 localShape() const override { return size; }
 };
 
 class SphereCollider : public Collider {
@@ -63,6 +78,9 @@ class SphereCollider : public Collider {
   float radius;  // scaled by the largest axis of the object's lossy scale
   Bounds worldBounds() const override;
   float worldRadius() const;
+
+ private:
+  Vec3 localShape() const override { return Vec3(radius, 0.0f, 0.0f); }
 };
 
 enum class ForceMode { Force, Impulse };
@@ -127,11 +145,13 @@ class Physics {
     Collider* other;
   };
   struct Scratch;  // the contact pass's working lists, kept so a frame allocates nothing
+  std::unique_ptr<ContactTracker> tracker_;  // the colliders' shapes between contact passes
   const std::vector<Collider*>& takingPart();
   const ActivityCount& activity_;
   std::vector<Collider*> colliders_;
   std::vector<Collider*> takingPart_;            // of colliders_, as of takingPartStamp_
   std::optional<std::uint64_t> takingPartStamp_;  // none: to be made
+  std::uint64_t takingPartMade_ = 0;              // counts the times takingPart_ was made
   std::vector<Rigidbody*> bodies_;
   std::vector<Contact> contacts_;
   std::unique_ptr<Scratch> scratch_;

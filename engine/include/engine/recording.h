@@ -26,6 +26,7 @@
 // Texts escape backslash, space, tab, newline, carriage return and NUL as \\ \s \t \n \r \0.
 #pragma once
 
+#include "engine/data_file.h"
 #include "engine/input.h"
 #include "engine/reference_screen.h"
 #include "engine/settings.h"
@@ -36,6 +37,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -49,7 +51,22 @@ struct RecordingHeader {
   int scene = 0;
   std::map<std::string, std::string> options;
   std::vector<Settings::Entry> settings;
+  // Read from a file: the line of each field ("screen", "dt", "scene", "option NAME"), so
+  // that a value out of the launch's ranges is refused naming its line.
+  std::map<std::string, int> lines;
 };
+
+// What a recording may hold. A frame line's values are what the engine was given: a frame
+// time it clamps to, a screen the launch takes, a pointer near the screen.
+inline constexpr float kMaxRecordedFrameTime = 1.0f;
+inline constexpr int kMaxRecordedScreenSide = 16384;
+inline constexpr float kMaxRecordedPointer = 1.0e6f;
+inline constexpr std::size_t kMaxRecordingLine = 64 * 1024;  // bytes; a frame line takes some 60, a setting more
+// A playback streams its file, so only the file's length is bounded: past any run this game
+// records (a 10-hour run at 60 frames a second takes some 40 MiB).
+inline constexpr std::size_t kMaxRecordingBytes = std::size_t{1} << 30;
+// A recording read whole (ReadRecording) keeps every frame: at most this many (10 hours).
+inline constexpr std::size_t kMaxKeptFrames = 10 * 3600 * 60;
 
 struct RecordedFrame {
   InputFrame input;
@@ -111,9 +128,52 @@ class RecordingWriter {
   std::optional<int> load_;
 };
 
-// Reads a whole recording. Empty, with a message naming the file and the line, when it is
-// not a recording, of another format version, or damaged. A last line without its newline
-// (a write cut short) is left out.
+// Reads a recording as a stream, a line at a time, keeping one frame: the header when it
+// opens, then the frames one by one. Only a regular file is read (a FIFO, a device, a link
+// or a folder is refused without waiting on it), or standard input for "-". A last line
+// without its newline (a write cut short) is left out.
+class RecordingReader {
+ public:
+  // Null, with a message naming the file (and the line), when it cannot be read, is not a
+  // recording, is of another format version, or its header is damaged.
+  static std::unique_ptr<RecordingReader> Open(const std::string& path, std::string& error);
+  // The same from a stream the caller keeps open while the reader lives (messages call it name).
+  static std::unique_ptr<RecordingReader> FromStream(std::FILE* stream, const std::string& name, std::string& error);
+  ~RecordingReader();
+  RecordingReader(const RecordingReader&) = delete;
+  RecordingReader& operator=(const RecordingReader&) = delete;
+
+  const RecordingHeader& header() const { return header_; }
+  // The next frame; false after the last one, or at a damaged line (error() then says which).
+  bool Next(RecordedFrame& frame);
+  // The state hash recorded after this many frames, when the line after them holds one.
+  std::optional<std::uint64_t> HashAfter(std::uint64_t frames);
+  bool complete();  // its end line has been read (a crash leaves none)
+  const std::string& error() const { return error_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  explicit RecordingReader(std::string path);
+  bool readLine(std::string& line);
+  bool readHeader(std::string& error);
+  void readAhead();
+  void fail(const std::string& why);
+
+  std::string path_;
+  UniqueFile owned_;  // null for standard input
+  std::FILE* file_ = nullptr;
+  RecordingHeader header_;
+  RecordedFrame current_;
+  bool pending_ = false, finished_ = false, complete_ = false;
+  std::uint64_t frames_ = 0;
+  std::size_t read_ = 0;
+  int lineNo_ = 0;
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> hash_;  // frames -> hash, the latest
+  std::string error_;
+};
+
+// Reads a whole recording (at most kMaxKeptFrames frames). Empty, with a message naming the
+// file and the line, when it is not a recording, of another format version, or damaged.
 std::optional<Recording> ReadRecording(const std::string& path, std::string& error);
 
 // The header as a recording starts: every line up to and including "frames".

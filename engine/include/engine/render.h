@@ -108,6 +108,7 @@ class TextMesh : public Component {
   float characterSize;  // world height of a line of text
   bool faceCamera = true;
   Vec3 drawOffset{0.0f};  // presentation only (a rising label): world units, not in positions
+  bool drawnUnder = false;  // drawn before every other label (an ink copy behind one)
  protected:
   void attached() override;
   void detached() override;
@@ -142,9 +143,10 @@ class Camera : public Component {
   Color32 backgroundColor{200, 225, 245, 255};
   bool fog = true;  // distance fog towards the background (the splash turns it off)
   int depth = 0;
-  // Presentation only (a look cross-fading): a veil of this colour over everything the
-  // camera draws, under the UI. Alpha 0: none.
-  Color32 veil{0, 0, 0, 0};
+  // Presentation only (a look cross-fading): the share, 0..1, of the sky that clearFlags
+  // replaced still drawn, blended with the sky of clearFlags; the fog follows the same
+  // blend, so every pixel lies between the two looks. 0: the sky of clearFlags alone.
+  float previousSkyShare = 0.0f;
 
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix(float aspect) const;

@@ -18,7 +18,7 @@ struct RenderList {
     Mat4 view{1.0f};
     Mat4 projection{1.0f};
     Vec3 eye{0.0f};
-    ClearMode clear = ClearMode::SolidColor;
+    float skyBoxShare = 0.0f;  // 1: the sky box alone, 0: the background colour, between: both blended
     Color32 background{0, 0, 0, 255};
     float farPlane = 200.0f;
     bool fog = true;

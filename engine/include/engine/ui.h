@@ -64,6 +64,15 @@ class RectTransform : public Component {
   // this element and its children. Layout, hit tests and positions ignore both.
   Vec2 drawShift{0.0f, 0.0f};  // canvas pixels, y up
   float drawAlpha = 1.0f;      // 0..1
+  // Where this element and its children are shown and touched, apart from their place: a
+  // layout for the screen's shape that leaves the objects' transforms (and so everything
+  // that reads their places) alone. Drawing, hit tests and ScreenRect follow it.
+  Vec2 screenShift{0.0f, 0.0f};  // canvas pixels, y up
+  // A stretched element that lays its children out in a centred column no wider than
+  // columnAspect times its height (0: its whole width), so a wide screen keeps them in the
+  // portrait column; its own image still fills it.
+  float columnAspect() const { return columnAspect_; }
+  void setColumnAspect(float aspect) { changed(columnAspect_, aspect); }
 
  private:
   friend class Ui;
@@ -77,6 +86,7 @@ class RectTransform : public Component {
   Vec2 anchor_;
   bool stretch_;
   Vec2 pivot_{0.5f, 0.5f};
+  float columnAspect_ = 0.0f;
   Vec2 effective_{0, 0};
 };
 
@@ -114,6 +124,25 @@ class Label : public Component {
 
  private:
   std::string text_;
+};
+
+// Presentation only: more shapes drawn with a UI element, after its image and label (a burst
+// of stars, a badge popping in), placed from the centre of the element's rectangle. Layout
+// and hit tests ignore them; an element with neither image nor label draws them too.
+class UiShapes : public Component {
+ public:
+  enum class Kind { Rect, Sprite, Text };
+  struct Shape {
+    Kind kind = Kind::Rect;
+    Vec2 centre{0.0f};  // canvas pixels from the element's centre, y up
+    Vec2 size{0.0f};    // canvas pixels; text is size.y high
+    Color32 color{255, 255, 255, 255};
+    std::string sprite;  // Sprite: the texture's name
+    std::string text;    // Text
+    float cornerRadius = 0.0f;  // Rect, canvas pixels
+  };
+  UiShapes() : Component(NoFrames{}) {}
+  std::vector<Shape> shapes;
 };
 
 // A click fires when the pointer is pressed and released on the same active button.

@@ -1,6 +1,6 @@
 #include "scenes/assets/assets.h"
 
-#include "screens/settings_keys.h"
+#include "core/settings_keys.h"
 
 namespace game::assets {
 

@@ -13,15 +13,13 @@ constexpr float kSize = float(kSplashSize);
 constexpr Vec2 kCentre{kSize * 0.5f, kSize * 0.5f};
 constexpr float kRim = 246.0f, kSky = 228.0f;  // badge radii, pixels
 
-// The stair is one solid block seen from the front with its treads receding up and to the
-// right; each tread has its own bright colour.
+// The game's own look: the peach day sky, the violet staircase, a pink obstacle, a gold coin
+// and the white ball ringed in the dark ink of the game's outlined words.
+constexpr Rgba kInk = Hex(0x282250);
 struct Tread {
   Rgba top, lip;  // the face the ball lands on, its front edge
 };
-constexpr Tread kTreads[] = {{Hex(0xff80ab), Hex(0xe8508a)},
-                             {Hex(0xffb257), Hex(0xf0862a)},
-                             {Hex(0xffdd5c), Hex(0xf0b020)},
-                             {Hex(0x4fe4b2), Hex(0x1fbb8a)}};
+constexpr Tread kTread{Hex(0xb6a8ff), Hex(0x8a78ec)};
 constexpr float kStepLeft = 56, kStepWidth = 100, kStepBottom = 400, kStepRise = 66;  // pixels
 constexpr Vec2 kDepth{26, -22};  // how far back a tread reaches on screen, pixels
 
@@ -30,17 +28,9 @@ Shape Clipped(Shape s) { return Intersect(std::move(s), Sky()); }
 
 void DrawBadge(Canvas& canvas) {
   // Drop shadow and white rim, as rings: the sky covers their middles anyway.
-  canvas.Fill(Subtract(Circle(kCentre + Vec2(0, 8), kRim), Circle(kCentre, kRim - 2)), Hex(0x0b2a4a, 0.22f));
+  canvas.Fill(Subtract(Circle(kCentre + Vec2(0, 8), kRim), Circle(kCentre, kRim - 2)), Hex(0x0b0630, 0.3f));
   canvas.Fill(Ring(kCentre, (kRim + kSky) * 0.5f - 1, kRim - kSky + 2), Hex(0xffffff));
-  canvas.Fill(Sky(), LinearGradient({256, 28}, Hex(0x3cb8ff), {256, 484}, Hex(0xb9f1ff)));
-}
-
-void DrawCloud(Canvas& canvas, Vec2 at, float scale) {
-  const Shape puff =
-      Union({Circle(at + Vec2(-30, 4) * scale, 22 * scale), Circle(at + Vec2(0, -8) * scale, 30 * scale),
-             Circle(at + Vec2(32, 2) * scale, 24 * scale),
-             RoundRect(at + Vec2(-52, 0) * scale, at + Vec2(56, 26) * scale, 13 * scale)});
-  canvas.Fill(Clipped(puff), Hex(0xffffff, 0.92f));
+  canvas.Fill(Sky(), LinearGradient({256, 28}, Hex(0xfff1e6), {256, 484}, Hex(0xffd9bf)));
 }
 
 float StepLeft(int k) { return kStepLeft + kStepWidth * float(k); }
@@ -58,16 +48,14 @@ void DrawSteps(Canvas& canvas) {
   }
   profile.back().x = kFar;
   profile.push_back({kFar, kFar});
-  canvas.Fill(Clipped(Polygon(std::move(profile))),
-              LinearGradient({0, 140}, Hex(0x8a7dff), {0, 480}, Hex(0x5240d6)));
+  canvas.Fill(Clipped(Polygon(std::move(profile))), LinearGradient({0, 140}, Hex(0x9684f0), {0, 480}, Hex(0x6a56d8)));
   for (int k = 0; k < kCount; ++k) {
     const float left = StepLeft(k), right = k + 1 < kCount ? StepLeft(k + 1) : kFar, top = StepTop(k);
     // The part of the tread behind the next step's front is hidden, so it stops there.
     const Shape tread =
         Polygon({{left, top}, {right, top}, {right, top + kDepth.y}, {left + kDepth.x, top + kDepth.y}});
-    canvas.Fill(Clipped(tread), kTreads[k].top);
-    canvas.Fill(Clipped(Polygon({{left, top}, {right, top}, {right, top + 14}, {left, top + 14}})),
-                kTreads[k].lip);
+    canvas.Fill(Clipped(tread), kTread.top);
+    canvas.Fill(Clipped(Polygon({{left, top}, {right, top}, {right, top + 14}, {left, top + 14}})), kTread.lip);
     // Soft shade where this step's front meets the tread below.
     if (k > 0)
       canvas.Fill(Clipped(Polygon({{left, top + 14},
@@ -76,6 +64,16 @@ void DrawSteps(Canvas& canvas) {
                                    {left, StepTop(k - 1)}})),
                   Hex(0x2a1a7a, 0.18f));
   }
+}
+
+// A pink obstacle on the top step and a gold coin on the first, as on the track.
+void DrawPickups(Canvas& canvas) {
+  const Vec2 block = TreadFront(3) + kDepth * 0.5f + Vec2(8, 0);
+  canvas.Fill(Clipped(RoundRect(block + Vec2(-26, -44), block + Vec2(26, 0), 6)), Hex(0xffa0b2));
+  canvas.Fill(Clipped(RoundRect(block + Vec2(-26, -12), block + Vec2(26, 0), 4)), Hex(0xe87f96));
+  const Vec2 coin = TreadFront(0) + kDepth * 0.5f + Vec2(4, -30);
+  canvas.Fill(Ellipse(coin, {17, 22}), Hex(0xd99a10));
+  canvas.Fill(Ellipse(coin, {12, 17}), Hex(0xffc424));
 }
 
 void DrawBall(Canvas& canvas) {
@@ -87,12 +85,11 @@ void DrawBall(Canvas& canvas) {
   for (int i = 0; i < 5; ++i) {
     const float t = 0.12f + 0.15f * float(i);
     const Vec2 at = from + (ball - from) * t + Vec2(0, -70.0f * t * (1.0f - t) * 2.0f);
-    canvas.Fill(Circle(at, 5.0f + 2.2f * float(i)), Hex(0xffffff, 0.55f + 0.08f * float(i)));
+    canvas.Fill(Circle(at, 5.0f + 2.2f * float(i)), Hex(0x8a78ec, 0.45f + 0.1f * float(i)));
   }
-  canvas.Fill(Ellipse(landing, {26, 5}), Hex(0x8a5a00, 0.22f));
-  canvas.Fill(Circle(ball, radius + 6), Hex(0x23335c));
-  canvas.Fill(Circle(ball, radius), RadialGradient(ball + Vec2(-18, -20), 80, Hex(0xffffff), Hex(0xffd6c2)));
-  canvas.Fill(Intersect(Circle(ball, radius), Ring(ball + Vec2(40, 120), 128, 22)), Hex(0xff5470));
+  canvas.Fill(Ellipse(landing, {28, 6}), Hex(0x2a1a7a, 0.3f));  // its shadow on the stair
+  canvas.Fill(Circle(ball, radius + 6), kInk);
+  canvas.Fill(Circle(ball, radius), RadialGradient(ball + Vec2(-18, -20), 84, Hex(0xffffff), Hex(0xd8d0f4)));
   canvas.Fill(Ellipse(ball + Vec2(-18, -24), {14, 9}), Hex(0xffffff, 0.9f));
 }
 
@@ -102,7 +99,7 @@ void DrawSparkles(Canvas& canvas) {
     float size;
   } sparkles[] = {{{404, 120}, 18}, {{176, 236}, 12}, {{92, 250}, 9}, {{236, 84}, 9}};
   for (const auto& s : sparkles)
-    canvas.Fill(Grow(Polygon(StarPoints(s.at, s.size, s.size * 0.28f, 4)), 1.0f), Hex(0xffffff));
+    canvas.Fill(Grow(Polygon(StarPoints(s.at, s.size, s.size * 0.28f, 4)), 1.0f), Hex(0xffc424));
 }
 
 }  // namespace
@@ -111,9 +108,8 @@ void AddSplashArt(engine::Assets& assets) {
   assets.AddTextureLater(kSplashLogo, [] {
     Canvas canvas(kSplashSize, kSplashSize);
     DrawBadge(canvas);
-    DrawCloud(canvas, {140, 150}, 1.0f);
-    DrawCloud(canvas, {368, 64}, 0.6f);
     DrawSteps(canvas);
+    DrawPickups(canvas);
     DrawSparkles(canvas);
     DrawBall(canvas);
     return std::move(canvas).ToTexture(kSplashLogo);

@@ -1,5 +1,5 @@
-// The splash screen's badge: a ball hopping up a few steps on a round sky badge. The scene
-// draws the game's name beneath it in a label.
+// The splash screen's badge in the game's own look: the white ball hopping up the violet
+// steps under the peach day sky. The scene draws the game's name beneath it in a label.
 #pragma once
 
 #include "engine/assets.h"

@@ -1,0 +1,121 @@
+#include "contact_tracker.h"
+
+#include "engine/object.h"
+#include "engine/physics.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace engine {
+namespace {
+
+// Where along the track a collider's sweep lies, widened by more than any rounding of the
+// contact pass's pair test: a pair whose two reaches are apart is clearly apart in depth,
+// and the pair test would skip it. A shape that is not finite reaches everywhere.
+SweepOrder::Range reachOf(const Tracked& t) {
+  const float c = t.shape.centre.z, m = t.motion.z, e = t.shape.extents.z;
+  const float pad = 1e-3f + 1e-4f * (std::abs(c) + std::abs(m) + std::abs(e));
+  const SweepOrder::Range r{std::min(c, c - m) - e - pad, std::max(c, c - m) + e + pad};
+  if (std::isfinite(r.low) && std::isfinite(r.high)) return r;
+  return {-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+}
+
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+// Inline in the loop over every collider, where most stay as they are: no calls for the
+// colliders the engine knows, whose size field is read in place.
+[[gnu::always_inline]] inline bool ContactTracker::holdsCurrentShape(const Tracked& t) {
+  const Collider& c = *t.collider;
+  if (t.stamp != t.transform->worldStamp() || std::memcmp(&t.center, &c.center, sizeof(Vec3)) != 0) return false;
+  if (!t.sizeField) {
+    const Vec3 size = c.localShape();
+    return std::memcmp(&t.size, &size, sizeof(Vec3)) == 0;
+  }
+  if (c.kind() == Component::Kind::SphereCollider) return std::memcmp(&t.size.x, t.sizeField, sizeof(float)) == 0;
+  return std::memcmp(&t.size, t.sizeField, sizeof(Vec3)) == 0;
+}
+
+void ContactTracker::Update(const std::vector<Collider*>& taking, std::uint64_t made) {
+  moved_.clear();
+  triggers_.clear();
+  if (std::exchange(stale_, false) || (std::exchange(made_, made) != made && liveFor_ != taking)) {
+    liveFor_ = taking;
+    made_ = made;
+    live_.clear();
+    reach_.Clear();
+    ++generation_;
+    for (std::uint32_t i = 0; i < taking.size(); ++i) {
+      Tracked& t = live_.emplace_back();  // filled in place: a copy of a shape stalls on its parts
+      Collider& c = *taking[i];
+      t.collider = &c;
+      t.transform = &c.gameObject().transform();
+      if (c.kind() == Component::Kind::SphereCollider) t.sizeField = &static_cast<const SphereCollider&>(c).radius;
+      if (c.kind() == Component::Kind::BoxCollider) t.sizeField = &static_cast<const BoxCollider&>(c).size.x;
+      c.liveIndex_ = i;
+      c.liveIn_ = generation_;
+      track(t);
+      reach_.Add(reachOf(t));
+      moved_.push_back(i);
+      if (c.isTrigger) triggers_.push_back(i);
+    }
+    reach_.Sort();
+    return;
+  }
+  for (std::uint32_t i = 0; i < live_.size(); ++i) {
+    Tracked& t = live_[i];
+    if (t.collider->isTrigger) triggers_.push_back(i);
+    if (t.still && t.collider->evaluatedOnce_ && holdsCurrentShape(t)) continue;  // and so does its reach
+    track(t);
+    reach_.Set(i, reachOf(t));
+    moved_.push_back(i);
+  }
+}
+
+// Brings t's shape and motion up to this evaluation.
+void ContactTracker::track(Tracked& t) {
+  const Collider& c = *t.collider;
+  const bool placed = !c.evaluatedOnce_;
+  const Collider::BoundsCache& k = c.refreshedBounds();
+  const bool sphere = c.kind() == Component::Kind::SphereCollider;
+  t.shape.centre = k.boundsCentre;
+  t.shape.extents = k.boundsExtents;
+  t.shape.sphere = sphere;
+  t.shape.radius = sphere ? k.worldRadius : 0.0f;
+  t.stamp = k.stamp;
+  t.center = k.center;
+  t.size = k.shape;
+  t.placed = placed;
+  t.motion = placed ? Vec3(0.0f) : t.shape.centre - c.lastEvaluated_;
+  t.still = !placed && t.motion == Vec3(0.0f) && finite(t.shape.centre) && finite(t.shape.extents) &&
+            std::isfinite(t.shape.radius);
+}
+
+void ContactTracker::Reserve(std::size_t colliders) {
+  live_.reserve(colliders);
+  liveFor_.reserve(colliders);
+  reach_.Reserve(colliders);
+  moved_.reserve(colliders);
+  triggers_.reserve(colliders);
+}
+
+std::optional<std::uint32_t> ContactTracker::indexOf(const Collider& c) const {
+  if (c.liveIn_ != generation_ || c.liveIndex_ >= live_.size() || live_[c.liveIndex_].collider != &c) return std::nullopt;
+  return c.liveIndex_;
+}
+
+void ContactTracker::AddNearby(std::uint32_t i, std::vector<std::uint32_t>& out) const {
+  reach_.Overlapping(reach_.at(i), out);
+}
+
+void ContactTracker::Evaluated() {
+  for (const std::uint32_t i : moved_) {  // the others are where they were evaluated already
+    live_[i].collider->lastEvaluated_ = live_[i].shape.centre;
+    live_[i].collider->evaluatedOnce_ = true;
+  }
+}
+
+}  // namespace engine

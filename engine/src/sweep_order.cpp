@@ -1,0 +1,78 @@
+#include "sweep_order.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace engine {
+namespace {
+double length(const SweepOrder::Range& r) { return double(r.high) - double(r.low); }
+}  // namespace
+
+void SweepOrder::Clear() {
+  ranges_.clear();
+  order_.clear();
+  place_.clear();
+  longest_ = 0.0;
+}
+
+void SweepOrder::Reserve(std::size_t ranges) {
+  ranges_.reserve(ranges);
+  order_.reserve(ranges);
+  place_.reserve(ranges);
+}
+
+void SweepOrder::Add(Range r) {
+  const auto index = static_cast<std::uint32_t>(ranges_.size());
+  ranges_.push_back(r);
+  order_.push_back(index);
+  place_.push_back(index);
+  widen(r);
+}
+
+void SweepOrder::Sort() {
+  std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) { return ranges_[a].low < ranges_[b].low; });
+  for (std::size_t p = 0; p < order_.size(); ++p) place_[order_[p]] = static_cast<std::uint32_t>(p);
+}
+
+void SweepOrder::Set(std::uint32_t index, Range r) {
+  const double oldLength = length(ranges_[index]);
+  ranges_[index] = r;
+  std::size_t p = place_[index];
+  while (p > 0 && r.low < lowAt(p - 1)) {
+    swapPlaces(p, p - 1);
+    --p;
+  }
+  while (p + 1 < order_.size() && lowAt(p + 1) < r.low) {
+    swapPlaces(p, p + 1);
+    ++p;
+  }
+  if (oldLength == longest_ && length(r) < oldLength) {
+    // The longest range got shorter: a bound that stays too long would only slow the
+    // search, but a sweep across the whole track would keep it slow for good.
+    longest_ = 0.0;
+    for (const Range& each : ranges_) widen(each);
+  } else {
+    widen(r);
+  }
+}
+
+void SweepOrder::Overlapping(Range r, std::vector<std::uint32_t>& out) const {
+  auto past = std::upper_bound(order_.begin(), order_.end(), r.high,
+                               [&](float high, std::uint32_t k) { return high < ranges_[k].low; });
+  const double from = double(r.low) - longest_;  // a range that starts lower ends below r.low
+  for (auto it = past; it != order_.begin();) {
+    const std::uint32_t k = *--it;
+    if (ranges_[k].low < from) break;
+    if (ranges_[k].high >= r.low) out.push_back(k);
+  }
+}
+
+void SweepOrder::swapPlaces(std::size_t a, std::size_t b) {
+  std::swap(order_[a], order_[b]);
+  place_[order_[a]] = static_cast<std::uint32_t>(a);
+  place_[order_[b]] = static_cast<std::uint32_t>(b);
+}
+
+void SweepOrder::widen(const Range& r) { longest_ = std::max(longest_, length(r)); }
+
+}  // namespace engine

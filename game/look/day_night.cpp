@@ -1,9 +1,0 @@
-#include "look/day_night.h"
-
-#include "screens/settings_keys.h"
-
-namespace game::day_night {
-
-bool NightStored(const engine::Settings& store) { return store.GetString(keys::EnvironmentMode) == kNight; }
-
-}  // namespace game::day_night

@@ -1,0 +1,83 @@
+// The contact pass's broad phase: the ranges that may overlap a given one, found in a list
+// kept in order as ranges move, must be exactly those a look at every range finds.
+#include "sweep_order.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+using engine::SweepOrder;
+using Range = SweepOrder::Range;
+
+std::vector<std::uint32_t> overlapping(const SweepOrder& order, Range r) {
+  std::vector<std::uint32_t> found;
+  order.Overlapping(r, found);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::vector<std::uint32_t> everyOverlapping(const std::vector<Range>& ranges, Range r) {
+  std::vector<std::uint32_t> found;
+  for (std::uint32_t i = 0; i < ranges.size(); ++i)
+    if (ranges[i].low <= r.high && ranges[i].high >= r.low) found.push_back(i);
+  return found;
+}
+
+// Stairs two apart with short ranges, a few long ones, a few reaching everywhere, and
+// moves that are mostly small (a ball) and sometimes across the whole track (a recycled
+// stair, or a long frame's sweep) and back.
+TEST(SweepOrder, FindsWhatALookAtEveryRangeFinds) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> along(-40.0f, 40.0f), length(0.0f, 1.5f), small(-0.3f, 0.3f);
+  const float inf = std::numeric_limits<float>::infinity();
+  auto randomRange = [&] {
+    const float low = along(rng);
+    switch (rng() % 10) {
+      case 0: return Range{low, low + 30.0f};
+      case 1: return Range{-inf, inf};
+      case 2: return Range{low, low};
+      default: return Range{low, low + length(rng)};
+    }
+  };
+
+  std::vector<Range> ranges;
+  SweepOrder order;
+  order.Clear();
+  for (int i = 0; i < 60; ++i) {
+    ranges.push_back(i < 40 ? Range{2.0f * (i - 20), 2.0f * (i - 20) + 0.6f} : randomRange());
+    order.Add(ranges.back());
+  }
+  order.Sort();
+
+  for (int step = 0; step < 3000; ++step) {
+    const auto i = static_cast<std::uint32_t>(rng() % ranges.size());
+    if (step % 7 == 0) {
+      ranges[i] = randomRange();
+    } else if (std::isfinite(ranges[i].low)) {
+      const float d = small(rng);
+      ranges[i] = Range{ranges[i].low + d, ranges[i].high + d};
+    }
+    order.Set(i, ranges[i]);
+    const Range probe = step % 5 == 0 ? randomRange() : ranges[rng() % ranges.size()];
+    ASSERT_EQ(overlapping(order, probe), everyOverlapping(ranges, probe)) << "step " << step;
+  }
+}
+
+TEST(SweepOrder, RangesThatOnlyTouchOverlapAndAClearedOrderFindsNothing) {
+  SweepOrder order;
+  order.Add({0.0f, 1.0f});
+  order.Add({1.0f, 2.0f});
+  order.Add({2.5f, 3.0f});
+  order.Sort();
+  EXPECT_EQ(overlapping(order, {2.0f, 2.0f}), (std::vector<std::uint32_t>{1}));
+  EXPECT_EQ(overlapping(order, {1.0f, 2.5f}), (std::vector<std::uint32_t>{0, 1, 2}));
+  order.Clear();
+  EXPECT_TRUE(overlapping(order, {-1.0f, 5.0f}).empty());
+}
+
+}  // namespace
