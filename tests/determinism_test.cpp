@@ -45,7 +45,7 @@ std::uint64_t PlayAndHash(std::uint64_t seed, int frames) {
   return f.hash();
 }
 
-constexpr std::uint64_t kGolden = 9006982879570470864ull;  // moved by the DAILY button's objects on the menu, nothing else
+constexpr std::uint64_t kGolden = 3308346354827017424ull;
 
 TEST(Determinism, ASeedAndTheBotsInputReplayARunExactly) {
   // Long enough for the splash, the menu, a run at top speed, a game over and a restart.

@@ -9,6 +9,7 @@ struct StartLayout {
   float hint = 0.49f;    // "Drag to steer", between the sweep and the ball
   float play = 0.2f;     // below the ball's stair
   float menus = 0.09f;   // the skin shop and level menu buttons, at the bottom
+  float daily = 0.645f;  // the day's climb, under the menu's counters and above the hand
   float card = 0.0f;     // the challenge card: 0 leaves it at the top, under the score
 };
 

@@ -1,6 +1,7 @@
 #include "replay/state_hash.h"
 
 #include "challenge/challenge_game_controller.h"
+#include "core/presentation_only.h"
 #include "gameplay/game_controller.h"
 
 namespace game::replay {
@@ -25,6 +26,7 @@ void StateHasher::state(const engine::Engine& eng) {
   value(eng.activeSceneIndex());
   value(eng.time().time);
   for (auto& o : eng.objects()) {
+    if (o->GetComponentInParent<PresentationOnly>()) continue;
     bytes(o->name().data(), o->name().size());
     value(o->activeInHierarchy());
     const engine::Vec3 p = o->transform().position();
@@ -34,10 +36,9 @@ void StateHasher::state(const engine::Engine& eng) {
     value(run->currentScore);
     value(run->numberOfGems);
   }
-  challengeScore<Mode::Common>(*this);
-  challengeScore<Mode::Reverse>(*this);
-  challengeScore<Mode::UpsideDown>(*this);
-  challengeScore<Mode::PerfectBounce>(*this);
+#define SKYSTEP_HASH_CHALLENGE_SCORE(Hasher, M) challengeScore<M>(Hasher);
+  SKYSTEP_EACH_CHALLENGE_MODE(SKYSTEP_HASH_CHALLENGE_SCORE, *this)
+#undef SKYSTEP_HASH_CHALLENGE_SCORE
 }
 
 std::uint64_t StateHash(const engine::Engine& engine) {

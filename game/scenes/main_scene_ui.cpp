@@ -1,6 +1,7 @@
 #include "scenes/main_scene_ui.h"
 
 #include "core/palette.h"
+#include "core/presentation_only.h"
 #include "core/start_layout.h"
 #include "look/height_placement.h"
 #include "scenes/ui_builder.h"
@@ -54,10 +55,13 @@ void buildStartScreen(engine::Engine& e, MainSceneUi& ui) {
   ui.dayButton = &ui::Button(e, menu, "DayButton", Place{{140, 140}, kTopLeft, {110, -120}}, pal::IconButton, "Icon_Day");
   ui.dayButton->gameObject().SetActive(false);
 
-  // The doors, side by side: the shop, the day's climb, the level list.
-  ui.shopButton = &ui::Button(e, menu, "ShopButton", Place{{330, 150}, kBottom, {-350, 250}}, pal::AccentAlt, "Icon_Cart", "SKINS", 42);
-  ui.dailyButton = &ui::Button(e, menu, "DailyButton", Place{{330, 150}, kBottom, {0, 250}}, pal::Accent, {}, "DAILY", 44);
-  ui.levelsButton = &ui::Button(e, menu, "LevelsButton", Place{{330, 150}, kBottom, {350, 250}}, pal::AccentAlt, "Icon_Levels", "LEVELS", 42);
+  ui.shopButton = &ui::Button(e, menu, "ShopButton", Place{{400, 150}, kBottom, {-220, 250}}, pal::AccentAlt, "Icon_Cart", "SKINS", 54);
+  ui.levelsButton = &ui::Button(e, menu, "LevelsButton", Place{{400, 150}, kBottom, {220, 250}}, pal::AccentAlt, "Icon_Levels", "LEVELS", 54);
+  // The day's climb has a door of its own, under the best score and the balance and above the
+  // hand's sweep. It only presents (the run it opens is an endless run), so a seeded run
+  // hashes the same with it as it did before it came.
+  ui.dailyButton = &ui::Button(e, menu, "DailyButton", Place{{400, 130}, kBottom, {0, 250}}, pal::AccentAlt, {}, "DAILY", 48);
+  ui.dailyButton->gameObject().AddComponent<PresentationOnly>();
 
   // The ball waits at 0.33 to 0.42 of the height, its stair just below: the hand sweeps and
   // the hint reads above it, play and the two menus lie below.
@@ -65,7 +69,7 @@ void buildStartScreen(engine::Engine& e, MainSceneUi& ui) {
                                                  {hint, kStartLayout.hint},
                                                  {&ui.playButton->gameObject(), kStartLayout.play},
                                                  {&ui.shopButton->gameObject(), kStartLayout.menus},
-                                                 {&ui.dailyButton->gameObject(), kStartLayout.menus},
+                                                 {&ui.dailyButton->gameObject(), kStartLayout.daily},
                                                  {&ui.levelsButton->gameObject(), kStartLayout.menus}};
 }
 
