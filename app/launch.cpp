@@ -311,9 +311,9 @@ LaunchDefaults GameLaunchDefaults() {
   LaunchDefaults d;
   d.scenes = game::SceneIndices();
   d.scene = game::kLaunchScene;
-  d.storeLink = game::options::DefaultStoreLink;
-  d.adAppId = game::options::DefaultAdAppId;
-  d.adUnitId = game::options::DefaultAdUnitId;
+  d.storeLink = game::kDefaultStoreLink;
+  d.adAppId = game::kDefaultAdAppId;
+  d.adUnitId = game::kDefaultAdUnitId;
   d.getenv = [](const char* name) -> const char* { return std::getenv(name); };
   return d;
 }

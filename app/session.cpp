@@ -64,14 +64,11 @@ Session::Session(const LaunchOptions& o, const engine::RecordingHeader* replay, 
 #endif
   engine = std::make_unique<engine::Engine>(services);
   ToStandardError(engine->log());
-  engine->options()[game::options::StoreLink] = o.storeLink;
-  engine->options()[game::options::AdAppId] = o.adAppId;
-  engine->options()[game::options::AdUnitId] = o.adUnitId;
   standins.Attach(*engine);
 #ifdef SKYSTEP_HAS_SDL
   if (sdlShare) sdlShare->Attach(*engine);
 #endif
-  game::RegisterGame(*engine);
+  game::RegisterGame(*engine, {.storeLink = o.storeLink, .adAppId = o.adAppId, .adUnitId = o.adUnitId});
   // A front end that draws paints the sprites of its first frame on other threads while its
   // GL context starts; the rest it paints ahead later (the window once that frame shows:
   // fewer threads taking memory while the driver loads, and less memory at the first frame).

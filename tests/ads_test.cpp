@@ -100,13 +100,12 @@ std::size_t countLines(const engine::Log& log, const std::string& line) {
 }  // namespace
 
 TEST_F(AdsTest, TheFirstFrameMakesTheSlotListensLoadsItAndTheManagerSurvivesLoads) {
-  w.engine.options()[game::options::AdUnitId] = "unit-under-test";
-  w.engine.RegisterScene(9, {"Bare", game::scenes::EnsureAdManager});
+  w.engine.RegisterScene(9, {"Bare", [](engine::Engine& e) { game::scenes::EnsureAdManager(e, {.adUnitId = "unit-under-test"}); }});
   w.host.Start(9);
   AdManager* first = w.engine.FindFirstActive<AdManager>();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Interstitial_Id, "unit-under-test");
-  EXPECT_EQ(first->appId, game::options::DefaultAdAppId);
+  EXPECT_EQ(first->appId, game::kDefaultAdAppId);
   EXPECT_TRUE(sdk.units.empty());  // nothing before its first frame
 
   w.host.Step(1);

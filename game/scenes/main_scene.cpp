@@ -43,8 +43,8 @@ engine::ObjectTemplate inBallMaterial(engine::ObjectTemplate ball) {
 
 }  // namespace
 
-void BuildMainScene(engine::Engine& e) {
-  EnsureSurvivors(e);
+void BuildMainScene(engine::Engine& e, const GameOptions& options) {
+  EnsureSurvivors(e, options);
   engine::GameObject& cameraObj = buildCamera(e);
   MainSceneUi ui = BuildMainSceneUi(e);
 
@@ -68,7 +68,7 @@ void BuildMainScene(engine::Engine& e) {
   run.ballParentPref = CarrierTemplate<Mode::Endless>();
   wireSkins(e, run);
 
-  AttachMainSceneScreens(e, ui);
+  AttachMainSceneScreens(e, ui, options);
 }
 
 }  // namespace game::scenes

@@ -35,7 +35,7 @@ void FirstScreenController::restoreLook() {
 void FirstScreenController::onStart() {
   hand_hint::Place(handImage, startPosition, left);
   attachHandlers();
-  shareRequest = MakeShareRequest(engine(), InvitationText(engine()));
+  shareRequest = MakeShareRequest(engine(), InvitationText(storeLink));
 }
 
 void FirstScreenController::attachHandlers() {

@@ -45,7 +45,7 @@ void GameOverScreenT<M>::onStart() {
       PlaySound("ButtonClick");
       OpenShareSheet(engine(), shareRequest);
     });
-  shareRequest = MakeShareRequest(engine(), BestScoreText(engine(), engine().settings().GetInt(keys::HighScore)));
+  shareRequest = MakeShareRequest(engine(), BestScoreText(engine().settings().GetInt(keys::HighScore), storeLink));
 }
 
 template <Mode M>

@@ -82,9 +82,6 @@ class Engine {
   Settings& settings() { return *services_.settings; }
   ShareSheet* share() { return services_.share; }
   ads::Sdk* ads() { return services_.ads; }
-  // Launch options by name (store link, ad identifiers); the game supplies the defaults.
-  std::map<std::string, std::string>& options() { return options_; }
-  std::string option(const std::string& key, const std::string& fallback) const;
   // The game's cross-scene statics by name, for snapshots; the game registers its readers.
   std::map<std::string, StaticReader>& statics() { return statics_; }
   const std::map<std::string, StaticReader>& statics() const { return statics_; }
@@ -193,7 +190,6 @@ class Engine {
   Ui ui_;
   Audio audio_;
   Assets assets_;
-  std::map<std::string, std::string> options_;
   std::map<std::string, StaticReader> statics_;
 
   std::map<int, SceneDefinition> scenes_;
