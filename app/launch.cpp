@@ -53,8 +53,8 @@ constexpr const char* AdAutoClose = "ad-auto-close";
 int PrintSettings(const LaunchOptions& o) {
   engine::Log log;
   ToStandardError(log);
-  auto store = engine::OpenStoredSettings(DataDirectory(o), log);
-  std::cout << engine::FormatSettings(*store);
+  auto store = platform::store::OpenStoredSettings(DataDirectory(o), log);
+  std::cout << platform::store::FormatSettings(*store);
   return 0;
 }
 

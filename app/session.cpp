@@ -17,7 +17,7 @@ std::unique_ptr<engine::Settings> OpenStore(const LaunchOptions& o, const engine
     memory->Load(replay->settings);
     return memory;
   }
-  auto store = engine::OpenStoredSettings(DataDirectory(o), log);
+  auto store = platform::store::OpenStoredSettings(DataDirectory(o), log);
   if (!o.autoplay || !o.dataDir.empty()) return store;
   std::cerr << "skystep: the bot plays on a copy of the stored progress; nothing is saved (name --data-dir to keep it)\n";
   auto memory = std::make_unique<engine::MemorySettings>();
