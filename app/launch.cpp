@@ -9,6 +9,7 @@
 #include "headless/control.h"
 #include "headless/headless_host.h"
 #include "headless/headless_run.h"
+#include "standins/ad_overlay.h"
 #include "standins/standin_services.h"
 #include "replay/run_recording.h"
 #include "replay/state_hash.h"
@@ -368,6 +369,7 @@ int Launch(LaunchOptions o) {
   botOptions.seed = *o.seed;
   if (o.botMistakes) botOptions.mistakeRate = static_cast<float>(*o.botMistakes);
   botOptions.levels = o.levels;
+  botOptions.adClosePath = platform::standins::kAdClosePath;  // the session's ads are the stand-in's
   game::autoplay::AutoplayBot bot(botOptions);
   const Hook hook = [&](engine::Engine& e, engine::InputFrame& in) {
     if (o.autoplay) bot(e, in);

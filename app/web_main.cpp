@@ -6,6 +6,7 @@
 #include "autoplay/autoplay_bot.h"
 #include "standins/frame_job_queue.h"
 #include "headless/snapshot.h"
+#include "standins/ad_overlay.h"
 #include "standins/standin_ads.h"
 #include "page_haptics.h"
 #include "page_state.h"
@@ -65,7 +66,7 @@ struct Game {
     engine->log().setSink(toConsole);
     ads.Attach(*engine);
     game::RegisterGame(*engine);
-    if (const auto seed = AutoplaySeed()) bot = std::make_unique<game::autoplay::AutoplayBot>(game::autoplay::BotOptions{.seed = *seed});
+    if (const auto seed = AutoplaySeed()) bot = std::make_unique<game::autoplay::AutoplayBot>(game::autoplay::BotOptions{.seed = *seed, .adClosePath = platform::standins::kAdClosePath});
   }
 };
 
