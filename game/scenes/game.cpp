@@ -48,7 +48,8 @@ void RegisterGame(engine::Engine& e, const GameOptions& options) {
     const auto& key = LevelSelection::gameTypeName;
     return key ? engine::StaticValue(*key) : engine::StaticValue();
   };
-  for (const SceneEntry& s : allScenes()) e.RegisterScene(s.buildIndex, {std::string(s.name), [build = s.build, options](engine::Engine& on) { build(on, options); }});
+  for (const SceneEntry& s : allScenes())
+    e.RegisterScene(s.buildIndex, {std::string(s.name), [build = s.build, options](engine::Engine& on) { build(on, options); }});
 }
 
 std::vector<std::string> LaunchTextures() { return {assets::kSplashLogo}; }
