@@ -13,6 +13,7 @@
 #include "headless/control.h"
 #include "headless/headless_host.h"
 #include "headless/headless_run.h"
+#include "standins/ad_overlay.h"
 #include "standins/standin_services.h"
 #include "replay/run_recording.h"
 #include "replay/state_hash.h"
@@ -59,8 +60,8 @@ constexpr const char* Daily = "daily";  // "1": every endless run on the day's t
 int PrintSettings(const LaunchOptions& o) {
   engine::Log log;
   ToStandardError(log);
-  auto store = engine::OpenStoredSettings(DataDirectory(o), log);
-  std::cout << engine::FormatSettings(*store);
+  auto store = platform::store::OpenStoredSettings(DataDirectory(o), log);
+  std::cout << platform::store::FormatSettings(*store);
   return 0;
 }
 
@@ -194,7 +195,7 @@ void PrintSummary(const LaunchOptions& o, Session& s, const FrameWatch& watch, c
     j["ads_shown"] = s.standins.ads.shownCount();
     j["levels_won"] = stats.levelsWon();
     j["levels_failed"] = stats.levelsFailed();
-    const std::string day = s.engine->option(game::options::DailyDate, "");
+    const std::string& day = s.gameOptions.dailyDate;
     j["daily_date"] = day.empty() ? nlohmann::json() : nlohmann::json(day);
     j["daily_best"] = day.empty() ? nlohmann::json() : nlohmann::json(game::daily::StoredBest(*s.settings, day));
   });
@@ -331,9 +332,9 @@ LaunchDefaults GameLaunchDefaults() {
   LaunchDefaults d;
   d.scenes = game::SceneIndices();
   d.scene = game::kLaunchScene;
-  d.storeLink = game::options::DefaultStoreLink;
-  d.adAppId = game::options::DefaultAdAppId;
-  d.adUnitId = game::options::DefaultAdUnitId;
+  d.storeLink = game::kDefaultStoreLink;
+  d.adAppId = game::kDefaultAdAppId;
+  d.adUnitId = game::kDefaultAdUnitId;
   d.getenv = [](const char* name) -> const char* { return std::getenv(name); };
   return d;
 }
@@ -392,6 +393,7 @@ int Launch(LaunchOptions o) {
   botOptions.seed = *o.seed;
   if (o.botMistakes) botOptions.mistakeRate = static_cast<float>(*o.botMistakes);
   botOptions.levels = o.levels;
+  botOptions.adClosePath = platform::standins::kAdClosePath;  // the session's ads are the stand-in's
   game::autoplay::AutoplayBot bot(botOptions);
   const Hook hook = [&](engine::Engine& e, engine::InputFrame& in) {
     if (o.autoplay) bot(e, in);

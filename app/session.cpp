@@ -21,7 +21,7 @@ std::unique_ptr<engine::Settings> OpenStore(const LaunchOptions& o, const engine
     memory->Load(replay->settings);
     return memory;
   }
-  auto store = engine::OpenStoredSettings(DataDirectory(o), log);
+  auto store = platform::store::OpenStoredSettings(DataDirectory(o), log);
   if (!o.autoplay || !o.dataDir.empty()) return store;
   std::cerr << "skystep: the bot plays on a copy of the stored progress; nothing is saved (name --data-dir to keep it)\n";
   auto memory = std::make_unique<engine::MemorySettings>();
@@ -74,15 +74,13 @@ Session::Session(const LaunchOptions& o, const engine::RecordingHeader* replay, 
 #endif
   engine = std::make_unique<engine::Engine>(services);
   ToStandardError(engine->log());
-  engine->options()[game::options::StoreLink] = o.storeLink;
-  engine->options()[game::options::AdAppId] = o.adAppId;
-  engine->options()[game::options::AdUnitId] = o.adUnitId;
-  if (o.daily) engine->options()[game::options::DailyDate] = o.date.empty() ? calendar->TodayUtc() : o.date;
   standins.Attach(*engine);
 #ifdef SKYSTEP_HAS_SDL
   if (sdlShare) sdlShare->Attach(*engine);
 #endif
-  game::RegisterGame(*engine);
+  gameOptions = {.storeLink = o.storeLink, .adAppId = o.adAppId, .adUnitId = o.adUnitId,
+                 .dailyDate = o.daily ? (o.date.empty() ? calendar->TodayUtc() : o.date) : std::string()};
+  game::RegisterGame(*engine, gameOptions);
   // A front end that draws paints the sprites of its first frame on other threads while its
   // GL context starts; the rest it paints ahead later (the window once that frame shows:
   // fewer threads taking memory while the driver loads, and less memory at the first frame).

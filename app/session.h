@@ -2,6 +2,8 @@
 // registered, built in the order a launch needs them and destroyed in reverse.
 #pragma once
 
+#include "core/game_options.h"
+
 #include "launch_options.h"
 
 #include "standins/standin_services.h"
@@ -44,6 +46,7 @@ struct Session {
   std::unique_ptr<platform::sdl::SdlAudio> sdlAudio;
   std::unique_ptr<platform::sdl::ClipboardShareSheet> sdlShare;
 #endif
+  game::GameOptions gameOptions;  // what the game was registered with
   std::unique_ptr<engine::Engine> engine;
 };
 

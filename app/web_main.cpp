@@ -8,6 +8,7 @@
 #include "standins/calendars.h"
 #include "standins/frame_job_queue.h"
 #include "headless/snapshot.h"
+#include "standins/ad_overlay.h"
 #include "standins/standin_ads.h"
 #include "page_haptics.h"
 #include "page_state.h"
@@ -71,7 +72,7 @@ struct Game {
     engine->log().setSink(toConsole);
     ads.Attach(*engine);
     game::RegisterGame(*engine);
-    if (const auto seed = AutoplaySeed()) bot = std::make_unique<game::autoplay::AutoplayBot>(game::autoplay::BotOptions{.seed = *seed});
+    if (const auto seed = AutoplaySeed()) bot = std::make_unique<game::autoplay::AutoplayBot>(game::autoplay::BotOptions{.seed = *seed, .adClosePath = platform::standins::kAdClosePath});
     // The page's runs start from seed 1, as a recording of them says; its stand-in ads answer
     // on the page's real clock, which a playback follows only as closely as its load delay.
     engine->random().Seed(1);

@@ -23,8 +23,7 @@ constexpr double kRunSeconds = 300.0;
 void BM_DailyGhostFrame(benchmark::State& state) {
   platform::standins::StandinServices standins;
   engine::Engine eng(standins.services(/*withAds=*/false));
-  game::RegisterGame(eng);
-  eng.options()[game::options::DailyDate] = "2027-01-03";
+  game::RegisterGame(eng, {.dailyDate = "2027-01-03"});
   platform::headless::HeadlessHost host(eng);
   game::autoplay::BotOptions options;
   options.mistakeRate = 0.0f;  // a long climb

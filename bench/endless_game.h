@@ -6,6 +6,7 @@
 #include "autoplay/autoplay_bot.h"
 #include "gameplay/game_controller.h"
 #include "headless/headless_host.h"
+#include "standins/ad_overlay.h"
 #include "standins/standin_services.h"
 #include "scenes/game.h"
 
@@ -56,6 +57,7 @@ class EndlessGame {
   static game::autoplay::BotOptions botOptions(std::uint64_t seed) {
     game::autoplay::BotOptions o;
     o.seed = seed;
+    o.adClosePath = platform::standins::kAdClosePath;
     return o;
   }
 

@@ -78,7 +78,7 @@ template <class WriteFn>
 void TimeStoredWrites(benchmark::State& state, WriteFn write, std::chrono::microseconds gap) {
   BenchDir dir;
   engine::Log log;
-  auto store = engine::OpenStoredSettings(dir.path(), log);
+  auto store = platform::store::OpenStoredSettings(dir.path(), log);
   TimeWrites(state, *store, write, gap);
   if (!log.lines().empty()) state.SkipWithError(log.lines().front().c_str());
 }
@@ -102,7 +102,7 @@ void BM_MemorySetIntSpaced(benchmark::State& state) {
 void BM_SetIntAfterFlush(benchmark::State& state) {
   BenchDir dir;
   engine::Log log;
-  auto store = engine::OpenStoredSettings(dir.path(), log);
+  auto store = platform::store::OpenStoredSettings(dir.path(), log);
   std::vector<double> samples;
   std::int32_t i = 0;
   for (auto _ : state) {
@@ -120,7 +120,7 @@ void BM_SetIntAfterFlush(benchmark::State& state) {
 void BM_Flush(benchmark::State& state) {
   BenchDir dir;
   engine::Log log;
-  auto store = engine::OpenStoredSettings(dir.path(), log);
+  auto store = platform::store::OpenStoredSettings(dir.path(), log);
   std::vector<double> samples;
   samples.reserve(static_cast<std::size_t>(state.max_iterations));
   std::int32_t i = 0;

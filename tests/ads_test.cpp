@@ -8,6 +8,8 @@
 #include "standins/ad_overlay.h"
 #include "scenes/splash_scene.h"
 #include "scenes/survivors.h"
+#include "core/mode.h"
+#include "core/scene_index.h"
 #include "core/settings_keys.h"
 
 #include <algorithm>
@@ -100,13 +102,12 @@ std::size_t countLines(const engine::Log& log, const std::string& line) {
 }  // namespace
 
 TEST_F(AdsTest, TheFirstFrameMakesTheSlotListensLoadsItAndTheManagerSurvivesLoads) {
-  w.engine.options()[game::options::AdUnitId] = "unit-under-test";
-  w.engine.RegisterScene(9, {"Bare", game::scenes::EnsureAdManager});
+  w.engine.RegisterScene(9, {"Bare", [](engine::Engine& e) { game::scenes::EnsureAdManager(e, {.adUnitId = "unit-under-test"}); }});
   w.host.Start(9);
   AdManager* first = w.engine.FindFirstActive<AdManager>();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Interstitial_Id, "unit-under-test");
-  EXPECT_EQ(first->appId, game::options::DefaultAdAppId);
+  EXPECT_EQ(first->appId, game::kDefaultAdAppId);
   EXPECT_TRUE(sdk.units.empty());  // nothing before its first frame
 
   w.host.Step(1);
@@ -121,6 +122,33 @@ TEST_F(AdsTest, TheFirstFrameMakesTheSlotListensLoadsItAndTheManagerSurvivesLoad
     if (auto* m = o->GetComponent<AdManager>(); m && !o->destroyed()) managers.push_back(m);
   EXPECT_EQ(managers, std::vector<AdManager*>{first});
   EXPECT_EQ(sdk.units.size(), 1u);
+}
+
+// The ad identifiers the game is registered with reach the manager whichever scene the
+// launch opens (a scene loaded directly creates the survivors itself).
+TEST(AdLaunchOptionsTest, TheRegisteredIdentifiersReachTheManagerFromEveryFirstScene) {
+  const game::GameOptions options{.adAppId = "app-from-launch", .adUnitId = "unit-from-launch"};
+  const struct {
+    const char* name;
+    int scene;
+  } cases[] = {
+      {"splash", game::scenes::kSplashScene},
+      {"main", game::scenes::kMainScene},
+      {"level menu", game::scenes::kLevelMenuScene},
+      {"skin shop", game::scenes::kSkinShopScene},
+      {"a challenge", game::kChallengeDefs[0].sceneNumber},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeAds sdk;
+    ScreensWorld world(&sdk, skystep_test::kExactFrame, {}, options);
+    world.host.Start(c.scene);
+    world.host.Step(1);
+    const AdManager* manager = world.engine.FindFirstActive<AdManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->appId, "app-from-launch");
+    EXPECT_EQ(sdk.units, std::vector<std::string>{"unit-from-launch"});
+  }
 }
 
 TEST_F(AdsTest, ALevelScreenShowsTheAdOnlyWhenExactlyThreePlaysAreCounted) {

@@ -10,6 +10,7 @@
 #include "scenes/levels.h"
 #include "scenes/game.h"
 #include "core/scene_index.h"
+#include "standins/ad_overlay.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,6 +43,7 @@ struct BotSession {
     BotOptions o;
     o.levels = std::move(plan);
     o.mistakeRate = mistakeRate;
+    o.adClosePath = platform::standins::kAdClosePath;
     return o;
   }
   void launch() { world.host.Start(game::kLaunchScene); }

@@ -9,6 +9,7 @@
 #include "autoplay/autoplay_bot.h"
 #include "replay/run_recording.h"
 #include "replay/state_hash.h"
+#include "standins/ad_overlay.h"
 
 #include <engine/recording.h>
 
@@ -70,6 +71,7 @@ Outcome RecordBotSession(const std::string& path, std::uint64_t seed, int frames
   game::autoplay::BotOptions bot;
   bot.seed = seed;
   bot.mistakeRate = 0.25f;  // short runs: several plays, so the ads come round
+  bot.adClosePath = platform::standins::kAdClosePath;
   game::autoplay::AutoplayBot player(bot);
   world.host.setFrameHook([&](engine::Engine& e, engine::InputFrame& in) { player(e, in); });
   world.engine.onFrameEnd = [&] { recorder->Observe(world.engine); };

@@ -301,8 +301,9 @@ TEST(ShareTest, EachShareButtonSharesItsScreensTextWithTheStoreLink) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ScreensWorld w;
-    if (c.link) w.engine.options()[game::options::StoreLink] = *c.link;
+    game::GameOptions options;
+    if (c.link) options.storeLink = *c.link;
+    ScreensWorld w(nullptr, skystep_test::kExactFrame, {}, options);
     if (c.best) w.settings.SetInt(keys::HighScore, *c.best);
     w.start();
     c.reach(w);

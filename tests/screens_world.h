@@ -27,13 +27,15 @@ class ScreensWorld : public platform::standins::StandinServices {
  public:
   // ads: the SDK the engine gets (none by default; the stand-in's own is not given).
   // stored: settings of earlier launches, in place before the game registers.
+  // options: the launch options the game registers with.
   explicit ScreensWorld(engine::ads::Sdk* ads = nullptr, float frameTime = kExactFrame,
-                        const std::function<void(engine::Settings&)>& stored = {})
+                        const std::function<void(engine::Settings&)>& stored = {},
+                        const game::GameOptions& options = {})
       : engine(withAds(services(false), ads)),
         host(engine, platform::headless::HostOptions{frameTime}) {
     game::AdManager::CounterForShowngAds = 0;  // a process-wide count: every world starts afresh
     if (stored) stored(settings);
-    game::RegisterGame(engine);
+    game::RegisterGame(engine, options);
     engine.onFrameEnd = [this] { observeFrame(); };
   }
 

@@ -42,7 +42,7 @@ struct RecordedLog {
 // A store of a player with progress, closed cleanly.
 void MakeProgress(const fs::path& dir) {
   Log quiet;
-  auto s = engine::OpenStoredSettings(dir, quiet);
+  auto s = platform::store::OpenStoredSettings(dir, quiet);
   s->SetInt("HighScore", 967);
   s->SetInt("Gems", 300);
   s->SetString("Sound", "On");
@@ -57,7 +57,7 @@ int CorruptCopies(const fs::path& dir) {
 
 int StoredInt(const fs::path& dir, const std::string& key) {
   Log quiet;
-  return engine::OpenStoredSettings(dir, quiet)->GetInt(key);
+  return platform::store::OpenStoredSettings(dir, quiet)->GetInt(key);
 }
 
 TEST(StoredSettingsFullDisk, AFullDiskAtLaunchKeepsTheFileAndItsValues) {
@@ -69,7 +69,7 @@ TEST(StoredSettingsFullDisk, AFullDiskAtLaunchKeepsTheFileAndItsValues) {
     SCOPED_TRACE("launch " + std::to_string(launch) + " on the full disk");
     RecordedLog log;
     {
-      auto s = engine::OpenStoredSettings(dir.path(), log.log);
+      auto s = platform::store::OpenStoredSettings(dir.path(), log.log);
       EXPECT_EQ(s->GetInt("HighScore"), 967) << "the stored best score is shown";
       EXPECT_EQ(s->GetInt("Gems"), 300);
       s->SetInt("Gems", 301);
@@ -95,7 +95,7 @@ TEST(StoredSettingsFullDisk, SavingResumesOnceThereIsRoomAgain) {
   disk.setFull(true);
   RecordedLog log;
   {
-    auto s = engine::OpenStoredSettings(dir.path(), log.log);
+    auto s = platform::store::OpenStoredSettings(dir.path(), log.log);
     s->SetInt("HighScore", 968);
     s->Flush();  // fails: the value stays queued
     disk.setFull(false);
@@ -122,7 +122,7 @@ TEST(StoredSettingsFullDisk, ANewStoreOnAFullDiskStartsEmptyAndSaysSoAndWhatWasN
   disk.setFull(true);
   RecordedLog log;
   {
-    auto s = engine::OpenStoredSettings(dir.path(), log.log);
+    auto s = platform::store::OpenStoredSettings(dir.path(), log.log);
     s->SetInt("Gems", 3);
     s->SetString("Skin", "Ball 2");
     EXPECT_EQ(s->GetInt("Gems"), 3);
@@ -139,9 +139,9 @@ TEST(StoredSettingsTwoCopies, TheSecondCopyShowsTheProgressAndSavesNothing) {
   TempDir dir;
   MakeProgress(dir.path());
   RecordedLog firstLog, secondLog;
-  auto first = engine::OpenStoredSettings(dir.path(), firstLog.log);
+  auto first = platform::store::OpenStoredSettings(dir.path(), firstLog.log);
   {
-    auto second = engine::OpenStoredSettings(dir.path(), secondLog.log);
+    auto second = platform::store::OpenStoredSettings(dir.path(), secondLog.log);
     EXPECT_EQ(second->GetInt("HighScore"), 967);
     // The second copy's own run: a lower best score and a spent balance, held in memory.
     second->SetInt("HighScore", 2);
@@ -159,7 +159,7 @@ TEST(StoredSettingsTwoCopies, TheSecondCopyShowsTheProgressAndSavesNothing) {
 
   RecordedLog laterLog;  // the first copy gone, the next launch saves again
   {
-    auto later = engine::OpenStoredSettings(dir.path(), laterLog.log);
+    auto later = platform::store::OpenStoredSettings(dir.path(), laterLog.log);
     later->SetInt("HighScore", 970);
   }
   EXPECT_TRUE(laterLog.lines.empty());
@@ -195,7 +195,7 @@ TEST(StoredSettingsReadOnlyFolder, TheStoredProgressIsShownAndNothingIsWritten) 
     if (c.keepLogFiles) {
       // The files as they stand while a copy runs: the values are in the -wal file only.
       Log quiet;
-      auto s = engine::OpenStoredSettings(root.path() / "live", quiet);
+      auto s = platform::store::OpenStoredSettings(root.path() / "live", quiet);
       s->SetInt("HighScore", 967);
       s->SetInt("Gems", 300);
       s->Flush();
@@ -213,7 +213,7 @@ TEST(StoredSettingsReadOnlyFolder, TheStoredProgressIsShownAndNothingIsWritten) 
     // Exit status: 0 when the child saw the stored values and one log line; else which check failed.
     const int status = AsUnprivileged([&] {
       RecordedLog log;
-      auto s = engine::OpenStoredSettings(dir, log.log);
+      auto s = platform::store::OpenStoredSettings(dir, log.log);
       if (s->GetInt("HighScore") != 967) return 1;
       if (s->GetInt("Gems") != 300) return 2;
       s->SetInt("HighScore", 968);
@@ -253,7 +253,7 @@ constexpr std::uintmax_t kLogBound = 320 * 1024;  // the checkpoint's 32 pages a
 TEST(StoredSettingsSmallDisk, TheLogStaysSmallOverThousandsOfSaves) {
   TempDir dir;
   Log quiet;
-  auto s = engine::OpenStoredSettings(dir.path(), quiet);
+  auto s = platform::store::OpenStoredSettings(dir.path(), quiet);
   std::uintmax_t largest = 0;
   for (int i = 0; i < 3000; ++i) {
     s->SetInt("HighScore", i);
@@ -288,7 +288,7 @@ TEST(StoredSettingsSmallDisk, ALargeLogLeftByAKilledCopyIsCutBackAtTheFirstSave)
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_GT(LogSize(dir.path()), 1024u * 1024u) << "the killed copy left a large log";
   RecordedLog log;
-  auto s = engine::OpenStoredSettings(dir.path(), log.log);
+  auto s = platform::store::OpenStoredSettings(dir.path(), log.log);
   EXPECT_EQ(s->GetInt("Gems"), 1399) << "what the log held is kept";
   s->SetInt("HighScore", 1000);
   s->Flush();
@@ -334,10 +334,10 @@ TEST(StoredSettingsLockFile, ALockFileThatCannotBeOpenedStillLetsOneCopySave) {
       if (fs::exists(dir.path() / f)) fs::permissions(dir.path() / f, fs::perms::all);
     const int status = AsUnprivileged([&] {
       RecordedLog firstLog, secondLog;
-      auto first = engine::OpenStoredSettings(dir.path(), firstLog.log);
+      auto first = platform::store::OpenStoredSettings(dir.path(), firstLog.log);
       first->SetInt("HighScore", 990);
       first->Flush();
-      auto second = engine::OpenStoredSettings(dir.path(), secondLog.log);
+      auto second = platform::store::OpenStoredSettings(dir.path(), secondLog.log);
       const bool secondRefused = secondLog.lines.size() == 1 && secondLog.lines[0].second.find("another copy") != std::string::npos;
       second.reset();
       first.reset();
@@ -381,7 +381,7 @@ TEST(StoredSettingsLongPath, ADataDirectoryPastTheStoresPathLimitIsRefusedPlainl
     ASSERT_EQ((data / "settings.db").string().size(), c.length);
     RecordedLog log;
     {
-      auto s = engine::OpenStoredSettings(data, log.log);
+      auto s = platform::store::OpenStoredSettings(data, log.log);
       s->SetInt("HighScore", 5);
       EXPECT_EQ(s->GetInt("HighScore"), 5);
     }

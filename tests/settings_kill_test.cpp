@@ -150,7 +150,7 @@ TEST(StoredSettingsKill, ValuesWrittenBeforeAKillSurviveIt) {
     if (mustHold > stored) ++trialsWithAHoldValue;
 
     engine::Log log;
-    auto reopened = engine::OpenStoredSettings(dir.path(), log);
+    auto reopened = platform::store::OpenStoredSettings(dir.path(), log);
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
     stored = reopened->GetInt("counter");
     EXPECT_GE(stored, mustHold);
@@ -171,7 +171,7 @@ TEST(StoredSettingsKill, ASecondCopyWhileOneRunsSavesNothing) {
   skystep_test::TempDir dir;
   {
     engine::Log quiet;
-    engine::OpenStoredSettings(dir.path(), quiet)->SetInt("counter", 967);
+    platform::store::OpenStoredSettings(dir.path(), quiet)->SetInt("counter", 967);
   }
   WriterChild child(helper, dir.path());
   const auto openBy = Clock::now() + 10s;
@@ -182,7 +182,7 @@ TEST(StoredSettingsKill, ASecondCopyWhileOneRunsSavesNothing) {
 
   engine::Log log;
   {
-    auto second = engine::OpenStoredSettings(dir.path(), log);
+    auto second = platform::store::OpenStoredSettings(dir.path(), log);
     EXPECT_GE(second->GetInt("counter"), 967) << "the second copy shows the stored progress";
     ASSERT_TRUE(child.ReadUntil(Clock::now() + 200ms)) << "the writer stopped early";
     child.Kill();
@@ -195,7 +195,7 @@ TEST(StoredSettingsKill, ASecondCopyWhileOneRunsSavesNothing) {
   EXPECT_TRUE(!said.empty() && said[0].find("another copy") != std::string::npos) << (said.empty() ? "" : said[0]);
 
   engine::Log reopenLog;
-  EXPECT_GT(engine::OpenStoredSettings(dir.path(), reopenLog)->GetInt("counter"), 967) << "the saved value was lowered";
+  EXPECT_GT(platform::store::OpenStoredSettings(dir.path(), reopenLog)->GetInt("counter"), 967) << "the saved value was lowered";
   EXPECT_TRUE(reopenLog.lines().empty());
 }
 

@@ -130,7 +130,7 @@ std::vector<StoreKind> StoreKinds() {
        [](const auto& writes, const auto& check) {
          TempDir dir;
          RecordedLog log;
-         auto s = engine::OpenStoredSettings(dir.path(), log.log);
+         auto s = platform::store::OpenStoredSettings(dir.path(), log.log);
          Apply(*s, writes);
          check(*s);
          EXPECT_TRUE(log.lines.empty());
@@ -140,10 +140,10 @@ std::vector<StoreKind> StoreKinds() {
          TempDir dir;
          RecordedLog log;
          {
-           auto s = engine::OpenStoredSettings(dir.path(), log.log);
+           auto s = platform::store::OpenStoredSettings(dir.path(), log.log);
            Apply(*s, writes);
          }  // no Flush: closing the store writes what is pending
-         auto reopened = engine::OpenStoredSettings(dir.path(), log.log);
+         auto reopened = platform::store::OpenStoredSettings(dir.path(), log.log);
          check(*reopened);
          EXPECT_TRUE(log.lines.empty());
        }},
@@ -171,14 +171,14 @@ TEST(Settings, EntriesAreSortedByKey) {
 TEST(StoredSettings, FlushMakesWritesVisibleToAnotherOpening) {
   TempDir dir;
   RecordedLog log;
-  auto first = engine::OpenStoredSettings(dir.path(), log.log);
+  auto first = platform::store::OpenStoredSettings(dir.path(), log.log);
   first->SetInt("Gems", 17);
   first->SetString("Sound", "Off");
   first->Flush();
   // A second opening while the first is open is a second copy of the game: it reads the
   // file (saving nothing, and saying so).
   RecordedLog secondLog;
-  auto second = engine::OpenStoredSettings(dir.path(), secondLog.log);
+  auto second = platform::store::OpenStoredSettings(dir.path(), secondLog.log);
   EXPECT_EQ(second->GetInt("Gems"), 17);
   EXPECT_EQ(second->GetString("Sound"), "Off");
   EXPECT_TRUE(log.lines.empty());
@@ -188,7 +188,7 @@ TEST(StoredSettings, FlushMakesWritesVisibleToAnotherOpening) {
 TEST(StoredSettings, WriteAfterAFlushReachesTheFileWithoutAnother) {
   TempDir dir;
   RecordedLog log;
-  auto store = engine::OpenStoredSettings(dir.path(), log.log);
+  auto store = platform::store::OpenStoredSettings(dir.path(), log.log);
   store->SetInt("Gems", 1);
   store->Flush();  // the writer idles now; it must still find the next write by itself
   store->SetInt("Gems", 2);
@@ -197,7 +197,7 @@ TEST(StoredSettings, WriteAfterAFlushReachesTheFileWithoutAnother) {
        seen != 2 && std::chrono::steady_clock::now() < giveUp; std::this_thread::sleep_for(std::chrono::milliseconds(5)))
   {
     Log readerLog;  // each reading is a second copy, which says it saves nothing
-    seen = engine::OpenStoredSettings(dir.path(), readerLog)->GetInt("Gems");
+    seen = platform::store::OpenStoredSettings(dir.path(), readerLog)->GetInt("Gems");
   }
   EXPECT_EQ(seen, 2);
   EXPECT_TRUE(log.lines.empty());
@@ -208,7 +208,7 @@ TEST(StoredSettings, WriteAfterAFlushReachesTheFileWithoutAnother) {
 TEST(StoredSettings, WritesAfterEarlierBatchesCarryOnlyTheirOwnValues) {
   TempDir dir;
   RecordedLog log;
-  auto store = engine::OpenStoredSettings(dir.path(), log.log);
+  auto store = platform::store::OpenStoredSettings(dir.path(), log.log);
   const std::string longName(40, 'x');
   store->SetString("BallTextureName", longName);
   store->SetInt("Gems", 5);
@@ -217,7 +217,7 @@ TEST(StoredSettings, WritesAfterEarlierBatchesCarryOnlyTheirOwnValues) {
   store->SetString("Sound", "Off");         // and one that held an int
   store->SetString("EnvironmentMode", "");  // an empty string is a value too
   store.reset();  // closed, which writes what is pending
-  auto reopened = engine::OpenStoredSettings(dir.path(), log.log);
+  auto reopened = platform::store::OpenStoredSettings(dir.path(), log.log);
   EXPECT_EQ(reopened->GetString("BallTextureName"), longName);
   EXPECT_EQ(reopened->GetInt("Gems"), 5);
   EXPECT_EQ(reopened->GetInt("HighScore"), 12);
@@ -232,11 +232,11 @@ TEST(StoredSettings, MissingDataDirectoryIsCreated) {
   RecordedLog log;
   const std::string nested = dir / "a/b/skystep";
   {
-    auto s = engine::OpenStoredSettings(nested, log.log);
+    auto s = platform::store::OpenStoredSettings(nested, log.log);
     s->SetInt("Gems", 5);
   }
   EXPECT_TRUE(fs::exists(fs::path(nested) / "settings.db"));
-  EXPECT_EQ(engine::OpenStoredSettings(nested, log.log)->GetInt("Gems"), 5);
+  EXPECT_EQ(platform::store::OpenStoredSettings(nested, log.log)->GetInt("Gems"), 5);
   EXPECT_TRUE(log.lines.empty());
 }
 
@@ -259,7 +259,7 @@ std::string Garbage(std::size_t n, unsigned seed) {
 void MakeDamagedStore(const fs::path& dir) {
   Log quiet;
   {
-    auto s = engine::OpenStoredSettings(dir, quiet);
+    auto s = platform::store::OpenStoredSettings(dir, quiet);
     for (int i = 0; i < 400; ++i) s->SetString("key " + std::to_string(i), std::string(40, 'v'));
   }
   std::fstream f(dir / "settings.db", std::ios::binary | std::ios::in | std::ios::out);
@@ -296,7 +296,7 @@ TEST(StoredSettings, BadFileIsKeptAsideAndTheGameStartsFromDefaults) {
 
     RecordedLog log;
     {
-      auto s = engine::OpenStoredSettings(dir.path(), log.log);
+      auto s = platform::store::OpenStoredSettings(dir.path(), log.log);
       EXPECT_TRUE(s->Entries().empty());
       s->SetInt("Gems", 9);
     }
@@ -318,7 +318,7 @@ TEST(StoredSettings, BadFileIsKeptAsideAndTheGameStartsFromDefaults) {
 
     // The new file works like any other.
     RecordedLog reopenLog;
-    EXPECT_EQ(engine::OpenStoredSettings(dir.path(), reopenLog.log)->GetInt("Gems"), 9);
+    EXPECT_EQ(platform::store::OpenStoredSettings(dir.path(), reopenLog.log)->GetInt("Gems"), 9);
     EXPECT_TRUE(reopenLog.lines.empty());
   }
 }
@@ -340,7 +340,7 @@ TEST(StoredSettings, UnwritableDataDirectoryGivesSettingsInMemory) {
   for (const Unwritable& c : cases) {
     SCOPED_TRACE(c.name);
     RecordedLog log;
-    auto s = engine::OpenStoredSettings(c.path, log.log);
+    auto s = platform::store::OpenStoredSettings(c.path, log.log);
     s->SetInt("Gems", 4);
     s->SetString("Sound", "Off");
     s->Flush();
@@ -399,7 +399,7 @@ TEST(StoredSettings, TheFileKeepsItsTableColumnsAndTypesForGood) {
   }
   RecordedLog log;
   {
-    auto store = engine::OpenStoredSettings(dir.path(), log.log);
+    auto store = platform::store::OpenStoredSettings(dir.path(), log.log);
     EXPECT_EQ(store->GetInt("HighScore"), 470);
     EXPECT_EQ(store->GetInt("Gems"), -3);
     EXPECT_EQ(store->GetString("BallTextureName"), "Skin_Beach");
@@ -426,7 +426,7 @@ TEST(StoredSettings, FormatGivesOneLinePerEntry) {
   s.SetString("Sound", "On");
   s.SetString("Empty", "");
   s.SetString("Odd\tkey", std::string("a\\b\nc\rd") + '\0' + "e");
-  EXPECT_EQ(engine::FormatSettings(s),
+  EXPECT_EQ(platform::store::FormatSettings(s),
             "Empty\tstring\t\n"
             "HighScore\tint\t-12\n"
             "Odd\\tkey\tstring\ta\\\\b\\nc\\rd\\0e\n"

@@ -36,11 +36,6 @@ Engine::~Engine() {
   objects_.clear();
 }
 
-std::string Engine::option(const std::string& key, const std::string& fallback) const {
-  auto it = options_.find(key);
-  return it == options_.end() ? fallback : it->second;
-}
-
 // ---------------------------------------------------------------- scenes
 
 void Engine::RegisterScene(int buildIndex, SceneDefinition scene) { scenes_[buildIndex] = std::move(scene); }

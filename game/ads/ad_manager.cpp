@@ -1,16 +1,9 @@
 #include "ads/ad_manager.h"
 
-#include "core/launch_options.h"
-
 #include <algorithm>
 #include <cmath>
 
 namespace game {
-
-void AdManager::onCreate() {
-  if (appId.empty()) appId = engine().option(options::AdAppId, options::DefaultAdAppId);
-  if (Interstitial_Id.empty()) Interstitial_Id = engine().option(options::AdUnitId, options::DefaultAdUnitId);
-}
 
 void AdManager::onStart() {
   engine::Engine& e = engine();

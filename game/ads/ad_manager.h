@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ads/ad_event_inbox.h"
+#include "core/game_options.h"
 
 #include <engine/engine.h>
 
@@ -32,8 +33,8 @@ class AdManager : public engine::Component {
   // Seconds to wait before the next request after this many failed loads in a row (>= 1).
   static double RetryDelay(int failuresInARow);
 
-  std::string appId;            // empty: the launch option AdAppId (set when first active)
-  std::string Interstitial_Id;  // empty: the launch option AdUnitId
+  std::string appId = kDefaultAdAppId;
+  std::string Interstitial_Id = kDefaultAdUnitId;
   std::unique_ptr<engine::ads::Interstitial> interstitialAd;  // null without an ads SDK
 
   // Asks the SDK for the next ad (a request with no options).
@@ -44,7 +45,6 @@ class AdManager : public engine::Component {
   static void ShowWhenDue(AdManager* manager);
 
   const char* typeName() const override { return "AdManager"; }
-  void onCreate() override;
   void onStart() override;
   void onDestroy() override;
   // Asks again once the wait after a failure is over.

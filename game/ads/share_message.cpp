@@ -1,19 +1,15 @@
 #include "ads/share_message.h"
 
-#include "core/launch_options.h"
-
 namespace game {
 
-std::string StoreLink(const engine::Engine& e) { return e.option(options::StoreLink, options::DefaultStoreLink); }
+std::string InvitationText(const std::string& storeLink) { return "Android:-  " + storeLink; }
 
-std::string InvitationText(const engine::Engine& e) { return "Android:-  " + StoreLink(e); }
-
-std::string BestScoreText(const engine::Engine& e, int bestScore) {
-  return "Hurray!! My Best Score is " + std::to_string(bestScore) + "\nDownlaod Game from here:-  " + StoreLink(e);
+std::string BestScoreText(int bestScore, const std::string& storeLink) {
+  return "Hurray!! My Best Score is " + std::to_string(bestScore) + "\nDownlaod Game from here:-  " + storeLink;
 }
 
-std::string DailyClimbText(const engine::Engine& e, const std::string& date, int score) {
-  return "My Skystep daily climb " + date + ": " + std::to_string(score) + ". Can you beat it? " + StoreLink(e);
+std::string DailyClimbText(const std::string& date, int score, const std::string& storeLink) {
+  return "My Skystep daily climb " + date + ": " + std::to_string(score) + ". Can you beat it? " + storeLink;
 }
 
 engine::ShareSheet::Request MakeShareRequest(engine::Engine& e, const std::string& text) {

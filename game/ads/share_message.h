@@ -9,17 +9,14 @@
 
 namespace game {
 
-// The store link every share text ends with: the launch option, else the game's default.
-std::string StoreLink(const engine::Engine& e);
-
-// "Android:-  " then the store link.
-std::string InvitationText(const engine::Engine& e);
+// "Android:-  " then the store link (the launch option `GameOptions::storeLink`).
+std::string InvitationText(const std::string& storeLink);
 
 // "Hurray!! My Best Score is <best>\nDownlaod Game from here:-  " then the store link.
-std::string BestScoreText(const engine::Engine& e, int bestScore);
+std::string BestScoreText(int bestScore, const std::string& storeLink);
 
 // "My Skystep daily climb <date>: <score>. Can you beat it? " then the store link.
-std::string DailyClimbText(const engine::Engine& e, const std::string& date, int score);
+std::string DailyClimbText(const std::string& date, int score, const std::string& storeLink);
 
 // A request for the platform's share sheet; a plain one when the platform has none (its
 // opening is then dropped anyway).

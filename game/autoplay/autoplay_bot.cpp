@@ -86,8 +86,8 @@ void AutoplayBot::operator()(engine::Engine& e, engine::InputFrame& in) {
   }
   if (now < waitUntil_) return;
 
-  const char* adClose = e.ads() ? e.ads()->closeButtonPath() : nullptr;
-  if (adClose && activeAt(e, adClose)) {  // an interstitial covers the game: close it
+  const std::string& adClose = options_.adClosePath;
+  if (e.ads() && !adClose.empty() && activeAt(e, adClose)) {  // an interstitial covers the game: close it
     if (tapObject(e, in, adClose)) ++adsClosed_;
     return;
   }

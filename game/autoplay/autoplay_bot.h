@@ -31,6 +31,9 @@ struct BotOptions {
   // when the winner screen has brought the bot back to the level menu; a failed one is
   // played again.
   std::vector<levels::LevelRef> levels;
+  // The object whose press closes a shown interstitial, when the ad SDK draws its ads in the
+  // game's own scene (the stand-in does); empty when ads cover the game from outside it.
+  std::string adClosePath;
 };
 
 class AutoplayBot {

@@ -1,6 +1,5 @@
 #include "daily/daily_climb.h"
 
-#include "core/launch_options.h"
 #include "core/daily_date.h"
 #include "gameplay/ball_bounce.h"
 #include "gameplay/game_controller.h"
@@ -20,8 +19,8 @@ std::string ButtonText(const engine::Settings& store, const std::string& date) {
   return best > 0 ? "DAILY \u00b7 " + std::to_string(best) : "DAILY";
 }
 
-std::optional<std::string> Today(engine::Engine& e) {
-  if (const std::string fixed = e.option(options::DailyDate, ""); !fixed.empty()) return ParseDate(fixed);
+std::optional<std::string> Today(engine::Engine& e, const std::string& launchDate) {
+  if (!launchDate.empty()) return ParseDate(launchDate);
   if (engine::Calendar* calendar = e.calendar()) return ParseDate(calendar->TodayUtc());
   return std::nullopt;
 }

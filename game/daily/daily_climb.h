@@ -22,9 +22,10 @@ inline constexpr const char* kRecordingFile = "daily-best.rec";
 int StoredBest(const engine::Settings& store, const std::string& date);
 // "DAILY", or "DAILY · N" once there is a best for `date`.
 std::string ButtonText(const engine::Settings& store, const std::string& date);
-// The day a daily run started now plays: the launch option, else the platform's clock;
+// The day a daily run started now plays: the launch's day when it has one, else the
+// platform's clock;
 // empty when there is neither.
-std::optional<std::string> Today(engine::Engine& e);
+std::optional<std::string> Today(engine::Engine& e, const std::string& launchDate);
 }  // namespace daily
 
 class DailyClimb : public engine::Component {

@@ -104,8 +104,8 @@ engine::GameObject& buildResult(engine::Engine& e, engine::GameObject& canvas) {
 }
 
 template <Mode M>
-void buildChallengeScene(engine::Engine& e) {
-  EnsureSurvivors(e);
+void buildChallengeScene(engine::Engine& e, const GameOptions& options) {
+  EnsureSurvivors(e, options);
   const ModeDef& def = DefOf(M);
   const SceneLook look = looks::Challenge(def.look.sky);
   buildCamera<M>(e, def, look);
@@ -115,7 +115,7 @@ void buildChallengeScene(engine::Engine& e) {
   engine::GameObject& start = buildStartScreen<M>(e, canvas, def, look);
   engine::GameObject& result = buildResult(e, canvas);
   const GameOverUi over = BuildGameOverPanel(e, canvas, &ui::AddPop<M>);
-  AttachGameOverScreen<M>(over);
+  AttachGameOverScreen<M>(over, options);
   const QuitPopupUi quit = BuildQuitPopup(e, canvas, &ui::AddPop<M>);
 
   auto& run = e.CreateObject("GameController").AddComponent<typename ModeTypes<M>::Controller>();

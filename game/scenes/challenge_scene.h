@@ -3,6 +3,7 @@
 // and the quit popup. One builder, instantiated per mode; how the scenes look apart is data.
 #pragma once
 
+#include "core/game_options.h"
 #include "core/mode.h"
 #include "core/scene_index.h"
 
@@ -33,7 +34,7 @@ constexpr const ModeLook& ChallengeSceneOf() {
 }
 
 // The builder of a challenge mode's scene.
-using SceneBuilder = void (*)(engine::Engine&);
+using SceneBuilder = void (*)(engine::Engine&, const GameOptions&);
 SceneBuilder ChallengeSceneBuilder(Mode m);
 
 }  // namespace game::scenes

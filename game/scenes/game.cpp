@@ -20,7 +20,7 @@ namespace {
 struct SceneEntry {
   int buildIndex;
   std::string_view name;
-  void (*build)(engine::Engine&);
+  void (*build)(engine::Engine&, const GameOptions&);
 };
 
 // Every scene of the game, by build index; the registration and the launch options read it.
@@ -31,7 +31,7 @@ std::vector<SceneEntry> allScenes() {
       {scenes::kMainScene, "Main", scenes::BuildMainScene},
       {scenes::kLevelMenuScene, "LevelMenu", scenes::BuildLevelMenuScene},
       {scenes::kSkinShopScene, "SkinShop", scenes::BuildSkinShopScene},
-      {scenes::kDemoScene, "Demos", scenes::BuildDemoScene},
+      {scenes::kDemoScene, "Demos", [](engine::Engine& e, const GameOptions&) { scenes::BuildDemoScene(e); }},
   };
   for (const ModeDef& mode : kChallengeDefs)
     scenes.push_back({mode.sceneNumber, mode.name, scenes::ChallengeSceneBuilder(mode.mode)});
@@ -40,7 +40,7 @@ std::vector<SceneEntry> allScenes() {
 
 }  // namespace
 
-void RegisterGame(engine::Engine& e) {
+void RegisterGame(engine::Engine& e, const GameOptions& options) {
   assets::AddAll(e.assets());
   assets::AddBallMaterial(e.assets(), e.settings());
   e.statics()["CounterForShowngAds"] = [] { return engine::StaticValue(std::int64_t{AdManager::CounterForShowngAds}); };
@@ -48,7 +48,8 @@ void RegisterGame(engine::Engine& e) {
     const auto& key = LevelSelection::gameTypeName;
     return key ? engine::StaticValue(*key) : engine::StaticValue();
   };
-  for (const SceneEntry& s : allScenes()) e.RegisterScene(s.buildIndex, {std::string(s.name), s.build});
+  for (const SceneEntry& s : allScenes())
+    e.RegisterScene(s.buildIndex, {std::string(s.name), [build = s.build, options](engine::Engine& on) { build(on, options); }});
 }
 
 std::vector<std::string> LaunchTextures() { return {assets::kSplashLogo}; }

@@ -1,7 +1,7 @@
 // Registers the game with the engine: generated assets and every scene by build index.
 #pragma once
 
-#include "core/launch_options.h"
+#include "core/game_options.h"
 #include "core/scene_index.h"
 
 #include <engine/engine.h>
@@ -17,7 +17,8 @@ inline constexpr int kLaunchScene = scenes::kSplashScene;
 // ahead first, and the rest once that frame is on screen.
 std::vector<std::string> LaunchTextures();
 
-void RegisterGame(engine::Engine& engine);
+// The scenes read the launch options handed in here (the defaults when none are).
+void RegisterGame(engine::Engine& engine, const GameOptions& options = {});
 
 // The build indices of the scenes RegisterGame registers, in ascending order.
 std::vector<int> SceneIndices();

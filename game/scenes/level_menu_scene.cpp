@@ -95,8 +95,8 @@ void buildSections(engine::Engine& e, engine::GameObject& menu, const SceneLook&
 
 }  // namespace
 
-void BuildLevelMenuScene(engine::Engine& e) {
-  EnsureSurvivors(e);
+void BuildLevelMenuScene(engine::Engine& e, const GameOptions& options) {
+  EnsureSurvivors(e, options);
   const SceneLook look = looks::kMenu;
   ShowSky(e.CreateObject(level_menu_paths::Camera).AddComponent<engine::Camera>(), look);
 

@@ -2,6 +2,8 @@
 // one section per challenge mode with a button per level (challenge/levels.h).
 #pragma once
 
+#include "core/game_options.h"
+
 #include <engine/engine.h>
 
 namespace game::scenes {
@@ -18,6 +20,6 @@ inline constexpr const char* Gems = "Canvas/LevelMenu/Balance/Gems";
 // and crown below it are levels::LevelButtonPath, LevelLabelPath and LevelCrownPath.
 }  // namespace level_menu_paths
 
-void BuildLevelMenuScene(engine::Engine& e);
+void BuildLevelMenuScene(engine::Engine& e, const GameOptions& options);
 
 }  // namespace game::scenes

@@ -1,7 +1,6 @@
 #include "scenes/main_scene.h"
 
 #include "ads/share_message.h"
-#include "core/launch_options.h"
 #include "daily/daily_climb.h"
 #include "core/daily_date.h"
 #include "daily/daily_ghost.h"
@@ -59,14 +58,15 @@ struct DailyChoice {
   std::string date;
   bool pressed = false;
 };
-std::optional<DailyChoice> takeDailyChoice(engine::Engine& e) {
+std::optional<DailyChoice> takeDailyChoice(const GameOptions& options) {
   if (auto pressed = std::exchange(DailyClimb::pressedDate, std::nullopt)) return DailyChoice{*pressed, true};
-  if (auto launch = daily::ParseDate(e.option(options::DailyDate, ""))) return DailyChoice{*launch, false};
+  if (auto launch = daily::ParseDate(options.dailyDate)) return DailyChoice{*launch, false};
   return std::nullopt;
 }
 
 // A daily run is the endless run on the day's track, with the day's best kept and its ghost.
-void wireDaily(engine::Engine& e, const MainSceneUi& ui, GameController& run, const DailyChoice& day) {
+void wireDaily(engine::Engine& e, const MainSceneUi& ui, GameController& run, const DailyChoice& day,
+               const GameOptions& options) {
   run.track = TrackSource::Daily(daily::DaySeed(day.date));
   auto& climb = run.gameObject().AddComponent<DailyClimb>();
   climb.date = day.date;
@@ -76,15 +76,15 @@ void wireDaily(engine::Engine& e, const MainSceneUi& ui, GameController& run, co
   climb.todaysBestText = &best;
   if (auto* menu = ui.startScreen->GetComponent<FirstScreenController>()) menu->playAtOnce = day.pressed;
   if (auto* over = ui.over.panel->GetComponent<GameOverScreen>())
-    over->shareText = [&climb, &run](engine::Engine& eng) {
-      return DailyClimbText(eng, climb.date, std::max(climb.todaysBest(), run.currentScore));
+    over->shareText = [&climb, &run, link = options.storeLink](engine::Engine&) {
+      return DailyClimbText(climb.date, std::max(climb.todaysBest(), run.currentScore), link);
     };
 }
 
 }  // namespace
 
-void BuildMainScene(engine::Engine& e) {
-  EnsureSurvivors(e);
+void BuildMainScene(engine::Engine& e, const GameOptions& options) {
+  EnsureSurvivors(e, options);
   engine::GameObject& cameraObj = buildCamera(e);
   MainSceneUi ui = BuildMainSceneUi(e);
 
@@ -108,8 +108,8 @@ void BuildMainScene(engine::Engine& e) {
   run.ballParentPref = CarrierTemplate<Mode::Endless>();
   wireSkins(e, run);
 
-  AttachMainSceneScreens(e, ui);
-  if (const auto day = takeDailyChoice(e)) wireDaily(e, ui, run, *day);
+  AttachMainSceneScreens(e, ui, options);
+  if (const auto day = takeDailyChoice(options)) wireDaily(e, ui, run, *day, options);
 }
 
 }  // namespace game::scenes

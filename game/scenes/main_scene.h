@@ -2,6 +2,7 @@
 // HUD, the game-over screen and the quit popup, as panels of one scene.
 #pragma once
 
+#include "core/game_options.h"
 #include "core/scene_index.h"
 
 #include <engine/engine.h>
@@ -51,6 +52,6 @@ inline constexpr const char* QuitClose = "Canvas/QuitPopup/Dialog/Close";
 inline constexpr const char* Camera = "Main Camera";
 }  // namespace paths
 
-void BuildMainScene(engine::Engine& e);
+void BuildMainScene(engine::Engine& e, const GameOptions& options);
 
 }  // namespace game::scenes

@@ -8,7 +8,7 @@
 namespace game::scenes {
 namespace {
 
-void attachMenu(const MainSceneUi& ui) {
+void attachMenu(const MainSceneUi& ui, const GameOptions& options) {
   auto& menu = ui.startScreen->AddComponent<FirstScreenController>();
   menu.settingBtn = ui.settingsButton;
   menu.music_share_Btn_COntainer = ui.settingsPanel;
@@ -25,12 +25,14 @@ void attachMenu(const MainSceneUi& ui) {
   menu.handImage = ui.hand;
   menu.destination = ui.handEnd;
   menu.startPosition = ui.handStart;
+  menu.storeLink = options.storeLink;
+  menu.launchDate = options.dailyDate;
 }
 
 }  // namespace
 
-void AttachMainSceneScreens(engine::Engine& e, const MainSceneUi& ui) {
-  attachMenu(ui);
+void AttachMainSceneScreens(engine::Engine& e, const MainSceneUi& ui, const GameOptions& options) {
+  attachMenu(ui, options);
   auto& hud = ui.hud->AddComponent<GamePlayScreenController>();
   hud.scoreText = ui.hudScore;
   hud.gemsText = ui.hudGems;
@@ -38,7 +40,7 @@ void AttachMainSceneScreens(engine::Engine& e, const MainSceneUi& ui) {
   auto& fade = ui.canvas->AddComponent<MenuFade>();
   fade.menu = ui.startScreen;
   fade.incoming = ui.hud;
-  AttachGameOverScreen<Mode::Endless>(ui.over);
+  AttachGameOverScreen<Mode::Endless>(ui.over, options);
   AttachGameOverLook(e, ui.over);
 }
 

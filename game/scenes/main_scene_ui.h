@@ -1,6 +1,7 @@
 // The main scene's UI: the menu, the HUD, the game-over screen and the quit popup.
 #pragma once
 
+#include "core/game_options.h"
 #include "scenes/run_panels.h"
 
 #include <engine/engine.h>
@@ -37,6 +38,6 @@ struct MainSceneUi {
 
 MainSceneUi BuildMainSceneUi(engine::Engine& e);
 // Attaches the screens' components (menu, HUD, game over) to the built UI.
-void AttachMainSceneScreens(engine::Engine& e, const MainSceneUi& ui);
+void AttachMainSceneScreens(engine::Engine& e, const MainSceneUi& ui, const GameOptions& options);
 
 }  // namespace game::scenes

@@ -54,7 +54,7 @@ QuitPopupUi BuildQuitPopup(engine::Engine& e, engine::GameObject& canvas, ui::Ad
 }
 
 template <Mode M>
-void AttachGameOverScreen(const GameOverUi& ui) {
+void AttachGameOverScreen(const GameOverUi& ui, const GameOptions& options) {
   auto& over = ui.panel->AddComponent<GameOverScreenT<M>>();
   over.currentScoreText = ui.score;
   over.gemsText = ui.gems;
@@ -63,6 +63,7 @@ void AttachGameOverScreen(const GameOverUi& ui) {
   over.shareBtn = ui.share;
   over.soundOn = ui.soundOn;
   over.soundOff = ui.soundOff;
+  over.storeLink = options.storeLink;
 }
 
 void AttachGameOverLook(engine::Engine& e, const GameOverUi& ui) {
@@ -80,7 +81,7 @@ void AttachGameOverLook(engine::Engine& e, const GameOverUi& ui) {
   look.burst = &burst;
 }
 
-#define SKYSTEP_ATTACH_GAME_OVER(_, M) template void AttachGameOverScreen<M>(const GameOverUi&);
+#define SKYSTEP_ATTACH_GAME_OVER(_, M) template void AttachGameOverScreen<M>(const GameOverUi&, const GameOptions&);
 SKYSTEP_EACH_MODE(SKYSTEP_ATTACH_GAME_OVER, _)
 #undef SKYSTEP_ATTACH_GAME_OVER
 

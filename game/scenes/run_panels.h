@@ -2,6 +2,7 @@
 // popup, built alike in the main scene and the challenge scenes.
 #pragma once
 
+#include "core/game_options.h"
 #include "core/mode.h"
 #include "scenes/ui_builder.h"
 
@@ -35,7 +36,7 @@ QuitPopupUi BuildQuitPopup(engine::Engine& e, engine::GameObject& canvas, ui::Ad
 
 // Puts the mode's game-over screen on the panel, wired to its labels and buttons.
 template <Mode M>
-void AttachGameOverScreen(const GameOverUi& over);
+void AttachGameOverScreen(const GameOverUi& over, const GameOptions& options);
 // The endless game-over screen's entrance: the card sliding in, the "NEW BEST" tag and burst.
 // The best score stored when the scene is built is the one a new best must beat.
 void AttachGameOverLook(engine::Engine& e, const GameOverUi& over);

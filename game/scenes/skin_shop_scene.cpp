@@ -137,8 +137,8 @@ std::string LockedFacePath(const std::string& texture) { return TilePath(texture
 std::string UnlockedFacePath(const std::string& texture) { return TilePath(texture) + "/Unlocked"; }
 std::string IndicatorPath(const std::string& texture) { return TilePath(texture) + "/" + IndicatorName(texture); }
 
-void BuildSkinShopScene(engine::Engine& e) {
-  EnsureSurvivors(e);
+void BuildSkinShopScene(engine::Engine& e, const GameOptions& options) {
+  EnsureSurvivors(e, options);
   auto& camera = e.CreateObject(kCamera).AddComponent<engine::Camera>();
   ShopParts parts;
   parts.look = looks::kMenu;

@@ -3,6 +3,8 @@
 // until bought.
 #pragma once
 
+#include "core/game_options.h"
+
 #include <engine/engine.h>
 
 #include <string>
@@ -28,6 +30,6 @@ std::string LockedFacePath(const std::string& texture);
 std::string UnlockedFacePath(const std::string& texture);
 std::string IndicatorPath(const std::string& texture);
 
-void BuildSkinShopScene(engine::Engine& e);
+void BuildSkinShopScene(engine::Engine& e, const GameOptions& options);
 
 }  // namespace game::scenes

@@ -50,8 +50,8 @@ engine::GameObject& buildArt(engine::Engine& e) {
 
 }  // namespace
 
-void BuildSplashScene(engine::Engine& e) {
-  EnsureSurvivors(e);
+void BuildSplashScene(engine::Engine& e, const GameOptions& options) {
+  EnsureSurvivors(e, options);
   engine::GameObject& camera = buildCamera(e);
   buildArt(e).AddComponent<SplashManager>()._camera = &camera;
 }

@@ -2,6 +2,7 @@
 // then the main scene. It also creates the survivors (scenes/survivors.h).
 #pragma once
 
+#include "core/game_options.h"
 #include "core/scene_index.h"
 
 #include <engine/engine.h>
@@ -20,6 +21,6 @@ inline constexpr const char* Name = "Splash/Name";  // the game's name under the
 // portrait width at first and shrinks as the camera pulls back along -z.
 inline constexpr float kSplashArtZ = 10.0f;
 
-void BuildSplashScene(engine::Engine& e);
+void BuildSplashScene(engine::Engine& e, const GameOptions& options);
 
 }  // namespace game::scenes

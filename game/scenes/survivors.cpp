@@ -14,14 +14,16 @@ void EnsureSoundManager(engine::Engine& e) {
     manager.soundList.push_back(SoundProperty{name, e.assets().FindClip(name), false});
 }
 
-void EnsureAdManager(engine::Engine& e) {
+void EnsureAdManager(engine::Engine& e, const GameOptions& options) {
   if (e.FindFirstActive<AdManager>()) return;
-  e.CreateObject("AdManager").AddComponent<AdManager>();
+  auto& manager = e.CreateObject("AdManager").AddComponent<AdManager>();
+  manager.appId = options.adAppId;
+  manager.Interstitial_Id = options.adUnitId;
 }
 
-void EnsureSurvivors(engine::Engine& e) {
+void EnsureSurvivors(engine::Engine& e, const GameOptions& options) {
   EnsureSoundManager(e);
-  EnsureAdManager(e);
+  EnsureAdManager(e, options);
 }
 
 }  // namespace game::scenes

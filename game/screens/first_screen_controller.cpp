@@ -24,7 +24,7 @@ void FirstScreenController::onEnable() {
   if (store.HasKey(keys::Gems) && gemsText) gemsText->setText(std::to_string(store.GetInt(keys::Gems)));
   restoreLook();
   if (dailyText)
-    if (const auto today = daily::Today(engine())) dailyText->setText(daily::ButtonText(store, *today));
+    if (const auto today = daily::Today(engine(), launchDate)) dailyText->setText(daily::ButtonText(store, *today));
 }
 
 // The day/night look the player chose last; the camera controller owns the switch buttons.
@@ -38,7 +38,7 @@ void FirstScreenController::restoreLook() {
 void FirstScreenController::onStart() {
   hand_hint::Place(handImage, startPosition, left);
   attachHandlers();
-  shareRequest = MakeShareRequest(engine(), InvitationText(engine()));
+  shareRequest = MakeShareRequest(engine(), InvitationText(storeLink));
   if (playAtOnce) startRun();
 }
 
@@ -64,7 +64,7 @@ void FirstScreenController::attachHandlers() {
 void FirstScreenController::startDaily() {
   ++AdManager::CounterForShowngAds;  // a daily play counts like any play
   PlaySound("ButtonClick");
-  const auto today = daily::Today(engine());
+  const auto today = daily::Today(engine(), launchDate);
   if (!today) {
     engine().log().error("DAILY: no date to play (no clock, and no valid date given)");
     return;

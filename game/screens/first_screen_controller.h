@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ads/ad_manager.h"
+#include "core/game_options.h"
 
 #include <engine/engine.h>
 
@@ -12,6 +13,8 @@ namespace game {
 
 class FirstScreenController : public engine::Component {
  public:
+  std::string storeLink = kDefaultStoreLink;  // ends the invitation
+  std::string launchDate;  // the day every run of the launch climbs (YYYY-MM-DD); empty: the clock's
   engine::ShareSheet::Request shareRequest;  // the invitation, built on the first frame
   engine::Button* settingBtn = nullptr;
   engine::GameObject* music_share_Btn_COntainer = nullptr;  // the settings drawer

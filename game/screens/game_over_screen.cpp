@@ -45,7 +45,7 @@ void GameOverScreenT<M>::onStart() {
       PlaySound("ButtonClick");
       OpenShareSheet(engine(), shareRequest);
     });
-  const std::string text = shareText ? shareText(engine()) : BestScoreText(engine(), engine().settings().GetInt(keys::HighScore));
+  const std::string text = shareText ? shareText(engine()) : BestScoreText(engine().settings().GetInt(keys::HighScore), storeLink);
   shareRequest = MakeShareRequest(engine(), text);
 }
 

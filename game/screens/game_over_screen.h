@@ -6,6 +6,7 @@
 // score and levels its own mode's camera; every copy restarts in the main scene.
 #pragma once
 
+#include "core/game_options.h"
 #include "core/mode.h"
 #include "core/scene_index.h"
 
@@ -19,6 +20,7 @@ namespace game {
 template <Mode M>
 class GameOverScreenT : public engine::Component {
  public:
+  std::string storeLink = kDefaultStoreLink;  // ends the best-score text
   engine::ShareSheet::Request shareRequest;  // the best-score text, frozen on the first frame
   engine::Label* currentScoreText = nullptr;
   engine::Label* gemsText = nullptr;

@@ -208,7 +208,6 @@ std::unique_ptr<ads::Interstitial> StandinAds::CreateInterstitial(const std::str
 
 int StandinAds::shownCount() const { return core_->shown; }
 
-const char* StandinAds::closeButtonPath() const { return kAdClosePath; }
 
 void StandinAds::BeginFrame(double gameSeconds) {
   if (core_->options.clock == AdClock::Game) core_->deliverDue(gameSeconds);

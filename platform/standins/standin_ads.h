@@ -51,7 +51,6 @@ class StandinAds : public engine::ads::Sdk {
   std::unique_ptr<engine::ads::Interstitial> CreateInterstitial(const std::string& adUnitId) override;
   // Ads shown so far (successful Show calls), over every interstitial of this SDK.
   int shownCount() const;
-  const char* closeButtonPath() const override;
   // Game clock: raises, from the SDK's thread, the events due by gameSeconds that were
   // asked for before this call, and returns when they are done. Real clock: nothing.
   void BeginFrame(double gameSeconds) override;

@@ -8,8 +8,10 @@
 
 #include <memory>
 
-namespace engine {
+namespace platform::store {
 
-std::unique_ptr<Settings> OpenStoredSettings(const std::string&, Log&) { return std::make_unique<MemorySettings>(); }
+std::unique_ptr<engine::Settings> OpenStoredSettings(const std::string&, engine::Log&) {
+  return std::make_unique<engine::MemorySettings>();
+}
 
-}  // namespace engine
+}  // namespace platform::store

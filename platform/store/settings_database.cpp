@@ -6,7 +6,7 @@
 #include <fstream>
 #include <limits>
 
-namespace engine {
+namespace platform::store {
 
 namespace {
 
@@ -35,21 +35,21 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
 
 // Rows of an unknown type or with an integer outside 32 bits are left out: the game treats
 // them as absent and the next write of that key replaces them.
-std::vector<Settings::Entry> readAll(sqlite3* db) {
+std::vector<engine::Settings::Entry> readAll(sqlite3* db) {
   sqlite::Statement select = sqlite::Prepare(db, kSelectAll);
-  std::vector<Settings::Entry> entries;
+  std::vector<engine::Settings::Entry> entries;
   int rc;
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-    Settings::Entry e;
+    engine::Settings::Entry e;
     e.key = columnText(select.get(), 0);
-    e.type = Settings::Type::Int;
+    e.type = engine::Settings::Type::Int;
     const int type = sqlite3_column_int(select.get(), 1);
     if (type == kIntType) {
       const sqlite3_int64 v = sqlite3_column_int64(select.get(), 2);
       if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) continue;
       e.intValue = static_cast<std::int32_t>(v);
     } else if (type == kTextType) {
-      e.type = Settings::Type::String;
+      e.type = engine::Settings::Type::String;
       e.stringValue = columnText(select.get(), 3);
     } else {
       continue;
@@ -67,7 +67,7 @@ int bindText(sqlite3_stmt* stmt, int index, const std::string& s) {
 
 // Binds one row of the upsert; false when SQLite refuses a value (a text over its size limit).
 bool bindRow(sqlite3_stmt* upsert, const std::string& key, const PendingValue& v) {
-  const bool isInt = v.type == Settings::Type::Int;
+  const bool isInt = v.type == engine::Settings::Type::Int;
   return bindText(upsert, 1, key) == SQLITE_OK &&
          sqlite3_bind_int(upsert, 2, isInt ? kIntType : kTextType) == SQLITE_OK &&
          (isInt ? sqlite3_bind_int(upsert, 3, v.intValue) : sqlite3_bind_null(upsert, 3)) == SQLITE_OK &&
@@ -113,7 +113,7 @@ std::string timestamp() {
 
 }  // namespace
 
-SettingsDatabase SettingsDatabase::Open(const std::string& path, std::vector<Settings::Entry>& loaded) {
+SettingsDatabase SettingsDatabase::Open(const std::string& path, std::vector<engine::Settings::Entry>& loaded) {
   checkHeader(path);
   SettingsDatabase d;
   d.path_ = path;
@@ -153,7 +153,7 @@ SettingsDatabase SettingsDatabase::Deferred(const std::string& path) {
   return d;
 }
 
-std::vector<Settings::Entry> SettingsDatabase::Read(const std::string& path) {
+std::vector<engine::Settings::Entry> SettingsDatabase::Read(const std::string& path) {
   checkHeader(path);
   std::error_code ec;
   if (fs::file_size(path, ec) == 0 && !ec) return {};  // made but never written: no table yet
@@ -170,7 +170,7 @@ std::vector<Settings::Entry> SettingsDatabase::Read(const std::string& path) {
 
 bool SettingsDatabase::openDeferred(std::string& error) {
   try {
-    std::vector<Settings::Entry> ignored;  // read at launch already; this copy alone writes since
+    std::vector<engine::Settings::Entry> ignored;  // read at launch already; this copy alone writes since
     *this = Open(path_, ignored);
     return true;
   } catch (const sqlite::Error& e) {
@@ -232,4 +232,4 @@ std::string MoveAside(const std::string& path) {
   return target;
 }
 
-}  // namespace engine
+}  // namespace platform::store

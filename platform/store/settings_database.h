@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace platform::store {
 
 // One value waiting to be written; the key is the batch's map key.
 struct PendingValue {
-  Settings::Type type = Settings::Type::Int;
+  engine::Settings::Type type = engine::Settings::Type::Int;
   std::int32_t intValue = 0;
   std::string stringValue;
 };
@@ -30,14 +30,14 @@ class SettingsDatabase {
   // synchronous=NORMAL and reads every entry into loaded. Throws sqlite::Error when the file is
   // not a readable settings database, or is busy in another program.
   // A file this process may only read opens read-only: loaded is filled and readOnly() is true.
-  static SettingsDatabase Open(const std::string& path, std::vector<Settings::Entry>& loaded);
+  static SettingsDatabase Open(const std::string& path, std::vector<engine::Settings::Entry>& loaded);
   // A database not opened yet: its first Write opens it (as Open does), and a Write that
   // cannot open it fails as any failed write does and is tried again. For a file whose values
   // were read (Read) but which could not be opened for writing (a full disk at launch).
   static SettingsDatabase Deferred(const std::string& path);
   // Every entry of path, read without writing anything, not even the -wal and -shm files, so
   // that it works in a read-only directory. Throws sqlite::Error when the file cannot be read.
-  static std::vector<Settings::Entry> Read(const std::string& path);
+  static std::vector<engine::Settings::Entry> Read(const std::string& path);
 
   bool readOnly() const { return !upsert_ && !deferred_; }
   const std::string& path() const { return path_; }
@@ -62,4 +62,4 @@ class SettingsDatabase {
 // the main file, or throws std::filesystem::filesystem_error.
 std::string MoveAside(const std::string& path);
 
-}  // namespace engine
+}  // namespace platform::store

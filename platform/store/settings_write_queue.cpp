@@ -2,9 +2,9 @@
 
 #include "engine/log.h"
 
-namespace engine {
+namespace platform::store {
 
-SettingsWriteQueue::SettingsWriteQueue(SettingsDatabase db, Log& log, bool failing)
+SettingsWriteQueue::SettingsWriteQueue(SettingsDatabase db, engine::Log& log, bool failing)
     : db_(std::move(db)), log_(log), failing_(failing), spare_(reserved(kSpareNodes)), thread_([this] { run(); }) {}
 
 // Reserved up front, so the writer's hand-back under valuesLock_ never allocates.
@@ -46,7 +46,7 @@ void SettingsWriteQueue::put(const std::string& key, Assign assign) {
 
 void SettingsWriteQueue::PutInt(const std::string& key, std::int32_t value) {
   put(key, [value](PendingValue& v) {
-    v.type = Settings::Type::Int;
+    v.type = engine::Settings::Type::Int;
     v.intValue = value;
     v.stringValue.clear();
   });
@@ -54,7 +54,7 @@ void SettingsWriteQueue::PutInt(const std::string& key, std::int32_t value) {
 
 void SettingsWriteQueue::PutString(const std::string& key, const std::string& value) {
   put(key, [&value](PendingValue& v) {
-    v.type = Settings::Type::String;
+    v.type = engine::Settings::Type::String;
     v.intValue = 0;
     v.stringValue = value;
   });
@@ -149,7 +149,7 @@ void SettingsWriteQueue::logUnsaved() {
     std::lock_guard lock(valuesLock_);
     for (const auto& [key, v] : pending_) {
       values += values.empty() ? "" : ", ";
-      values += key + " " + (v.type == Settings::Type::Int ? std::to_string(v.intValue) : "\"" + v.stringValue + "\"");
+      values += key + " " + (v.type == engine::Settings::Type::Int ? std::to_string(v.intValue) : "\"" + v.stringValue + "\"");
     }
   }
   log_.error("settings: not saved at exit to " + db_.path() + " (" + lastError_ + "): " + values);
@@ -167,4 +167,4 @@ bool SettingsWriteQueue::write(const SettingsBatch& batch) {
   return ok;
 }
 
-}  // namespace engine
+}  // namespace platform::store

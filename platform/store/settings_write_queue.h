@@ -20,16 +20,14 @@
 #include <thread>
 #include <vector>
 
-namespace engine {
-
-class Log;
+namespace platform::store {
 
 class SettingsWriteQueue {
  public:
   // Starts the writer thread, which owns db from now on. log must outlive the queue.
   // failing: saving is known not to work yet (the opener has said so), so the first failed
   // write adds no line of its own; the first that succeeds says saving works again.
-  SettingsWriteQueue(SettingsDatabase db, Log& log, bool failing = false);
+  SettingsWriteQueue(SettingsDatabase db, engine::Log& log, bool failing = false);
   // Commits what is still pending, then stops the thread; when that last write fails, one
   // line says which values were not saved.
   ~SettingsWriteQueue();
@@ -67,7 +65,7 @@ class SettingsWriteQueue {
 
   SettingsDatabase db_;  // the writer thread's alone
   std::vector<SettingsBatch::node_type> recycling_;  // the writer's scratch for recycle()
-  Log& log_;
+  engine::Log& log_;
   bool failing_ = false;  // writer thread only: the last write failed (log once per spell)
   std::string lastError_;  // writer thread only: why
 
@@ -93,4 +91,4 @@ class SettingsWriteQueue {
   std::thread thread_;  // last: starts after every other member exists
 };
 
-}  // namespace engine
+}  // namespace platform::store

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-namespace engine {
+namespace platform::store {
 
 class SpinLock {
  public:
@@ -38,4 +38,4 @@ class SpinLock {
   std::atomic<bool> held_{false};
 };
 
-}  // namespace engine
+}  // namespace platform::store

@@ -1,6 +1,6 @@
 #include "sqlite_handle.h"
 
-namespace engine::sqlite {
+namespace platform::store::sqlite {
 
 void Check(sqlite3* db, int rc) {
   if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
@@ -62,4 +62,4 @@ std::string Run(sqlite3* db, const char* sql) {
   return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt.get(), 0))) : std::string();
 }
 
-}  // namespace engine::sqlite
+}  // namespace platform::store::sqlite

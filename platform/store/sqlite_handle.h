@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace engine::sqlite {
+namespace platform::store::sqlite {
 
 struct CloseConnection {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -41,4 +41,4 @@ std::string Run(sqlite3* db, const char* sql);
 // Throws Error for rc unless it is one of the success codes.
 void Check(sqlite3* db, int rc);
 
-}  // namespace engine::sqlite
+}  // namespace platform::store::sqlite

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace engine {
+namespace platform::store {
 
 namespace {
 
@@ -66,4 +66,4 @@ StoreLock StoreLock::Take(const std::string& dir, const std::string& lockFile, s
   return lock;
 }
 
-}  // namespace engine
+}  // namespace platform::store

@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace engine {
+namespace platform::store {
 
 class StoreLock {
  public:
@@ -33,4 +33,4 @@ class StoreLock {
   int dirFd_ = -1, fileFd_ = -1;
 };
 
-}  // namespace engine
+}  // namespace platform::store

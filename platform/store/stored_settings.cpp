@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
-namespace engine {
+namespace platform::store {
 
 namespace {
 
@@ -21,9 +21,9 @@ constexpr std::size_t kMaxStorePath = 512;  // SQLite's limit on a full path on 
 
 // Answers from memory; every write also goes to the writer thread. Holds the data
 // directory's lock for as long as it lives.
-class StoredSettings final : public Settings {
+class StoredSettings final : public engine::Settings {
  public:
-  StoredSettings(StoreLock lock, SettingsDatabase db, std::vector<Entry> entries, Log& log, bool failing = false)
+  StoredSettings(StoreLock lock, SettingsDatabase db, std::vector<Entry> entries, engine::Log& log, bool failing = false)
       : lock_(std::move(lock)), queue_(std::move(db), log, failing) {
     memory_.Load(std::move(entries));
   }
@@ -45,13 +45,13 @@ class StoredSettings final : public Settings {
 
  private:
   StoreLock lock_;  // released last, once the queue has written everything
-  MemorySettings memory_;
+  engine::MemorySettings memory_;
   SettingsWriteQueue queue_;  // destroyed first: flushes and joins its thread
 };
 
-std::unique_ptr<Settings> inMemory(std::vector<Settings::Entry> entries, Log& log, const std::string& why) {
+std::unique_ptr<engine::Settings> inMemory(std::vector<engine::Settings::Entry> entries, engine::Log& log, const std::string& why) {
   log.error("settings: " + why + "; settings are kept in memory only and will not be saved");
-  auto settings = std::make_unique<MemorySettings>();
+  auto settings = std::make_unique<engine::MemorySettings>();
   settings->Load(std::move(entries));
   return settings;
 }
@@ -60,8 +60,8 @@ std::string valuesRead(std::size_t n) { return n == 1 ? "the 1 stored value" : "
 
 // The file may be read but not written by this copy: the game shows the stored progress and
 // saves nothing, so it can never lower what another copy saves.
-std::unique_ptr<Settings> readOnlyCopy(const std::string& path, Log& log, const std::string& why) {
-  std::vector<Settings::Entry> entries;
+std::unique_ptr<engine::Settings> readOnlyCopy(const std::string& path, engine::Log& log, const std::string& why) {
+  std::vector<engine::Settings::Entry> entries;
   std::error_code ec;
   if (fs::exists(fs::symlink_status(path, ec))) {
     try {
@@ -72,7 +72,7 @@ std::unique_ptr<Settings> readOnlyCopy(const std::string& path, Log& log, const 
   }
   log.error("settings: " + why + "; the game runs on " + valuesRead(entries.size()) + " of " + path +
             " and saves nothing until it is started again");
-  auto settings = std::make_unique<MemorySettings>();
+  auto settings = std::make_unique<engine::MemorySettings>();
   settings->Load(std::move(entries));
   return settings;
 }
@@ -104,7 +104,7 @@ Directory examineDirectory(const std::string& dir, std::string& problem) {
 bool provenBad(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT; }
 
 // The file at path is not a settings database: keep it under another name and start a new one.
-std::unique_ptr<Settings> replaceBadFile(StoreLock lock, const std::string& path, const std::string& why, Log& log) {
+std::unique_ptr<engine::Settings> replaceBadFile(StoreLock lock, const std::string& path, const std::string& why, engine::Log& log) {
   const std::string bad = path + " could not be read (" + why + ")";
   std::string aside;
   try {
@@ -113,7 +113,7 @@ std::unique_ptr<Settings> replaceBadFile(StoreLock lock, const std::string& path
     return inMemory({}, log, bad + " and could not be moved aside (" + e.code().message() + ")");
   }
   try {
-    std::vector<Settings::Entry> none;
+    std::vector<engine::Settings::Entry> none;
     SettingsDatabase db = SettingsDatabase::Open(path, none);
     if (db.readOnly()) return inMemory({}, log, bad + ", was kept as " + aside + ", and the new file is read-only");
     log.error("settings: " + bad + "; kept it as " + aside + " and started again from defaults");
@@ -126,8 +126,8 @@ std::unique_ptr<Settings> replaceBadFile(StoreLock lock, const std::string& path
 // The file could not be opened for writing, for a reason that says nothing against the file
 // (a full disk, an I/O error): it stays where it is. With its values read, the game runs on
 // them and saving is tried again with each write; unread, nothing may overwrite what it holds.
-std::unique_ptr<Settings> openLater(StoreLock lock, const std::string& path, const std::string& why, Log& log) {
-  std::vector<Settings::Entry> entries;
+std::unique_ptr<engine::Settings> openLater(StoreLock lock, const std::string& path, const std::string& why, engine::Log& log) {
+  std::vector<engine::Settings::Entry> entries;
   try {
     entries = SettingsDatabase::Read(path);
   } catch (const sqlite::Error& e) {
@@ -153,7 +153,7 @@ void appendEscaped(std::string& out, const std::string& text) {
 
 }  // namespace
 
-std::unique_ptr<Settings> OpenStoredSettings(const std::string& dataDir, Log& log) {
+std::unique_ptr<engine::Settings> OpenStoredSettings(const std::string& dataDir, engine::Log& log) {
   const std::string path = (fs::path(dataDir) / "settings.db").string();
   std::string problem;
   std::error_code ec;
@@ -174,7 +174,7 @@ std::unique_ptr<Settings> OpenStoredSettings(const std::string& dataDir, Log& lo
 
   std::string failure;
   try {
-    std::vector<Settings::Entry> entries;
+    std::vector<engine::Settings::Entry> entries;
     SettingsDatabase db = SettingsDatabase::Open(path, entries);
     if (db.readOnly()) return inMemory(std::move(entries), log, path + " is read-only");
     return std::make_unique<StoredSettings>(std::move(lock), std::move(db), std::move(entries), log);
@@ -190,11 +190,11 @@ std::unique_ptr<Settings> OpenStoredSettings(const std::string& dataDir, Log& lo
   return replaceBadFile(std::move(lock), path, failure, log);
 }
 
-std::string FormatSettings(const Settings& settings) {
+std::string FormatSettings(const engine::Settings& settings) {
   std::string out;
-  for (const Settings::Entry& e : settings.Entries()) {
+  for (const engine::Settings::Entry& e : settings.Entries()) {
     appendEscaped(out, e.key);
-    if (e.type == Settings::Type::Int) {
+    if (e.type == engine::Settings::Type::Int) {
       out += "\tint\t" + std::to_string(e.intValue);
     } else {
       out += "\tstring\t";
@@ -205,4 +205,4 @@ std::string FormatSettings(const Settings& settings) {
   return out;
 }
 
-}  // namespace engine
+}  // namespace platform::store

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   }
   engine::Log log;
   log.setSink([](engine::LogLevel, const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
-  auto store = engine::OpenStoredSettings(argv[1], log);
+  auto store = platform::store::OpenStoredSettings(argv[1], log);
   std::int32_t value = store->GetInt("counter");
   std::printf("open %d\n", value);
   std::fflush(stdout);

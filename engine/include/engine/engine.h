@@ -86,9 +86,6 @@ class Engine {
   ads::Sdk* ads() { return services_.ads; }
   Calendar* calendar() { return services_.calendar; }
   DataFiles* files() { return services_.files; }
-  // Launch options by name (store link, ad identifiers); the game supplies the defaults.
-  std::map<std::string, std::string>& options() { return options_; }
-  std::string option(const std::string& key, const std::string& fallback) const;
   // The game's cross-scene statics by name, for snapshots; the game registers its readers.
   std::map<std::string, StaticReader>& statics() { return statics_; }
   const std::map<std::string, StaticReader>& statics() const { return statics_; }
@@ -197,7 +194,6 @@ class Engine {
   Ui ui_;
   Audio audio_;
   Assets assets_;
-  std::map<std::string, std::string> options_;
   std::map<std::string, StaticReader> statics_;
 
   std::map<int, SceneDefinition> scenes_;

@@ -70,9 +70,6 @@ class Sdk {
  public:
   virtual ~Sdk() = default;
   virtual std::unique_ptr<Interstitial> CreateInterstitial(const std::string& adUnitId) = 0;
-  // The scene object a user presses to dismiss a shown ad, when the SDK draws its ads in the
-  // game's own scene (the stand-in does); null when the ad covers the game from outside it.
-  virtual const char* closeButtonPath() const { return nullptr; }
   // Called on the main thread at the start of every frame, once the clock has advanced to
   // gameSeconds (unscaled seconds since launch). An SDK that ties its answers to the game's
   // clock, so that a seed and an input replay a run, raises the events due by then here: on
