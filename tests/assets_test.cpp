@@ -60,8 +60,8 @@ float Rms(const std::vector<float>& s) {
 // Sign changes per second: a rough pitch/brightness measure.
 float CrossingsPerSecond(const AudioClip& clip) {
   int crossings = 0;
-  for (std::size_t i = 1; i < clip.samples.size(); ++i)
-    crossings += (clip.samples[i - 1] < 0) != (clip.samples[i] < 0);
+  for (std::size_t i = 1; i < clip.samples().size(); ++i)
+    crossings += (clip.samples()[i - 1] < 0) != (clip.samples()[i] < 0);
   return float(crossings) / clip.length();
 }
 
@@ -81,7 +81,7 @@ TEST(AssetsMerge, MergedAssetsReadAsIfAddedInTurn) {
   ASSERT_NE(all.FindTexture("Logo"), nullptr);
   EXPECT_EQ(all.FindTexture("Logo")->width, 2);
   ASSERT_NE(all.FindClip("Click"), nullptr);
-  EXPECT_EQ(all.FindClip("Click")->samples, std::vector<float>{0.5f});
+  EXPECT_EQ(all.FindClip("Click")->samples(), std::vector<float>{0.5f});
   ASSERT_NE(all.FindMaterial("Ball"), nullptr);
   EXPECT_EQ(all.FindMaterial("Ball")->mainTexture, "Logo");
   EXPECT_TRUE(part.textures().empty());
@@ -182,6 +182,43 @@ TEST(AssetsLater, MergeCarriesUnpaintedTextures) {
   EXPECT_EQ(painted, 1);
 }
 
+// A later clip is made once, when its samples are first asked for; its length is known from
+// the start (a playing source times itself by it), and a maker that breaks its promised
+// length is refused rather than cutting the clip short.
+TEST(AudioClipLater, IsMadeOnceOnFirstLookAtItsSamples) {
+  int made = 0;
+  engine::Assets assets;
+  assets.AddClip(AudioClip::Later("Tick", 100, 3, [&made] {
+    ++made;
+    return AudioClip::Samples{0.1f, 0.2f, 0.3f};
+  }));
+  const AudioClip* tick = assets.FindClip("Tick");
+  ASSERT_NE(tick, nullptr);
+  EXPECT_FLOAT_EQ(tick->length(), 0.03f);
+  EXPECT_FALSE(tick->made());
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(tick->samples(), (AudioClip::Samples{0.1f, 0.2f, 0.3f}));
+  EXPECT_EQ(&tick->samples(), &tick->samples());
+  EXPECT_TRUE(tick->made());
+  EXPECT_EQ(made, 1);
+
+  const AudioClip shortOne = AudioClip::Later("Short", 100, 3, [] { return AudioClip::Samples{0.1f}; });
+  EXPECT_THROW(shortOne.samples(), std::logic_error);
+}
+
+// The game's sounds wait for their first play: a host that never plays them never makes them.
+TEST(AssetGeneration, SoundsAreMadeOnlyWhenFirstPlayed) {
+  engine::Assets assets;
+  game::assets::AddAll(assets);
+  for (const char* name : kClipNames) {
+    SCOPED_TRACE(name);
+    const AudioClip* clip = assets.FindClip(name);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FALSE(clip->made());
+    EXPECT_EQ(clip->samples().size(), clip->frames());
+  }
+}
+
 TEST_F(GeneratedAssets, SoundsAreCleanClipsOfTheirLengths) {
   struct Case {
     const char* name;
@@ -197,12 +234,12 @@ TEST_F(GeneratedAssets, SoundsAreCleanClipsOfTheirLengths) {
     EXPECT_GE(clip.length(), c.minSeconds);
     EXPECT_LE(clip.length(), c.maxSeconds);
     float peak = 0;
-    for (float v : clip.samples) peak = std::max(peak, std::abs(v));
+    for (float v : clip.samples()) peak = std::max(peak, std::abs(v));
     EXPECT_LE(peak, 0.8f) << "headroom against clipping";
-    EXPECT_GT(Rms(clip.samples), 0.03f) << "audible";
+    EXPECT_GT(Rms(clip.samples()), 0.03f) << "audible";
     // Both ends at rest, so starting or cutting a clip does not click.
-    EXPECT_LT(std::abs(clip.samples.front()), 0.01f);
-    EXPECT_LT(std::abs(clip.samples.back()), 0.01f);
+    EXPECT_LT(std::abs(clip.samples().front()), 0.01f);
+    EXPECT_LT(std::abs(clip.samples().back()), 0.01f);
   }
 }
 
@@ -211,7 +248,7 @@ TEST_F(GeneratedAssets, SoundsAreDistinctAndPickupsRingBrighterThanThuds) {
     for (const char* b : kClipNames) {
       if (std::string(a) >= b) continue;
       SCOPED_TRACE(std::string(a) + " vs " + b);
-      const std::vector<float>&x = ClipNamed(a).samples, &y = ClipNamed(b).samples;
+      const std::vector<float>&x = ClipNamed(a).samples(), &y = ClipNamed(b).samples();
       const std::size_t n = std::min(x.size(), y.size());
       double dot = 0, xx = 0, yy = 0;
       for (std::size_t i = 0; i < n; ++i)
@@ -351,7 +388,7 @@ TEST(AssetGeneration, GivesTheSameBytesEveryLaunch) {
     const AudioClip* clip = assets.FindClip(name);
     ASSERT_NE(clip, nullptr) << name;
     f.value(clip->sampleRate);
-    f.bytes(clip->samples.data(), clip->samples.size() * sizeof(float));
+    f.bytes(clip->samples().data(), clip->samples().size() * sizeof(float));
   }
   EXPECT_EQ(f.h, kGolden) << "hash " << f.h;
 }

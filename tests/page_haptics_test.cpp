@@ -31,8 +31,7 @@ struct HapticsWorld {
   engine::Engine engine{engine::EngineServices{&settings, &haptics}};
 
   void Play(const std::string& name) {
-    engine::AudioClip clip;
-    clip.name = name;
+    const engine::AudioClip clip(name, 44100, {});
     haptics.Play(this, clip, false, 1.0f);
   }
 };

@@ -2,9 +2,32 @@
 
 #include <algorithm>
 #include <atomic>
+#include <stdexcept>
 #include <utility>
 
 namespace engine {
+
+AudioClip::AudioClip(std::string name, int sampleRate, Samples samples)
+    : name(std::move(name)), sampleRate(sampleRate), samples_(std::move(samples)), frames_(samples_.size()) {}
+
+AudioClip::AudioClip(std::string name, int sampleRate, std::size_t frames, std::function<Samples()> make)
+    : name(std::move(name)), sampleRate(sampleRate), make_(std::move(make)), frames_(frames) {}
+
+AudioClip AudioClip::Later(std::string name, int sampleRate, std::size_t frames, std::function<Samples()> make) {
+  if (!make) throw std::logic_error("audio clip " + name + ": no function to make its samples");
+  return AudioClip(std::move(name), sampleRate, frames, std::move(make));
+}
+
+const AudioClip::Samples& AudioClip::samples() const {
+  if (!make_) return samples_;
+  Samples made = std::exchange(make_, {})();
+  // A length that disagreed with the samples would cut a clip short or hold a silent tail.
+  if (made.size() != frames_)
+    throw std::logic_error("audio clip " + name + ": made " + std::to_string(made.size()) + " samples, promised " +
+                           std::to_string(frames_));
+  samples_ = std::move(made);
+  return samples_;
+}
 
 Assets& Assets::operator=(Assets&& other) noexcept {
   if (this == &other) return *this;

@@ -4,7 +4,6 @@
 #include "engine/physics.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -26,17 +25,9 @@ bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 
 }  // namespace
 
-// Inline in the loop over every collider, where most stay as they are: no calls for the
-// colliders the engine knows, whose size field is read in place.
+// Inline in the loop over every collider, where most stay as they are: two stamps, no calls.
 [[gnu::always_inline]] inline bool ContactTracker::holdsCurrentShape(const Tracked& t) {
-  const Collider& c = *t.collider;
-  if (t.stamp != t.transform->worldStamp() || std::memcmp(&t.center, &c.center, sizeof(Vec3)) != 0) return false;
-  if (!t.sizeField) {
-    const Vec3 size = c.localShape();
-    return std::memcmp(&t.size, &size, sizeof(Vec3)) == 0;
-  }
-  if (c.kind() == Component::Kind::SphereCollider) return std::memcmp(&t.size.x, t.sizeField, sizeof(float)) == 0;
-  return std::memcmp(&t.size, t.sizeField, sizeof(Vec3)) == 0;
+  return t.stamp == t.transform->worldStamp() && t.shapeStamp == t.collider->shapeStamp_;
 }
 
 void ContactTracker::Update(const std::vector<Collider*>& taking, std::uint64_t made) {
@@ -53,8 +44,6 @@ void ContactTracker::Update(const std::vector<Collider*>& taking, std::uint64_t 
       Collider& c = *taking[i];
       t.collider = &c;
       t.transform = &c.gameObject().transform();
-      if (c.kind() == Component::Kind::SphereCollider) t.sizeField = &static_cast<const SphereCollider&>(c).radius;
-      if (c.kind() == Component::Kind::BoxCollider) t.sizeField = &static_cast<const BoxCollider&>(c).size.x;
       c.liveIndex_ = i;
       c.liveIn_ = generation_;
       track(t);
@@ -86,8 +75,7 @@ void ContactTracker::track(Tracked& t) {
   t.shape.sphere = sphere;
   t.shape.radius = sphere ? k.worldRadius : 0.0f;
   t.stamp = k.stamp;
-  t.center = k.center;
-  t.size = k.shape;
+  t.shapeStamp = k.shapeStamp;
   t.placed = placed;
   t.motion = placed ? Vec3(0.0f) : t.shape.centre - c.lastEvaluated_;
   t.still = !placed && t.motion == Vec3(0.0f) && finite(t.shape.centre) && finite(t.shape.extents) &&

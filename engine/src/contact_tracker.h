@@ -25,9 +25,8 @@ struct Tracked {
   bool still = false;  // not placed, finite and unmoved: the next evaluation may keep it as it is
   // What the shape was worked out from: while these hold, so does the shape.
   const Transform* transform = nullptr;  // the collider's
-  const float* sizeField = nullptr;      // the collider's own size (or radius), if known
   std::uint64_t stamp = 0;               // of the transform's world matrix
-  Vec3 center{0.0f}, size{0.0f};         // the collider's local centre and size (or radius in x)
+  std::uint64_t shapeStamp = 0;          // of the collider's local centre and size
 };
 
 class ContactTracker {

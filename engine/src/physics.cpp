@@ -31,7 +31,7 @@ bool isWithin(const GameObject& obj, const GameObject& root) {
 
 float maxAbsAxis(const Vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
 
-Vec3 worldCentre(const Collider& c) { return Vec3(c.transform().localToWorld() * Vec4(c.center, 1.0f)); }
+Vec3 worldCentre(const Collider& c) { return Vec3(c.transform().localToWorld() * Vec4(c.center(), 1.0f)); }
 
 template <class T>
 void eraseValue(std::vector<T*>& v, T* value) {
@@ -62,41 +62,38 @@ void Collider::detached() { engine().physics().Unregister(this); }
 // its old place when it comes back.
 void Collider::onDisable() { engine().physics().Forget(this); }
 
-const Bounds* Collider::cachedBounds(std::uint64_t stamp, const Vec3& shape) const {
+const Bounds* Collider::cachedBounds(std::uint64_t stamp) const {
   const BoundsCache& k = boundsCache_;
-  const bool same = k.stamp == stamp && std::memcmp(&k.center, &center, sizeof(Vec3)) == 0 &&
-                    std::memcmp(&k.shape, &shape, sizeof(Vec3)) == 0;
-  return same ? &k.bounds : nullptr;
+  return k.stamp == stamp && k.shapeStamp == shapeStamp_ ? &k.bounds : nullptr;
 }
 
-const Bounds& Collider::rememberBounds(std::uint64_t stamp, const Vec3& shape, const Bounds& b, float worldRadius) const {
-  boundsCache_ = BoundsCache{stamp, center, shape, b, b.center(), b.extents(), worldRadius};
+const Bounds& Collider::rememberBounds(std::uint64_t stamp, const Bounds& b, float worldRadius) const {
+  boundsCache_ = BoundsCache{stamp, shapeStamp_, b, b.center(), b.extents(), worldRadius};
   return boundsCache_.bounds;
 }
 
 const Collider::BoundsCache& Collider::refreshedBounds() const {
-  if (!cachedBounds(transform().worldStamp(), localShape())) worldBounds();
+  if (!cachedBounds(transform().worldStamp())) worldBounds();
   return boundsCache_;
 }
 
 Bounds BoxCollider::worldBounds() const {
   const std::uint64_t stamp = transform().worldStamp();
-  if (const Bounds* b = cachedBounds(stamp, size)) return *b;
+  if (const Bounds* b = cachedBounds(stamp)) return *b;
   const Vec3 c = worldCentre(*this);
-  const Vec3 half = glm::abs(size * transform().lossyScale()) * 0.5f;
-  return rememberBounds(stamp, size, Bounds{c - half, c + half});
+  const Vec3 half = glm::abs(size_ * transform().lossyScale()) * 0.5f;
+  return rememberBounds(stamp, Bounds{c - half, c + half});
 }
 
-float SphereCollider::worldRadius() const { return radius * maxAbsAxis(transform().lossyScale()); }
+float SphereCollider::worldRadius() const { return radius_ * maxAbsAxis(transform().lossyScale()); }
 
 Bounds SphereCollider::worldBounds() const {
   const std::uint64_t stamp = transform().worldStamp();
-  const Vec3 shape(radius, 0.0f, 0.0f);
-  if (const Bounds* b = cachedBounds(stamp, shape)) return *b;
+  if (const Bounds* b = cachedBounds(stamp)) return *b;
   const Vec3 c = worldCentre(*this);
   const float radius = worldRadius();
   const Vec3 r(radius);
-  return rememberBounds(stamp, shape, Bounds{c - r, c + r}, radius);
+  return rememberBounds(stamp, Bounds{c - r, c + r}, radius);
 }
 
 // ---------------------------------------------------------------- bodies

@@ -69,7 +69,7 @@ bool SdlAudio::keptForOpening(Keep keep) {
 void SdlAudio::Play(const void* source, const engine::AudioClip& clip, bool loop, float pitch) {
   if (ready() && device_ == 0) return;
   // A copy of the samples: the engine may replace a clip by name while it still plays.
-  auto samples = std::make_shared<const std::vector<float>>(clip.samples);
+  auto samples = std::make_shared<const std::vector<float>>(clip.samples());
   if (keptForOpening([&] {
         // As the mixer does, a new play on a source cuts the one before.
         pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.source == source; }),

@@ -80,7 +80,7 @@ float* WebAudio::Mix(int frames) {
 
 void WebAudio::Play(const void* source, const engine::AudioClip& clip, bool loop, float pitch) {
   // A copy of the samples: the engine may replace a clip by name while it still plays.
-  auto samples = std::make_shared<const std::vector<float>>(clip.samples);
+  auto samples = std::make_shared<const std::vector<float>>(clip.samples());
   if (mixer_) {
     mixer_->Play(source, std::move(samples), clip.sampleRate, loop, pitch);
   } else if (loop) {

@@ -219,16 +219,18 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, ShapeChangedInPlace,
     ::testing::Values(
         InPlaceChange{"Size", [](GameObject& box, GameObject&, bool grow) {
-                        box.GetComponent<BoxCollider>()->size.z = grow ? 1.4f : 0.2f;
+                        BoxCollider& c = *box.GetComponent<BoxCollider>();
+                        c.setSize({c.size().x, c.size().y, grow ? 1.4f : 0.2f});
                       }},
         InPlaceChange{"Centre", [](GameObject& box, GameObject&, bool grow) {
-                        box.GetComponent<BoxCollider>()->center.z = grow ? -0.5f : 0.0f;
+                        BoxCollider& c = *box.GetComponent<BoxCollider>();
+                        c.setCenter({c.center().x, c.center().y, grow ? -0.5f : 0.0f});
                       }},
         InPlaceChange{"ParentScale", [](GameObject& box, GameObject&, bool grow) {
                         box.parent()->transform().setLocalScale(Vec3(1.0f, 1.0f, grow ? 7.0f : 1.0f));
                       }},
         InPlaceChange{"BallRadius", [](GameObject&, GameObject& ball, bool grow) {
-                        ball.GetComponent<SphereCollider>()->radius = grow ? 0.6f : 0.05f;
+                        ball.GetComponent<SphereCollider>()->setRadius(grow ? 0.6f : 0.05f);
                       }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -342,7 +344,7 @@ TEST_F(PhysicsTest, ColliderBoundsFollowTheObjectsScale) {
   parent.transform().setLocalScale(Vec3(2.0f, 1.0f, -3.0f));
   GameObject& child = eng.CreateObject("Child", &parent);
   auto& box = child.AddComponent<BoxCollider>(Vec3(1.0f, 2.0f, 1.0f));
-  box.center = Vec3(0.5f, 0.0f, 0.0f);
+  box.setCenter(Vec3(0.5f, 0.0f, 0.0f));
   auto& sphere = child.AddComponent<SphereCollider>(0.5f);
 
   const Bounds bb = box.worldBounds();  // centre (2, 0, 0), half size (1, 1, 1.5)

@@ -80,7 +80,7 @@ TEST(Transform, RendererBoundsFollowTheirObject) {
   auto& c = box.AddComponent<BoxCollider>(Vec3(1.0f));
   parent.transform().setLocalPosition({0, 0, 0});
   EXPECT_TRUE(near(c.worldBounds().center(), {0, 0, 0}));
-  c.center = {0, 2, 0};
+  c.setCenter({0, 2, 0});
   EXPECT_TRUE(near(c.worldBounds().center(), {0, 2, 0}));
 }
 

@@ -37,8 +37,7 @@ TEST(UnreadRecordTest, EntriesStayUntilTakenAndNoMoreThanTheNewestWhenNobodyRead
        [&] { return log.lineCount(); }},
       {"sound plays", engine::Audio::kKeptPlays,
        [&](int n) {
-         engine::AudioClip clip;
-         clip.name = "BallHitStairs";
+         const engine::AudioClip clip("BallHitStairs", 44100, {});
          audio.Play(nullptr, clip, false, 1.0f, static_cast<std::uint64_t>(n));
        },
        [&] { return numbers(audio.plays(), playNumber); }, [&] { return numbers(audio.takeNew(), playNumber); },

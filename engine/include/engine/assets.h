@@ -23,11 +23,31 @@ struct Texture {
   std::uint32_t version = 1;       // bumped when the pixels change
 };
 
-struct AudioClip {
+// A sound clip whose samples may be made on first use: a host that never plays it (headless)
+// never pays for synthesising it, while its length is known from the start.
+class AudioClip {
+ public:
+  using Samples = std::vector<float>;  // mono, -1..1
+
+  AudioClip(std::string name, int sampleRate, Samples samples);
+  // make must give exactly `frames` samples; it runs on the thread that first asks for them.
+  static AudioClip Later(std::string name, int sampleRate, std::size_t frames, std::function<Samples()> make);
+
   std::string name;
   int sampleRate = 44100;
-  std::vector<float> samples;  // mono, -1..1
-  float length() const { return samples.empty() ? 0.0f : float(samples.size()) / float(sampleRate); }
+
+  const Samples& samples() const;
+  bool made() const { return !make_; }
+  std::size_t frames() const { return frames_; }
+  float length() const { return sampleRate > 0 ? float(frames_) / float(sampleRate) : 0.0f; }
+
+ private:
+  AudioClip(std::string name, int sampleRate, std::size_t frames, std::function<Samples()> make);
+
+  // Mutable: the first const look at the samples makes them.
+  mutable Samples samples_;
+  mutable std::function<Samples()> make_;
+  std::size_t frames_ = 0;
 };
 
 class Assets {

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-struct AudioClip;
+class AudioClip;
 
 class AudioBackend {
  public:

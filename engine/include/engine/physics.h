@@ -7,6 +7,7 @@
 #include "engine/render.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,7 +21,8 @@ class Collider : public Component {
  public:
   Collider() : Component(NoFrames{}) {}
   bool isTrigger = false;
-  Vec3 center{0.0f};  // local offset
+  const Vec3& center() const { return center_; }  // local offset
+  void setCenter(const Vec3& v) { write(center_, v); }
   // World-space axis-aligned bounds (rotation is not taken into account).
   virtual Bounds worldBounds() const = 0;
   Rigidbody* attachedRigidbody() const;
@@ -31,17 +33,24 @@ class Collider : public Component {
   explicit Collider(Kind kind) : Component(NoFrames{}, kind) {}
   void attached() override;
   void detached() override;
-  // worldBounds() as last computed, reused while the transform's world stamp, the centre and
-  // the shape's own local values (size, or radius in x) are those it was computed from.
-  const Bounds* cachedBounds(std::uint64_t stamp, const Vec3& shape) const;
-  const Bounds& rememberBounds(std::uint64_t stamp, const Vec3& shape, const Bounds& b, float worldRadius = 0.0f) const;
+  // Writes a local value of the shape (the centre, a size); new bits change the shape stamp,
+  // the same bits change nothing.
+  template <class T>
+  void write(T& field, const T& v) {
+    if (std::memcmp(&field, &v, sizeof(T)) == 0) return;
+    field = v;
+    ++shapeStamp_;
+  }
+  // worldBounds() as last computed, reused while the transform's world stamp and the shape
+  // stamp are those it was computed from.
+  const Bounds* cachedBounds(std::uint64_t stamp) const;
+  const Bounds& rememberBounds(std::uint64_t stamp, const Bounds& b, float worldRadius = 0.0f) const;
 
  private:
   friend class Physics;
   friend class ContactTracker;
   struct BoundsCache {
-    std::uint64_t stamp = 0;
-    Vec3 center{0.0f}, shape{0.0f};
+    std::uint64_t stamp = 0, shapeStamp = 0;
     Bounds bounds;
     // The contact pass's view of the same shape, derived once per change of the bounds.
     Vec3 boundsCentre{0.0f}, boundsExtents{0.0f};
@@ -49,8 +58,11 @@ class Collider : public Component {
   };
   // The cache as it stands after a look at the transform (worldBounds() when stale).
   const BoundsCache& refreshedBounds() const;
-  virtual Vec3 localShape() const = 0;  // the cache's key: size, or radius in x
   mutable BoundsCache boundsCache_;
+  Vec3 center_{0.0f};
+  // Counts the writes of new local values (centre, size or radius): while it and the
+  // transform's world stamp hold, so does the world shape, checked with two comparisons.
+  std::uint64_t shapeStamp_ = 1;
   Vec3 lastEvaluated_{0.0f};  // world centre at the previous contact evaluation
   std::uint64_t inContactAt_ = 0;  // the evaluation that found it in a previous contact
   std::uint64_t liveIn_ = 0;  // the contact tracker's list it was put in, at liveIndex_
@@ -60,27 +72,29 @@ class Collider : public Component {
 
 class BoxCollider : public Collider {
  public:
-  explicit BoxCollider(Vec3 size = Vec3(1.0f), bool trigger = false) : Collider(Kind::BoxCollider), size(size) {
+  explicit BoxCollider(Vec3 size = Vec3(1.0f), bool trigger = false) : Collider(Kind::BoxCollider), size_(size) {
     isTrigger = trigger;
   }
-  Vec3 size;  // local size, scaled by the object's lossy scale
+  const Vec3& size() const { return size_; }  // local size, scaled by the object's lossy scale
+  void setSize(const Vec3& v) { write(size_, v); }
   Bounds worldBounds() const override;
 
  private:
-  Vec3 localShape() const override { return size; }
+  Vec3 size_;
 };
 
 class SphereCollider : public Collider {
  public:
-  explicit SphereCollider(float radius = 0.5f, bool trigger = false) : Collider(Kind::SphereCollider), radius(radius) {
+  explicit SphereCollider(float radius = 0.5f, bool trigger = false) : Collider(Kind::SphereCollider), radius_(radius) {
     isTrigger = trigger;
   }
-  float radius;  // scaled by the largest axis of the object's lossy scale
+  float radius() const { return radius_; }  // scaled by the largest axis of the object's lossy scale
+  void setRadius(float r) { write(radius_, r); }
   Bounds worldBounds() const override;
   float worldRadius() const;
 
  private:
-  Vec3 localShape() const override { return Vec3(radius, 0.0f, 0.0f); }
+  float radius_;
 };
 
 enum class ForceMode { Force, Impulse };

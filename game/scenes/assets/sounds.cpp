@@ -17,7 +17,7 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 using Samples = std::vector<float>;
 
-Samples Silence(float seconds) { return Samples(std::size_t(seconds * float(kRate))); }
+std::size_t FramesOf(float seconds) { return std::size_t(seconds * float(kRate)); }
 float TimeOf(std::size_t i) { return float(i) / float(kRate); }
 
 // Deterministic white noise in -1..1 (xorshift32), so every launch sounds the same.
@@ -139,8 +139,7 @@ Samples Finish(Samples s, float peak) {
 }
 
 // A soft pop: a quick sine chirp downwards with a breath of noise on the attack.
-Samples ButtonClick() {
-  Samples s = Silence(0.06f);
+Samples ButtonClick(Samples s) {
   Noise noise(0x1234567u);
   Decay sweep(0.008f), body(0.011f), breath(0.0015f);
   Phasor tone;
@@ -156,8 +155,7 @@ Samples ButtonClick() {
 }
 
 // A rubbery bounce: the pitch falls fast as the ball squashes on the step.
-Samples BallHitStairs() {
-  Samples s = Silence(0.15f);
+Samples BallHitStairs(Samples s) {
   Noise noise(0x2468aceu);
   LowPass thud;
   Decay sweep(0.025f), overtone(0.02f), knockDecay(0.005f), bodyDecay(0.045f);
@@ -174,8 +172,7 @@ Samples BallHitStairs() {
 
 // A crunchy knock: a low dropping thump, a closing noise burst and crackle on top, softly
 // saturated so it feels dense without clipping.
-Samples BallHitObstacle() {
-  Samples s = Silence(0.4f);
+Samples BallHitObstacle(Samples s) {
   Noise noise(0x13579bdu), crackle(0xfeedbeeu);
   LowPass burst;
   Decay sweep(0.04f), bodyDecay(0.11f), close(0.05f), rumbleDecay(0.085f), gritDecay(0.04f);
@@ -195,8 +192,7 @@ Samples BallHitObstacle() {
 }
 
 // Two quick bright notes a fourth apart (B5 then E6).
-Samples CoinCollect() {
-  Samples s = Silence(0.25f);
+Samples CoinCollect(Samples s) {
   const std::initializer_list<Partial> chime = {{1.0f, 1.0f}, {2.0f, 0.25f}, {3.0f, 0.08f}};
   AddBell(s, 0.0f, 987.77f, 0.035f, 0.8f, chime);
   AddBell(s, 0.075f, 1318.51f, 0.07f, 1.0f, chime);
@@ -204,8 +200,7 @@ Samples CoinCollect() {
 }
 
 // A rising E major arpeggio with glassy overtones and a fast shimmer.
-Samples DiamondCollect() {
-  Samples s = Silence(0.4f);
+Samples DiamondCollect(Samples s) {
   const float notes[] = {1318.51f, 1661.22f, 1975.53f, 2637.02f};  // E6 G#6 B6 E7
   const std::initializer_list<Partial> glass = {{1.0f, 1.0f}, {2.76f, 0.2f}, {5.4f, 0.08f}};
   for (int k = 0; k < 4; ++k) AddBell(s, 0.055f * float(k), notes[k], 0.1f, 0.75f + 0.1f * float(k), glass);
@@ -216,8 +211,7 @@ Samples DiamondCollect() {
 
 // A gentle falling phrase, G4, E-flat 4, C4, with soft triangle-like tones; the last note
 // holds and wavers a little.
-Samples GameOver() {
-  Samples s = Silence(1.2f);
+Samples GameOver(Samples s) {
   struct Note {
     float start, length, hz;
   };
@@ -248,12 +242,21 @@ Samples GameOver() {
 }  // namespace
 
 void AddSounds(engine::Assets& assets) {
-  std::pair<const char*, Samples> clips[] = {
-      {"ButtonClick", ButtonClick()},         {"BallHitStairs", BallHitStairs()},
-      {"BallHitObstacle", BallHitObstacle()}, {"CoinCollect", CoinCollect()},
-      {"DiamondCollect", DiamondCollect()},   {"GameOver", GameOver()},
+  // Each sound fills a silent clip of its length, so the length is known before it is made.
+  struct Sound {
+    const char* name;
+    float seconds;
+    Samples (*make)(Samples silence);
   };
-  for (auto& [name, samples] : clips) assets.AddClip({name, kRate, std::move(samples)});
+  constexpr Sound kSounds[] = {
+      {"ButtonClick", 0.06f, ButtonClick},         {"BallHitStairs", 0.15f, BallHitStairs},
+      {"BallHitObstacle", 0.4f, BallHitObstacle}, {"CoinCollect", 0.25f, CoinCollect},
+      {"DiamondCollect", 0.4f, DiamondCollect},   {"GameOver", 1.2f, GameOver},
+  };
+  for (const Sound& sound : kSounds) {
+    const std::size_t frames = FramesOf(sound.seconds);
+    assets.AddClip(engine::AudioClip::Later(sound.name, kRate, frames, [frames, make = sound.make] { return make(Samples(frames)); }));
+  }
 }
 
 }  // namespace game::assets

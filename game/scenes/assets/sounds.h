@@ -1,4 +1,4 @@
-// The game's sound effects, synthesised at start-up.
+// The game's sound effects, synthesised when first played.
 #pragma once
 
 #include "engine/assets.h"
