@@ -26,6 +26,7 @@
 namespace {
 
 constexpr const char* kFontPath = "/fonts/DejaVuSans-Bold.ttf";  // packaged with the wasm
+constexpr const char* kFontCacheDir = "/glyph-cache";              // its atlas, baked at build time
 constexpr double kAdLoadDelay = 0.5;                             // seconds, as in the window
 
 void toConsole(engine::LogLevel level, const std::string& line) {
@@ -87,6 +88,7 @@ int main() {
   page->engine->Start(game::kLaunchScene, 1.0f / 60.0f);
   platform::web::PageOptions opts;
   opts.fontPath = kFontPath;
+  opts.fontCacheDir = kFontCacheDir;
   opts.audio = &page->haptics;
   opts.beforeFrame = [](engine::Engine& e, engine::InputFrame& in) {
     page->adEvents->RunDue();
