@@ -16,6 +16,7 @@
 #include "web/browser_files.h"
 #include "web/browser_settings.h"
 #include "web/browser_share.h"
+#include "web/stride_delta.h"
 #include "web/web_audio.h"
 #include "web/web_page.h"
 
@@ -23,6 +24,9 @@
 
 #include <emscripten.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +34,8 @@
 namespace {
 
 constexpr const char* kFontPath = "/fonts/DejaVuSans-Bold.ttf";  // packaged with the wasm
+constexpr const char* kShippedAtlas = "/glyph-atlas.rows";         // its atlas, baked at build time
+constexpr const char* kFontCacheDir = "/glyph-cache";              // where the page unpacks it
 constexpr double kAdLoadDelay = 0.5;                             // seconds, as in the window
 
 void toConsole(engine::LogLevel level, const std::string& line) {
@@ -48,6 +54,20 @@ std::optional<std::uint64_t> AutoplaySeed() {
   const double seed = page_autoplay_seed();
   if (seed < 0) return std::nullopt;
   return static_cast<std::uint64_t>(seed);
+}
+
+// The atlas shipped with its rows as differences, written back as the font's atlas cache (in
+// the page's memory) for the renderer to read. Missing, it leaves none: the page bakes, and
+// says so on the console.
+void UnpackShippedAtlas() {
+  std::ifstream in(kShippedAtlas, std::ios::binary);
+  const std::string rows((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (rows.empty()) return;
+  const std::string bytes = platform::web::StrideSums(rows, platform::web::kGlyphAtlasRowBytes);
+  std::error_code ec;
+  std::filesystem::create_directories(kFontCacheDir, ec);
+  std::ofstream out(std::filesystem::path(kFontCacheDir) / "glyph-atlas.bin", std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Everything the page runs on; made once and kept until the tab closes.
@@ -102,6 +122,8 @@ int main() {
   page->engine->Start(game::kLaunchScene, 1.0f / 60.0f);
   platform::web::PageOptions opts;
   opts.fontPath = kFontPath;
+  UnpackShippedAtlas();
+  opts.fontCacheDir = kFontCacheDir;
   opts.audio = &page->haptics;
   opts.beforeFrame = [](engine::Engine& e, engine::InputFrame& in) {
     page->adEvents->RunDue();

@@ -346,6 +346,7 @@ TEST_F(FontTest, TheBakeIsCachedAndADamagedCacheIsBakedAgain) {
   const std::string path = FindDefaultFont();
   auto first = FontAtlas::Load(path, error, dir.path().string());
   ASSERT_TRUE(first) << error;
+  EXPECT_FALSE(first->fromCache());
   EXPECT_EQ(first->pixels(), font().pixels()) << "a cached load bakes what a plain one does";
   const std::filesystem::path file = dir.path() / "glyph-atlas.bin";
   ASSERT_TRUE(std::filesystem::exists(file));
@@ -358,6 +359,7 @@ TEST_F(FontTest, TheBakeIsCachedAndADamagedCacheIsBakedAgain) {
   }
   auto cached = FontAtlas::Load(path, error, dir.path().string());
   ASSERT_TRUE(cached) << error;
+  EXPECT_TRUE(cached->fromCache());
   EXPECT_EQ(cached->pixels().back(), static_cast<std::uint8_t>(font().pixels().back() ^ 0xFF));
   EXPECT_EQ(cached->glyph(U'A').x, font().glyph(U'A').x);
   EXPECT_EQ(cached->glyph(U'A').advance, font().glyph(U'A').advance);
@@ -375,6 +377,7 @@ TEST_F(FontTest, TheBakeIsCachedAndADamagedCacheIsBakedAgain) {
     damage();
     auto rebaked = FontAtlas::Load(path, error, dir.path().string());
     ASSERT_TRUE(rebaked) << error;
+    EXPECT_FALSE(rebaked->fromCache());
     EXPECT_EQ(rebaked->pixels(), font().pixels());
     EXPECT_EQ(std::filesystem::file_size(file), size) << "the cache is written again";
   }

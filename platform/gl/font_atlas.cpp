@@ -203,7 +203,10 @@ std::unique_ptr<FontAtlas> FontAtlas::Load(const std::string& path, std::string&
   atlas->impl_->face = std::make_unique<Face>(atlas->impl_->file, why);  // kept for kerning, cached or not
   const std::string cacheFile = cacheDir.empty() ? std::string() : (std::filesystem::path(cacheDir) / kCacheFileName).string();
   const std::uint64_t key = cacheFile.empty() ? 0 : atlas->cacheKey();
-  if (why.empty() && !cacheFile.empty() && atlas->readCache(cacheFile, key)) return atlas;
+  if (why.empty() && !cacheFile.empty() && atlas->readCache(cacheFile, key)) {
+    atlas->fromCache_ = true;
+    return atlas;
+  }
   if (!why.empty() || !atlas->bake(why)) {
     error = "cannot use font " + path + ": " + why;
     return nullptr;

@@ -58,6 +58,8 @@ class FontAtlas {
   // Why a cache file in the cache directory was ignored (a link, a folder, ...); empty when
   // it was used, missing or merely stale.
   const std::string& cacheNotice() const { return cacheNotice_; }
+  // True when the atlas was read from the cache directory's file instead of baked now.
+  bool fromCache() const { return fromCache_; }
 
   static constexpr int kBakePixels = 48;  // em size of the baked glyphs
   static constexpr int kPadding = 6;      // texels of distance field around each glyph
@@ -79,6 +81,7 @@ class FontAtlas {
   std::unordered_map<char32_t, Glyph> glyphs_;
   Glyph missing_;
   std::string cacheNotice_;
+  bool fromCache_ = false;
   float ascent_ = 0.8f, descent_ = 0.2f, lineHeight_ = 1.2f, capHeight_ = 0.7f;
 };
 

@@ -250,7 +250,12 @@ bool StartPage(engine::Engine& engine, PageOptions opts) {
   emscripten_webgl_make_context_current(context);
 
   std::string error;
-  std::unique_ptr<gl::GlRenderer> renderer = gl::GlRenderer::CreateWithFont(gl::LoadFont(opts.fontPath), error);
+  gl::LoadedFont font = gl::LoadFont(opts.fontPath, opts.fontCacheDir);
+  // Loud, so the browser tests catch it: the page still starts, a bake's time later.
+  if (font.atlas && !opts.fontCacheDir.empty() && !font.atlas->fromCache())
+    std::fprintf(stderr, "page: the glyph atlas shipped in %s does not fit the font; baked it at start-up\n",
+                 opts.fontCacheDir.c_str());
+  std::unique_ptr<gl::GlRenderer> renderer = gl::GlRenderer::CreateWithFont(std::move(font), error);
   if (!renderer) return fail("renderer: " + error);
   GLint samples = 0;
   glGetIntegerv(GL_SAMPLES, &samples);

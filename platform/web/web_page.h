@@ -16,6 +16,9 @@ namespace platform::web {
 
 struct PageOptions {
   std::string fontPath;  // in the page's file system (packaged with the wasm)
+  // Where the glyph atlas baked at build time for that font lies (the same file system);
+  // empty, or a stale cache: the page bakes the atlas itself.
+  std::string fontCacheDir;
   // Paused while the tab is hidden (the WebAudio the engine was given); optional.
   engine::AudioBackend* audio = nullptr;
   // Called before every engine frame with the input about to be pushed in (the stand-in ads
