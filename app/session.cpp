@@ -62,7 +62,7 @@ Session::Session(const LaunchOptions& o, const engine::RecordingHeader* replay, 
   if (o.date.empty()) calendar = std::make_unique<platform::standins::SystemCalendar>();
   else calendar = std::make_unique<platform::standins::FixedCalendar>(o.date);
   services.calendar = calendar.get();
-  if (!replay && (!o.autoplay || !o.dataDir.empty())) files = std::make_unique<engine::FolderFiles>(DataDirectory(o));
+  if (!replay && (!o.autoplay || !o.dataDir.empty())) files = std::make_unique<platform::store::FolderFiles>(DataDirectory(o));
   services.files = files.get();
 #ifdef SKYSTEP_HAS_SDL
   if (Windowed(o)) {

@@ -69,7 +69,7 @@ struct DailyWorld {
   }
   std::vector<std::string> lines;
   platform::standins::StandinServices standins;
-  engine::FolderFiles files;
+  platform::store::FolderFiles files;
   platform::standins::FixedCalendar calendar;
   engine::Engine engine;
   platform::headless::HeadlessHost host;
@@ -325,7 +325,7 @@ TEST(DailyGhost, TheGhostStandsWhereTheBestRunWasFadesFarBehindAndCountsTheLead)
 
 TEST(FolderFiles, AFullDiskKeepsThePreviousFileWholeAndLeavesNoTemporaryFile) {
   TempDir dir;
-  engine::FolderFiles files(dir.path().string());
+  platform::store::FolderFiles files(dir.path().string());
   std::string error;
   ASSERT_TRUE(files.Write("daily-ghost.bin", "the previous ghost", error)) << error;
   // A file size limit fails writes as a full disk does (EFBIG instead of ENOSPC).

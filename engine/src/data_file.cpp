@@ -106,7 +106,8 @@ bool WriteDataFile(const std::string& path, std::string_view bytes, std::string&
     return false;
   }
   fchmod(fd, 0644);
-  const bool written = writeAll(fd, bytes);
+  // Synced before the rename: after a crash the name holds the old file or the whole new one.
+  const bool written = writeAll(fd, bytes) && fsync(fd) == 0;
   const int err = errno;
   if (close(fd) != 0 || !written) {
     problem = std::string("cannot write ") + path + " (" + std::strerror(written ? errno : err) + ")";

@@ -1,17 +1,17 @@
-// The small files the game keeps beside its stored settings, in the data folder. Files here
-// are read as hostile: only a regular file, never through a link, never blocking on a pipe or
-// device, and only up to the size asked for. Writing goes to a temporary file created
-// exclusively in the same folder, synced, then renamed over the old one, so a full disk or a
-// crash leaves the previous file whole.
+// The small files the game keeps beside its stored settings, in the data folder, by plain
+// name: read and written by the data folder's rules (engine/data_file.h): only a regular file,
+// never through a link, never blocking on a pipe or device, up to the size asked for; written
+// under a new exclusive name, synced, then renamed, so a full disk or a crash leaves the
+// previous file whole.
 #pragma once
 
 #include "engine/services.h"
 
 #include <string>
 
-namespace engine {
+namespace platform::store {
 
-class FolderFiles : public DataFiles {
+class FolderFiles : public engine::DataFiles {
  public:
   explicit FolderFiles(std::string folder) : folder_(std::move(folder)) {}
   std::optional<std::string> Read(const std::string& name, std::size_t maxBytes, std::string& error) override;
@@ -22,4 +22,4 @@ class FolderFiles : public DataFiles {
   std::string folder_;
 };
 
-}  // namespace engine
+}  // namespace platform::store
