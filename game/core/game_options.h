@@ -14,7 +14,7 @@ struct GameOptions {
   std::string storeLink = kDefaultStoreLink;  // ends every share text
   std::string adAppId = kDefaultAdAppId;      // the application at the ad network
   std::string adUnitId = kDefaultAdUnitId;    // the interstitial's slot
-  std::string dailyDate;                      // the day (YYYY-MM-DD) every endless run of the launch climbs; empty: none
+  std::string dailyDate{};                    // the day (YYYY-MM-DD) every endless run of the launch climbs; empty: none
 };
 
 }  // namespace game
