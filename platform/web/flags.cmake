@@ -8,6 +8,11 @@
 # its deprecation warning is not ours to fix.
 string(APPEND CMAKE_CXX_FLAGS " -fexceptions -Wno-deprecated-experimental-coroutine")
 string(APPEND CMAKE_EXE_LINKER_FLAGS " -fexceptions")
+# Linked as one program (link-time optimisation): the download is mostly the wasm, and the
+# whole-program view takes about a twentieth off it, gzipped.
+string(APPEND CMAKE_C_FLAGS " -flto")
+string(APPEND CMAKE_CXX_FLAGS " -flto")
+string(APPEND CMAKE_EXE_LINKER_FLAGS " -flto")
 # The game's executable under Node (skystep_node) is built in a tree of its own with threads
 # on: its stand-in ad SDK raises events from a thread, as natively.
 option(SKYSTEP_NODE_THREADS "Build with threads, for the executable under Node" OFF)
