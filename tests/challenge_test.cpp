@@ -383,7 +383,6 @@ TEST(ChallengeGameOverTest, AnEnabledGameOverScreenShowsTheChallengeScoreAndRest
   EXPECT_EQ(w.engine.activeSceneIndex(), game::scenes::kMainScene);
 }
 
-
 // A challenge run whose controller is gone is named in the log at the next landing, and the
 // frames go on instead of following a null controller.
 TEST(ChallengeSceneTest, ALandingWithoutItsRunControllerIsReportedNotFollowedIntoNull) {

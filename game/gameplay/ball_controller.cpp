@@ -1,14 +1,14 @@
 #include "gameplay/ball_controller.h"
 
+#include "core/play_sound.h"
+#include "core/settings_keys.h"
 #include "gameplay/ball_carrier.h"
 #include "gameplay/camera_controller.h"
+#include "gameplay/coin_chime.h"
 #include "gameplay/game_controller.h"
-#include "gameplay/stair_movement.h"
 #include "gameplay/run_end.h"
 #include "gameplay/run_setup.h"
-#include "gameplay/coin_chime.h"
-#include "core/settings_keys.h"
-#include "core/play_sound.h"
+#include "gameplay/stair_movement.h"
 
 namespace game {
 namespace {
@@ -19,6 +19,7 @@ GameController* requireController(engine::Engine& e, const char* why) {
 }
 
 }  // namespace
+
 void BallController::onEnable() {
   engine().SetTimeScale(1.0f);  // every run starts at normal speed
 }
