@@ -32,15 +32,25 @@ const engine::GameObject* AutoplayBot::nextStair(engine::Engine& e, const engine
   const float ballZ = ball.transform().position().z;
   const engine::GameObject* best = nullptr;
   float bestZ = std::numeric_limits<float>::max();
-  for (const engine::GameObject* o : lookups_.Stairs(e)) {
+  const std::vector<engine::GameObject*>& stairs = lookups_.Stairs(e);
+  if (stairZ_.size() < stairs.size()) stairZ_.resize(stairs.size());
+  for (std::size_t i = 0; i < stairs.size(); ++i) {
+    const engine::GameObject* o = stairs[i];
     if (!o->activeInHierarchy()) continue;
-    const float z = o->transform().position().z;
+    const float z = keptZ(i, *o);
     if (z - 0.5f > ballZ + 0.05f && z < bestZ) {
       bestZ = z;
       best = o;
     }
   }
   return best;
+}
+
+float AutoplayBot::keptZ(std::size_t i, const engine::GameObject& stair) {
+  KeptZ& kept = stairZ_[i];
+  const std::uint64_t stamp = stair.transform().worldStamp();
+  if (kept.stair != &stair || kept.stamp != stamp) kept = KeptZ{&stair, stamp, stair.transform().position().z};
+  return kept.z;
 }
 
 // The ball in play: the last active root object of that name.
@@ -151,38 +161,23 @@ void AutoplayBot::playChallenge(engine::Engine& e, engine::InputFrame& in, const
   if (engine::GameObject* ball = findBall(e)) steer(e, in, *ball, Steering{rules.steeringSign, rules.coinlessLandingFails});
 }
 
-float AutoplayBot::chooseLaneX(const engine::GameObject& stair, const Steering& how) {
+float AutoplayBot::chooseLaneX(const engine::Engine& e, const engine::GameObject& stair, const Steering& how) {
   const float z = stair.transform().position().z;
   if (&stair != judgedStair_ || z != judgedZ_) {  // a new stair to land on: judge it once
     judgedStair_ = &stair;
     judgedZ_ = z;
     mistake_ = random_.Value01() < options_.mistakeRate;
   }
-  std::vector<Lane>& lanes = lanes_;
-  lanes.clear();
-  auto laneFor = [&](float x) -> Lane& {
-    for (auto& l : lanes)
-      if (std::abs(l.x - x) < 0.25f) return l;
-    lanes.push_back(Lane{x});
-    return lanes.back();
-  };
-  for (const engine::GameObject* child : stair.children()) {
-    const float x = child->transform().position().x;
-    Lane& lane = laneFor(x);
-    if (!child->activeInHierarchy()) continue;
-    if (child->CompareTag("Obstacle")) lane.blocked = true;
-    // Where every bounce needs its coin, the coin's lane is the only safe one.
-    if (child->CompareTag("Coin")) lane.value += how.coinEveryBounce ? 100.0f : 3.0f;
-    if (child->CompareTag("Diamond")) lane.value += 2.5f;
-  }
+  const StairReading::Worth worth{.coin = how.coinEveryBounce ? 100.0f : 3.0f};
+  const std::vector<StairReading::Lane>& lanes = reading_.Read(e, stair, worth);
   auto blockedNear = [&](float x) {
-    for (const Lane& l : lanes)
+    for (const StairReading::Lane& l : lanes)
       if (l.blocked && std::abs(l.x - x) < 1.25f) return true;
     return false;
   };
   if (mistake_ && !lanes.empty()) return lanes[static_cast<std::size_t>(judgedZ_) % lanes.size()].x;
   float bestX = commandedX_, bestScore = -std::numeric_limits<float>::max();
-  for (const Lane& lane : lanes) {
+  for (const StairReading::Lane& lane : lanes) {
     if (lane.blocked) continue;
     float score = lane.value - 0.35f * std::abs(lane.x - commandedX_);
     if (blockedNear(lane.x)) score -= 0.8f;  // a neighbour's obstacle leaves little room
@@ -209,7 +204,7 @@ void AutoplayBot::steer(engine::Engine& e, engine::InputFrame& in, engine::GameO
     if (steering_) releasePointer(in);
     return;
   }
-  const float target = chooseLaneX(*stair, how);
+  const float target = chooseLaneX(e, *stair, how);
   const float maxStep = options_.maxSteerSpeed * e.time().unscaledDeltaTime;
   const float step = std::clamp(target - commandedX_, -maxStep, maxStep);
   if (std::abs(step) < 1e-4f) {

@@ -6,6 +6,7 @@
 
 #include "autoplay/level_outcome.h"
 #include "autoplay/scene_lookups.h"
+#include "autoplay/stair_reading.h"
 #include "core/challenge_rules.h"
 #include "scenes/levels.h"
 
@@ -51,12 +52,6 @@ class AutoplayBot {
 
  private:
   enum class Tap { None, Down, Up };
-  // A lane of the judged stair: children within a quarter unit of x share it.
-  struct Lane {
-    float x;
-    bool blocked = false;
-    float value = 0.0f;
-  };
   // How the mode being played steers and what it asks of a bounce.
   struct Steering {
     float sign = 1.0f;             // +1: the ball follows the drag; -1: it moves the other way
@@ -65,13 +60,14 @@ class AutoplayBot {
   bool tapObject(engine::Engine& e, engine::InputFrame& in, const std::string& path);
   bool activeAt(engine::Engine& e, std::string_view path);
   const engine::GameObject* nextStair(engine::Engine& e, const engine::GameObject& ball);
+  float keptZ(std::size_t i, const engine::GameObject& stair);
   engine::GameObject* findBall(engine::Engine& e);
   void playEndless(engine::Engine& e, engine::InputFrame& in, double now);
   void chooseLevel(engine::Engine& e, engine::InputFrame& in);
   void playChallenge(engine::Engine& e, engine::InputFrame& in, const levels::LevelMode& mode);
   void noteLevelEnd();
   void steer(engine::Engine& e, engine::InputFrame& in, engine::GameObject& ball, const Steering& how);
-  float chooseLaneX(const engine::GameObject& stair, const Steering& how);
+  float chooseLaneX(const engine::Engine& e, const engine::GameObject& stair, const Steering& how);
   void releasePointer(engine::InputFrame& in);
 
   BotOptions options_;
@@ -89,7 +85,15 @@ class AutoplayBot {
   bool mistake_ = false;
   engine::Random random_;
   SceneLookups lookups_;
-  std::vector<Lane> lanes_;  // chooseLaneX's scratch, kept so steering frames do not allocate
+  // A stair's z, kept while its transform's world stamp is unchanged: nextStair's scan of the
+  // ring then reads no positions on a frame in which no stair moved.
+  struct KeptZ {
+    const engine::GameObject* stair = nullptr;
+    std::uint64_t stamp = 0;
+    float z = 0.0f;
+  };
+  std::vector<KeptZ> stairZ_;
+  StairReading reading_;  // the judged stair's lanes
   std::size_t nextLevel_ = 0;               // index in options_.levels of the level to play
   std::optional<std::size_t> playing_;      // the level whose button the bot pressed last
   OutcomeEdge levelEnds_;

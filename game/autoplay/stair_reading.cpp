@@ -1,0 +1,51 @@
+#include "autoplay/stair_reading.h"
+
+#include <cmath>
+
+namespace game::autoplay {
+
+const std::vector<StairReading::Lane>& StairReading::Read(const engine::Engine& e, const engine::GameObject& stair,
+                                                          const Worth& worth) {
+  if (!current(e, stair)) layOut(e, stair);
+  for (Lane& lane : lanes_) {
+    lane.blocked = false;
+    lane.value = 0.0f;
+  }
+  // In child order, as a fresh read adds them, so the sums round the same way.
+  for (const Item& item : items_) {
+    if (item.kind == Kind::Other || !item.child->activeInHierarchy()) continue;
+    Lane& lane = lanes_[item.lane];
+    if (item.kind == Kind::Obstacle) lane.blocked = true;
+    if (item.kind == Kind::Coin) lane.value += worth.coin;
+    if (item.kind == Kind::Diamond) lane.value += worth.diamond;
+  }
+  return lanes_;
+}
+
+// Any child moved (or the stair under it), or one was added, removed or retagged: read anew.
+bool StairReading::current(const engine::Engine& e, const engine::GameObject& stair) const {
+  if (&stair != stair_ || e.hierarchyVersion() != hierarchy_) return false;
+  for (const Item& item : items_)
+    if (item.child->transform().worldStamp() != item.stamp) return false;
+  return true;
+}
+
+void StairReading::layOut(const engine::Engine& e, const engine::GameObject& stair) {
+  stair_ = &stair;
+  hierarchy_ = e.hierarchyVersion();
+  items_.clear();
+  lanes_.clear();
+  for (const engine::GameObject* child : stair.children()) {
+    const float x = child->transform().position().x;
+    std::uint32_t lane = 0;
+    while (lane < lanes_.size() && !(std::abs(lanes_[lane].x - x) < 0.25f)) ++lane;
+    if (lane == lanes_.size()) lanes_.push_back(Lane{x});
+    Kind kind = Kind::Other;
+    if (child->CompareTag("Obstacle")) kind = Kind::Obstacle;
+    else if (child->CompareTag("Coin")) kind = Kind::Coin;
+    else if (child->CompareTag("Diamond")) kind = Kind::Diamond;
+    items_.push_back(Item{child, child->transform().worldStamp(), lane, kind});
+  }
+}
+
+}  // namespace game::autoplay

@@ -1,0 +1,50 @@
+// What the bot has read off the stair it judges: which lane each child stands in and what the
+// child is. A stair's contents are only switched on and off between recyclings, so the
+// layout is read once and kept while the stair's children keep their world places (their
+// transforms' world stamps) and the hierarchy is unchanged; what is switched on is read live
+// every frame. The lanes come out exactly as a fresh read of every child would give them.
+#pragma once
+
+#include <engine/engine.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace game::autoplay {
+
+class StairReading {
+ public:
+  // A lane of the stair: children within a quarter unit of its first child's x share it.
+  struct Lane {
+    float x;
+    bool blocked = false;
+    float value = 0.0f;
+  };
+  // What each active child is worth to the bot on the lane it stands in.
+  struct Worth {
+    float coin = 3.0f;
+    float diamond = 2.5f;
+  };
+
+  // The stair's lanes, in the order of the children that opened them, with what is active on
+  // them now: an active obstacle blocks its lane, active coins and diamonds add their worth.
+  const std::vector<Lane>& Read(const engine::Engine& e, const engine::GameObject& stair, const Worth& worth);
+
+ private:
+  enum class Kind : std::uint8_t { Other, Obstacle, Coin, Diamond };
+  struct Item {
+    const engine::GameObject* child;
+    std::uint64_t stamp;  // the child's world stamp when its x was read
+    std::uint32_t lane;
+    Kind kind;
+  };
+  bool current(const engine::Engine& e, const engine::GameObject& stair) const;
+  void layOut(const engine::Engine& e, const engine::GameObject& stair);
+
+  const engine::GameObject* stair_ = nullptr;
+  std::uint64_t hierarchy_ = 0;
+  std::vector<Item> items_;  // every child, in child order
+  std::vector<Lane> lanes_;
+};
+
+}  // namespace game::autoplay
