@@ -4,7 +4,11 @@
 
 namespace game {
 
-engine::Camera* LookFade::camera() { return gameObject().GetComponent<engine::Camera>(); }
+// Components stay on their object for its life: the camera found once serves every frame.
+engine::Camera* LookFade::camera() {
+  if (!camera_) camera_ = gameObject().GetComponent<engine::Camera>();
+  return camera_;
+}
 
 void LookFade::onEnable() {
   frames_ = 0;

@@ -22,6 +22,7 @@ class LookFade : public engine::Component {
 
  private:
   engine::Camera* camera();
+  engine::Camera* camera_ = nullptr;
   engine::ClearMode last_ = engine::ClearMode::SolidColor;
   float age_ = 1e9f;
   int frames_ = 0;

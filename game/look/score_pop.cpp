@@ -2,8 +2,14 @@
 
 namespace game {
 
+// Components stay on their object for its life: the label found once serves every frame.
+engine::Label* ScorePop::label() {
+  if (!label_) label_ = gameObject().GetComponent<engine::Label>();
+  return label_;
+}
+
 void ScorePop::onEnable() {
-  auto* label = gameObject().GetComponent<engine::Label>();
+  auto* label = this->label();
   if (!label) return;
   if (baseSize_ <= 0.0f) baseSize_ = label->fontSize;
   label->fontSize = baseSize_;
@@ -12,7 +18,7 @@ void ScorePop::onEnable() {
 }
 
 void ScorePop::onUpdate() {
-  auto* label = gameObject().GetComponent<engine::Label>();
+  auto* label = this->label();
   if (!label || baseSize_ <= 0.0f) return;
   if (label->text() != last_) {
     last_ = label->text();

@@ -20,6 +20,8 @@ class ScorePop : public engine::Component {
   void onUpdate() override;
 
  private:
+  engine::Label* label();
+  engine::Label* label_ = nullptr;
   std::string last_;
   float age_ = 1e9f;
   float baseSize_ = 0.0f;  // the font size the scene gave the label
