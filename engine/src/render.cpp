@@ -77,12 +77,32 @@ Mat4 Camera::viewMatrix() const {
   // The inverse of the camera's placement (scale ignored), then z flipped: the camera looks
   // along its own +z while GL's eye space looks down -z. Only z is flipped, so the camera's
   // +x stays on the right of the screen.
-  const Mat4 placement = glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+  const Mat4 placement = glm::translate(Mat4(1.0f), transform().position()) * turnMatrix();
   return glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(placement);
 }
 
+// A camera without a parent turns by its own local angles alone; one under a parent turns
+// with the whole chain, which is read afresh.
+Mat4 Camera::turnMatrix() const {
+  const Transform& t = transform();
+  if (gameObject().parent()) return glm::mat4_cast(t.rotation());
+  const Vec3& euler = t.localEulerAngles();
+  if (!turn_.valid || std::memcmp(&turn_.from, &euler, sizeof(Vec3)) != 0) {
+    turn_.from = euler;
+    turn_.matrix = glm::mat4_cast(t.rotation());
+    turn_.valid = true;
+  }
+  return turn_.matrix;
+}
+
 Mat4 Camera::projectionMatrix(float aspect) const {
-  return glm::perspective(glm::radians(fieldOfView), aspect, nearPlane, farPlane);
+  const std::array<float, 4> from{fieldOfView, aspect, nearPlane, farPlane};
+  if (!projection_.valid || std::memcmp(projection_.from.data(), from.data(), sizeof(from)) != 0) {
+    projection_.from = from;
+    projection_.matrix = glm::perspective(glm::radians(fieldOfView), aspect, nearPlane, farPlane);
+    projection_.valid = true;
+  }
+  return projection_.matrix;
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world, int screenW, int screenH) const {

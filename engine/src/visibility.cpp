@@ -90,9 +90,18 @@ void Visibility::Run(Engine& engine) {
   if (engine.watchedRenderers_.empty()) return;
   const int w = engine.input().ScreenWidth(), h = engine.input().ScreenHeight();
   const float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+  // Built when first needed: on a frame whose listeners are all switched off (the menus, the
+  // game-over screen) no camera's planes are. Nothing but the handlers below changes a camera
+  // during the pass, and they run only once the planes are built, so the cameras taken are
+  // those of the pass's start, as if built there.
   Frusta frusta;
-  for (const Camera* c : engine.cameras_)
-    if (c->enabled() && c->gameObject().activeInHierarchy()) frusta.Add(*c, aspect);
+  bool built = false;
+  auto build = [&] {
+    if (built) return;
+    for (const Camera* c : engine.cameras_)
+      if (c->enabled() && c->gameObject().activeInHierarchy()) frusta.Add(*c, aspect);
+    built = true;
+  };
 
   // Handlers may create renderers or listeners: the list is only rebuilt before the next
   // pass, which tests them.
@@ -100,11 +109,15 @@ void Visibility::Run(Engine& engine) {
   const std::size_t n = watched.size();
   for (std::size_t i = 0; i < n; ++i) {
     MeshRenderer* r = watched[i];
-    const bool seen = r->enabled() && r->gameObject().activeInHierarchy() && !frusta.empty() &&
-                      frusta.AnySees(r->worldBounds());
+    bool seen = false;
+    if (r->enabled() && r->gameObject().activeInHierarchy()) {
+      build();
+      seen = !frusta.empty() && frusta.AnySees(r->worldBounds());
+    }
     const bool lost = r->visible_ && !seen;
     r->visible_ = seen;
     if (!lost) continue;
+    build();
     // Every component of the object hears it, even when the object is inactive.
     auto& comps = r->gameObject().components();
     for (std::size_t k = 0; k < comps.size(); ++k) comps[k]->onBecameInvisible();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -214,6 +215,53 @@ TEST_F(VisibilityTest, DestroyedRenderersLeaveTheEngine) {
   frame();
   frame();
   EXPECT_TRUE(eng.renderers().empty());
+}
+
+// ---------------------------------------------------------------- kept camera matrices
+
+// The view and projection as built from scratch, with no kept part.
+Mat4 FreshView(const Camera& c) {
+  const Mat4 placement = glm::translate(Mat4(1.0f), c.transform().position()) * glm::mat4_cast(c.transform().rotation());
+  return glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(placement);
+}
+Mat4 FreshProjection(const Camera& c, float aspect) {
+  return glm::perspective(glm::radians(c.fieldOfView), aspect, c.nearPlane, c.farPlane);
+}
+bool SameBits(const Mat4& a, const Mat4& b) { return std::memcmp(&a, &b, sizeof(Mat4)) == 0; }
+
+// A camera keeps its turn and projection between frames; whatever changes, what it answers
+// is what a build from scratch gives, bit for bit (a culling answer a bit off can end a run).
+TEST_F(VisibilityTest, KeptViewAndProjectionEqualAFreshBuildAfterEveryChange) {
+  GameObject& rig = eng.CreateObject("Rig");
+  rig.transform().setLocalEulerAngles(Vec3(0.0f, 30.0f, 0.0f));
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+    float aspect;
+  };
+  const Change changes[] = {
+      {"nothing", [] {}, kAspect},
+      {"moved", [&] { camObject.transform().setLocalPosition(Vec3(0.5f, 8.0f, -3.0f)); }, kAspect},
+      {"pitched down", [&] { camObject.transform().setLocalEulerAngles(Vec3(10.0f, 0.0f, 0.0f)); }, kAspect},
+      {"moved again, same turn", [&] { camObject.transform().setLocalPosition(Vec3(0.5f, 8.7f, -1.0f)); }, kAspect},
+      {"turned back to level", [&] { camObject.transform().setLocalEulerAngles(Vec3(0.0f)); }, kAspect},
+      {"turned to minus zero", [&] { camObject.transform().setLocalEulerAngles(Vec3(-0.0f, 0.0f, 0.0f)); }, kAspect},
+      {"zoomed", [&] { cam.fieldOfView = 45.0f; }, kAspect},
+      {"a nearer near plane", [&] { cam.nearPlane = 0.1f; }, kAspect},
+      {"a farther far plane", [&] { cam.farPlane = 500.0f; }, kAspect},
+      {"a landscape screen", [] {}, 1920.0f / 1080.0f},
+      {"put on a turned rig", [&] { camObject.SetParent(&rig); }, kAspect},
+      {"the rig turned", [&] { rig.transform().setLocalEulerAngles(Vec3(0.0f, 60.0f, 5.0f)); }, kAspect},
+      {"taken off the rig", [&] { camObject.SetParent(nullptr); }, kAspect},
+      {"turned after the rig", [&] { camObject.transform().setLocalEulerAngles(Vec3(10.0f, 0.0f, 0.0f)); }, kAspect},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    c.apply();
+    frame();
+    EXPECT_TRUE(SameBits(cam.viewMatrix(), FreshView(cam)));
+    EXPECT_TRUE(SameBits(cam.projectionMatrix(c.aspect), FreshProjection(cam, c.aspect)));
+  }
 }
 
 }  // namespace

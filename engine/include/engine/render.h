@@ -10,6 +10,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -157,6 +158,24 @@ class Camera : public Component {
  protected:
   void attached() override;
   void detached() override;
+
+ private:
+  // A following camera moves every frame but seldom turns or zooms: its turn and its
+  // projection are kept, each with the exact bits it was built from, and rebuilt by the same
+  // arithmetic when any of them differs, so a kept matrix is the one a fresh build gives.
+  struct KeptProjection {
+    std::array<float, 4> from{};  // field of view, aspect, near, far
+    Mat4 matrix{1.0f};
+    bool valid = false;
+  };
+  struct KeptTurn {
+    Vec3 from{0.0f};  // the local Euler angles of a camera without a parent
+    Mat4 matrix{1.0f};
+    bool valid = false;
+  };
+  Mat4 turnMatrix() const;
+  mutable KeptProjection projection_;
+  mutable KeptTurn turn_;
 };
 
 }  // namespace engine
