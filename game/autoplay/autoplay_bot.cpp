@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace game::autoplay {
 namespace {
@@ -22,7 +23,18 @@ float pixelsPerUnit(const engine::InputFrame& in) {
 
 }  // namespace
 
-bool AutoplayBot::activeAt(engine::Engine& e, std::string_view path) {
+AutoplayBot::AutoplayBot(BotOptions options)
+    : options_(std::move(options)),
+      random_(options_.seed),
+      paths_{.play = {scenes::paths::PlayButton},
+             .levels = {scenes::paths::LevelsButton},
+             .hud = {scenes::paths::Hud},
+             .gameOver = {scenes::paths::GameOver},
+             .restart = {scenes::paths::Restart},
+             .challengePlay = {scenes::challenge_paths::PlayButton},
+             .adClose = {options_.adClosePath}} {}
+
+bool AutoplayBot::activeAt(engine::Engine& e, SceneLookups::Path& path) {
   engine::GameObject* o = lookups_.Find(e, path);
   return o && o->activeInHierarchy();
 }
@@ -33,24 +45,17 @@ const engine::GameObject* AutoplayBot::nextStair(engine::Engine& e, const engine
   const engine::GameObject* best = nullptr;
   float bestZ = std::numeric_limits<float>::max();
   const std::vector<engine::GameObject*>& stairs = lookups_.Stairs(e);
-  if (stairZ_.size() < stairs.size()) stairZ_.resize(stairs.size());
+  stairZ_.Fit(stairs.size());
   for (std::size_t i = 0; i < stairs.size(); ++i) {
     const engine::GameObject* o = stairs[i];
     if (!o->activeInHierarchy()) continue;
-    const float z = keptZ(i, *o);
+    const float z = stairZ_.Z(i, *o);
     if (z - 0.5f > ballZ + 0.05f && z < bestZ) {
       bestZ = z;
       best = o;
     }
   }
   return best;
-}
-
-float AutoplayBot::keptZ(std::size_t i, const engine::GameObject& stair) {
-  KeptZ& kept = stairZ_[i];
-  const std::uint64_t stamp = stair.transform().worldStamp();
-  if (kept.stair != &stair || kept.stamp != stamp) kept = KeptZ{&stair, stamp, stair.transform().position().z};
-  return kept.z;
 }
 
 // The ball in play: the last active root object of that name.
@@ -66,8 +71,7 @@ void AutoplayBot::releasePointer(engine::InputFrame& in) {
   steering_ = false;
 }
 
-bool AutoplayBot::tapObject(engine::Engine& e, engine::InputFrame& in, const std::string& path) {
-  engine::GameObject* obj = lookups_.Find(e, path);
+bool AutoplayBot::tapObject(engine::Engine& e, engine::InputFrame& in, engine::GameObject* obj) {
   if (!obj || !obj->activeInHierarchy()) return false;
   const engine::Vec4 r = e.ui().ScreenRect(*obj);
   tapAt_ = engine::Vec2(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
@@ -96,9 +100,9 @@ void AutoplayBot::operator()(engine::Engine& e, engine::InputFrame& in) {
   }
   if (now < waitUntil_) return;
 
-  const std::string& adClose = options_.adClosePath;
-  if (e.ads() && !adClose.empty() && activeAt(e, adClose)) {  // an interstitial covers the game: close it
-    if (tapObject(e, in, adClose)) ++adsClosed_;
+  SceneLookups::Path& adClose = paths_.adClose;
+  if (e.ads() && !adClose.path.empty() && activeAt(e, adClose)) {  // an interstitial covers the game: close it
+    if (tapObject(e, in, lookups_.Find(e, adClose))) ++adsClosed_;
     return;
   }
   const int scene = e.activeSceneIndex();
@@ -107,7 +111,7 @@ void AutoplayBot::operator()(engine::Engine& e, engine::InputFrame& in) {
   else if (scene == scenes::kLevelMenuScene)
     chooseLevel(e, in);
   else if (scene == scenes::kMainScene && !options_.levels.empty())
-    tapObject(e, in, scenes::paths::LevelsButton);  // the main menu's way to the level menu
+    tapObject(e, in, lookups_.Find(e, paths_.levels));  // the main menu's way to the level menu
   else
     playEndless(e, in, now);
 }
@@ -121,28 +125,28 @@ void AutoplayBot::noteLevelEnd() {
 }
 
 void AutoplayBot::playEndless(engine::Engine& e, engine::InputFrame& in, double now) {
-  if (activeAt(e, scenes::paths::PlayButton)) {
-    if (tapObject(e, in, scenes::paths::PlayButton)) ++plays_;
+  if (activeAt(e, paths_.play)) {
+    if (tapObject(e, in, lookups_.Find(e, paths_.play))) ++plays_;
     return;
   }
-  if (activeAt(e, scenes::paths::GameOver)) {
+  if (activeAt(e, paths_.gameOver)) {
     if (trackingRun_) overSince_ = now;  // the run just ended: read the screen a moment
     trackingRun_ = false;
     releasePointer(in);
-    if (now - overSince_ >= options_.restartDelay && activeAt(e, scenes::paths::Restart)) {
-      if (tapObject(e, in, scenes::paths::Restart)) ++restarts_;
+    if (now - overSince_ >= options_.restartDelay && activeAt(e, paths_.restart)) {
+      if (tapObject(e, in, lookups_.Find(e, paths_.restart))) ++restarts_;
       waitUntil_ = now + 1.0;
     }
     return;
   }
   engine::GameObject* ball = findBall(e);
-  if (ball && activeAt(e, scenes::paths::Hud)) steer(e, in, *ball, Steering{});
+  if (ball && activeAt(e, paths_.hud)) steer(e, in, *ball, Steering{});
 }
 
 void AutoplayBot::chooseLevel(engine::Engine& e, engine::InputFrame& in) {
   if (nextLevel_ >= options_.levels.size()) return;  // nothing (more) to play
   const levels::LevelRef& level = options_.levels[nextLevel_];
-  if (tapObject(e, in, levels::LevelButtonPath(level.mode, level.number))) playing_ = nextLevel_;
+  if (tapObject(e, in, lookups_.Find(e, levels::LevelButtonPath(level.mode, level.number)))) playing_ = nextLevel_;
 }
 
 // Any challenge scene, chosen by the bot or started in: press play, then steer as the mode
@@ -153,8 +157,8 @@ void AutoplayBot::playChallenge(engine::Engine& e, engine::InputFrame& in, const
     releasePointer(in);
     return;
   }
-  if (activeAt(e, scenes::challenge_paths::PlayButton)) {
-    if (tapObject(e, in, scenes::challenge_paths::PlayButton)) ++plays_;
+  if (activeAt(e, paths_.challengePlay)) {
+    if (tapObject(e, in, lookups_.Find(e, paths_.challengePlay))) ++plays_;
     return;
   }
   const ChallengeRules& rules = RulesOf(mode.mode);

@@ -4,6 +4,7 @@
 // window's attract mode.
 #pragma once
 
+#include "autoplay/kept_stair_z.h"
 #include "autoplay/level_outcome.h"
 #include "autoplay/scene_lookups.h"
 #include "autoplay/stair_reading.h"
@@ -39,7 +40,7 @@ struct BotOptions {
 
 class AutoplayBot {
  public:
-  explicit AutoplayBot(BotOptions options = {}) : options_(options), random_(options.seed) {}
+  explicit AutoplayBot(BotOptions options = {});
 
   // Called before each engine frame; writes the pointer fields of the frame's input.
   void operator()(engine::Engine& engine, engine::InputFrame& input);
@@ -57,10 +58,9 @@ class AutoplayBot {
     float sign = 1.0f;             // +1: the ball follows the drag; -1: it moves the other way
     bool coinEveryBounce = false;  // a landing without a coin since the last one fails
   };
-  bool tapObject(engine::Engine& e, engine::InputFrame& in, const std::string& path);
-  bool activeAt(engine::Engine& e, std::string_view path);
+  bool tapObject(engine::Engine& e, engine::InputFrame& in, engine::GameObject* obj);
+  bool activeAt(engine::Engine& e, SceneLookups::Path& path);
   const engine::GameObject* nextStair(engine::Engine& e, const engine::GameObject& ball);
-  float keptZ(std::size_t i, const engine::GameObject& stair);
   engine::GameObject* findBall(engine::Engine& e);
   void playEndless(engine::Engine& e, engine::InputFrame& in, double now);
   void chooseLevel(engine::Engine& e, engine::InputFrame& in);
@@ -85,14 +85,12 @@ class AutoplayBot {
   bool mistake_ = false;
   engine::Random random_;
   SceneLookups lookups_;
-  // A stair's z, kept while its transform's world stamp is unchanged: nextStair's scan of the
-  // ring then reads no positions on a frame in which no stair moved.
-  struct KeptZ {
-    const engine::GameObject* stair = nullptr;
-    std::uint64_t stamp = 0;
-    float z = 0.0f;
+  // The objects the bot looks at every frame, each keeping its answer.
+  struct Paths {
+    SceneLookups::Path play, levels, hud, gameOver, restart, challengePlay, adClose;
   };
-  std::vector<KeptZ> stairZ_;
+  Paths paths_;
+  KeptStairZ stairZ_;
   StairReading reading_;  // the judged stair's lanes
   std::size_t nextLevel_ = 0;               // index in options_.levels of the level to play
   std::optional<std::size_t> playing_;      // the level whose button the bot pressed last

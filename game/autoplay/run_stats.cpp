@@ -19,8 +19,7 @@ void RunStats::observeLevels() {
 
 void RunStats::Observe(engine::Engine& e) {
   observeLevels();
-  engine::Settings& store = e.settings();
-  best_ = store.GetInt(keys::HighScore);
+  store_ = &e.settings();
   auto* run = GameController::_instance;
   if (!run || run->stairContainer.empty()) {
     run_ = nullptr;
@@ -28,7 +27,9 @@ void RunStats::Observe(engine::Engine& e) {
     return;
   }
   float top = 0.0f;
-  for (engine::GameObject* stair : run->stairContainer) top = std::max(top, stair->transform().position().z);
+  const std::vector<engine::GameObject*>& ring = run->stairContainer;
+  stairZ_.Fit(ring.size());
+  for (std::size_t i = 0; i < ring.size(); ++i) top = std::max(top, stairZ_.Z(i, *ring[i]));
   if (run != run_ || top + 0.5f < topStairZ_) {  // a new scene load: a new ring
     run_ = run;
     topStairZ_ = top;
@@ -42,6 +43,8 @@ void RunStats::Observe(engine::Engine& e) {
   overShown_ = over;
   inProgress_ = !run->IsGameRunning && !over ? std::optional<int>(run->currentScore) : std::nullopt;
 }
+
+int RunStats::bestScore() const { return store_ ? store_->GetInt(keys::HighScore) : 0; }
 
 double RunStats::meanScore() const {
   if (scores_.empty()) return 0.0;

@@ -3,6 +3,7 @@
 // challenge levels won and failed.
 #pragma once
 
+#include "autoplay/kept_stair_z.h"
 #include "autoplay/level_outcome.h"
 
 #include <engine/engine.h>
@@ -24,8 +25,9 @@ class RunStats {
   const std::vector<int>& scores() const { return scores_; }
   // The score of the run in play at the last frame, if one was.
   std::optional<int> inProgressScore() const { return inProgress_; }
-  // The best score in the stored settings (it may come from an earlier session).
-  int bestScore() const { return best_; }
+  // The best score in the stored settings (it may come from an earlier session), read when
+  // asked rather than every frame.
+  int bestScore() const;
   // The diamond balance the last run controller showed.
   int gems() const { return gems_; }
   long landings() const { return landings_; }
@@ -44,7 +46,8 @@ class RunStats {
   const void* run_ = nullptr;  // the run controller being watched
   std::vector<int> scores_;
   std::optional<int> inProgress_;
-  int best_ = 0;
+  const engine::Settings* store_ = nullptr;  // the engine's, as of the last frame observed
+  KeptStairZ stairZ_;
   int gems_ = 0;
   long landings_ = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <engine/engine.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,11 +15,21 @@ namespace game::autoplay {
 
 class SceneLookups {
  public:
+  // A path looked up again and again, holding its own answer: finding it compares no text.
+  struct Path {
+    std::string path;
+    engine::GameObject* object = nullptr;
+    std::uint64_t version = 0;  // the hierarchy version object was found in; 0: never
+  };
+  engine::GameObject* Find(engine::Engine& e, Path& path) {
+    refresh(e);
+    return resolved(e, path);
+  }
   engine::GameObject* Find(engine::Engine& e, std::string_view path) {
     refresh(e);
-    for (Entry& entry : paths_)
+    for (Path& entry : paths_)
       if (entry.path == path) return resolved(e, entry);
-    paths_.push_back(Entry{std::string(path)});
+    paths_.push_back(Path{std::string(path)});
     return resolved(e, paths_.back());
   }
   // Root objects named "Ball", in creation order.
@@ -33,12 +44,7 @@ class SceneLookups {
   }
 
  private:
-  struct Entry {
-    std::string path;
-    engine::GameObject* object = nullptr;
-    std::uint64_t version = 0;  // the hierarchy version object was found in; 0: never
-  };
-  engine::GameObject* resolved(engine::Engine& e, Entry& entry) {
+  engine::GameObject* resolved(engine::Engine& e, Path& entry) {
     if (entry.version != version_) {
       entry.object = e.FindByPath(entry.path);
       entry.version = version_;
@@ -58,7 +64,7 @@ class SceneLookups {
   }
 
   std::uint64_t version_ = 0;
-  std::vector<Entry> paths_;
+  std::vector<Path> paths_;
   std::vector<engine::GameObject*> balls_, stairs_;
 };
 
