@@ -1,6 +1,7 @@
 #include "screens/game_play_screen_controller.h"
 
 #include "gameplay/run_state.h"
+#include "screens/number_label.h"
 
 namespace game {
 
@@ -8,8 +9,8 @@ template <Mode M>
 void GamePlayScreenControllerT<M>::onUpdate() {
   RunState* run = CurrentRun<M>;
   if (!run) return;
-  if (scoreText) scoreText->setText(std::to_string(run->currentScore));
-  if (gemsText) gemsText->setText(std::to_string(run->numberOfGems));
+  if (scoreText) ShowNumber(*scoreText, run->currentScore);
+  if (gemsText) ShowNumber(*gemsText, run->numberOfGems);
 }
 
 SKYSTEP_FOR_EACH_MODE(GamePlayScreenControllerT);
