@@ -37,11 +37,18 @@ Bounds MeshRenderer::worldBounds() const {
       std::memcmp(&c.offset, &localOffset, sizeof(Vec3)) == 0)
     return c.bounds;
   // The unit shape's eight corners through the full transform, so rotation widens the box.
+  // Corner i is m * (±0.5, ±0.5, ±0.5, 1), x signed by bit 0 of i, y by bit 1, z by bit 2,
+  // summed as the matrix product sums it: (c0 * x + c1 * y) + (c2 * z + c3 * 1). The corners
+  // share their half columns and pair sums instead of computing each afresh: the same
+  // operations on the same operands, so every corner has the bits the product gives it.
   const Mat4 m = meshMatrix();
+  const Vec4 x[2] = {m[0] * -0.5f, m[0] * 0.5f}, y[2] = {m[1] * -0.5f, m[1] * 0.5f};
+  const Vec4 z[2] = {m[2] * -0.5f, m[2] * 0.5f}, t = m[3] * 1.0f;
+  const Vec4 xy[4] = {x[0] + y[0], x[1] + y[0], x[0] + y[1], x[1] + y[1]};
+  const Vec4 zt[2] = {z[0] + t, z[1] + t};
   Bounds b{Vec3(INFINITY), Vec3(-INFINITY)};
   for (int i = 0; i < 8; ++i) {
-    const Vec3 corner((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
-    const Vec3 w(m * Vec4(corner, 1.0f));
+    const Vec3 w(xy[i & 3] + zt[i >> 2]);
     b.min = glm::min(b.min, w);
     b.max = glm::max(b.max, w);
   }

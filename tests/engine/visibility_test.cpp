@@ -114,6 +114,42 @@ TEST_F(VisibilityTest, RendererBoundsEncloseTheTurnedShape) {
   EXPECT_NEAR(r.worldBounds().min.y, -0.5f, 1e-5f);
 }
 
+// The box is the one the eight corners through the full matrix product give, bit for bit,
+// over seeded placements of a renderer on a turned, scaled parent (culling answers hang on
+// it), including the extremes: a flattened side, a minus-zero offset, huge and tiny sizes.
+TEST_F(VisibilityTest, RendererBoundsAreTheFullProductsCornersBitForBit) {
+  GameObject& parent = eng.CreateObject("Parent");
+  GameObject& o = cube("Piece", Vec3(0.0f));
+  o.SetParent(&parent);
+  auto& r = *o.GetComponent<MeshRenderer>();
+  std::uint32_t state = 12345u;
+  auto next = [&](float lo, float hi) {
+    state = state * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+  };
+  auto vec = [&](float lo, float hi) { return Vec3(next(lo, hi), next(lo, hi), next(lo, hi)); };
+  for (int n = 0; n < 400; ++n) {
+    parent.transform().setLocalPosition(vec(-500.0f, 500.0f));
+    parent.transform().setLocalEulerAngles(vec(0.0f, 360.0f));
+    parent.transform().setLocalScale(vec(0.1f, 3.0f));
+    o.transform().setLocalPosition(vec(-5.0f, 5.0f));
+    o.transform().setLocalEulerAngles(n % 4 == 0 ? Vec3(0.0f) : vec(-720.0f, 720.0f));
+    r.localSize = n % 7 == 0 ? Vec3(0.0f, 1.0f, 1e-30f) : n % 11 == 0 ? vec(1e4f, 1e6f) : vec(0.01f, 4.0f);
+    r.localOffset = n % 5 == 0 ? Vec3(-0.0f, 0.0f, -0.0f) : vec(-1.0f, 1.0f);
+    const Mat4 m = r.meshMatrix();
+    Bounds want{Vec3(INFINITY), Vec3(-INFINITY)};
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 corner((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f);
+      const Vec3 w(m * Vec4(corner, 1.0f));
+      want.min = glm::min(want.min, w);
+      want.max = glm::max(want.max, w);
+    }
+    const Bounds got = r.worldBounds();
+    ASSERT_EQ(std::memcmp(&got.min, &want.min, sizeof(Vec3)), 0) << "placement " << n;
+    ASSERT_EQ(std::memcmp(&got.max, &want.max, sizeof(Vec3)), 0) << "placement " << n;
+  }
+}
+
 // ---------------------------------------------------------------- became invisible
 
 struct LosingSight {
