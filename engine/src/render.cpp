@@ -15,9 +15,12 @@
 namespace engine {
 namespace {
 
+// Each component stands once in its list. A scene's unload removes them in the order they
+// came, so the one sought sits near the front: found in a few steps, and the rest closes up
+// in one block move instead of an element-by-element pass over the whole list.
 template <class T>
 void eraseValue(std::vector<T*>& v, T* value) {
-  v.erase(std::remove(v.begin(), v.end(), value), v.end());
+  if (auto it = std::find(v.begin(), v.end(), value); it != v.end()) v.erase(it);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -251,6 +252,44 @@ TEST_F(VisibilityTest, DestroyedRenderersLeaveTheEngine) {
   frame();
   frame();
   EXPECT_TRUE(eng.renderers().empty());
+}
+
+// The lists the renderer draws from keep the order things were made in when some leave (a
+// decal drawn out of turn blends wrongly), whichever of them leave and in whatever order.
+TEST_F(VisibilityTest, DestroyedDrawablesLeaveTheirListsInOrder) {
+  struct Case {
+    const char* name;
+    std::vector<int> leaving;  // indices of the six made, in the order destroyed
+  };
+  const Case cases[] = {
+      {"the first", {0}}, {"the last", {5}}, {"two in the middle", {3, 1}},
+      {"all but one, front first", {0, 1, 2, 4, 5}}, {"every one, back first", {5, 4, 3, 2, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<GameObject*> made;
+    std::vector<Decal*> decals;
+    std::vector<MeshRenderer*> renderers;
+    for (int i = 0; i < 6; ++i) {
+      GameObject& o = eng.CreateObject("Piece" + std::to_string(i));
+      decals.push_back(&o.AddComponent<Decal>());
+      renderers.push_back(&o.AddComponent<MeshRenderer>(Shape::Box));
+      made.push_back(&o);
+    }
+    for (int i : c.leaving) {
+      eng.Destroy(*made[static_cast<std::size_t>(i)]);
+      frame();
+      decals[static_cast<std::size_t>(i)] = nullptr;
+      renderers[static_cast<std::size_t>(i)] = nullptr;
+    }
+    std::erase(decals, nullptr);
+    std::erase(renderers, nullptr);
+    EXPECT_EQ(eng.decals(), decals);
+    EXPECT_EQ(eng.renderers(), renderers);
+    for (Decal* d : decals) eng.Destroy(d->gameObject());  // the ones left
+    frame();
+    EXPECT_TRUE(eng.decals().empty());
+  }
 }
 
 // ---------------------------------------------------------------- kept camera matrices
