@@ -15,7 +15,7 @@ namespace {
 // planes and the box test are those of Camera::SeesBounds, so the answers are the same.
 struct Frustum {
   const Camera* camera = nullptr;
-  std::array<Vec4, 6> planes{};
+  std::array<Vec4, 6> planes;  // left unset until built: a pass zeroes no unused slots
 
   Frustum() = default;
   Frustum(const Camera& c, float aspect) : camera(&c) {
@@ -60,7 +60,7 @@ class Frusta {
   }
 
  private:
-  std::array<Frustum, 4> inline_{};
+  std::array<Frustum, 4> inline_;
   std::size_t count_ = 0;
   std::vector<Frustum> more_;
 };

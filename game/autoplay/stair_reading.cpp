@@ -1,8 +1,13 @@
 #include "autoplay/stair_reading.h"
 
 #include <cmath>
+#include <string>
 
 namespace game::autoplay {
+namespace {
+// Made once: a tag compared against a literal would build a string for every child.
+const std::string kObstacle = "Obstacle", kCoin = "Coin", kDiamond = "Diamond";
+}  // namespace
 
 const std::vector<StairReading::Lane>& StairReading::Read(const engine::Engine& e, const engine::GameObject& stair,
                                                           const Worth& worth) {
@@ -41,9 +46,9 @@ void StairReading::layOut(const engine::Engine& e, const engine::GameObject& sta
     while (lane < lanes_.size() && !(std::abs(lanes_[lane].x - x) < 0.25f)) ++lane;
     if (lane == lanes_.size()) lanes_.push_back(Lane{x});
     Kind kind = Kind::Other;
-    if (child->CompareTag("Obstacle")) kind = Kind::Obstacle;
-    else if (child->CompareTag("Coin")) kind = Kind::Coin;
-    else if (child->CompareTag("Diamond")) kind = Kind::Diamond;
+    if (child->CompareTag(kObstacle)) kind = Kind::Obstacle;
+    else if (child->CompareTag(kCoin)) kind = Kind::Coin;
+    else if (child->CompareTag(kDiamond)) kind = Kind::Diamond;
     items_.push_back(Item{child, child->transform().worldStamp(), lane, kind});
   }
 }
