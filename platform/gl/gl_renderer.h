@@ -8,7 +8,9 @@
 #include "engine/render_list.h"
 #include "gl/gl_view.h"
 #include "gl/render_style.h"
+#include "gl/unit_shapes.h"
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -30,9 +32,11 @@ class GlRenderer {
   static std::unique_ptr<GlRenderer> Create(const std::string& fontPath, std::string& error);
   // As above with the font already baked (LoadFontInBackground); takes its error if it failed.
   // With a cache directory, the linked programs are kept there between launches
-  // (ProgramCache), so a later launch needs no shader compiler.
+  // (ProgramCache), so a later launch needs no shader compiler. With the unit shapes
+  // already building (MakeUnitShapesInBackground), only their upload is left to do here.
   static std::unique_ptr<GlRenderer> CreateWithFont(LoadedFont font, std::string& error,
-                                                    const std::string& cacheDir = {});
+                                                    const std::string& cacheDir = {},
+                                                    std::future<UnitShapes> shapes = {});
   ~GlRenderer();
 
   // Draws one frame at width x height pixels (the size the list was built for).
@@ -51,7 +55,7 @@ class GlRenderer {
 
  private:
   GlRenderer();
-  void init(std::unique_ptr<FontAtlas> font, const std::string& cacheDir);
+  void init(std::unique_ptr<FontAtlas> font, const std::string& cacheDir, std::future<UnitShapes> shapes);
   void drawView(const engine::RenderList& list, const engine::RenderList::View& view, const engine::Assets& assets,
                 int width, int height);
   void makeSky();
