@@ -96,6 +96,8 @@ void GlRenderer::Draw(const engine::RenderList& list, const engine::Assets& asse
   if (programs_) programs_->Save();  // only the frames that linked a program from source write
 }
 
+void GlRenderer::AdoptTextures(std::vector<PreparedTexture> prepared) { textures_->Adopt(std::move(prepared)); }
+
 void GlRenderer::SetSceneScale(float scale) { sceneScale_ = std::clamp(scale, 0.25f, 1.0f); }
 
 void GlRenderer::drawView(const engine::RenderList& list, const engine::RenderList::View& view,

@@ -8,6 +8,7 @@
 #include "engine/render_list.h"
 #include "gl/gl_view.h"
 #include "gl/render_style.h"
+#include "gl/texture_cache.h"
 #include "gl/unit_shapes.h"
 
 #include <future>
@@ -23,7 +24,6 @@ class MeshPass;
 class OverlayPass;
 class ProgramCache;
 class SceneTarget;
-class TextureCache;
 
 class GlRenderer {
  public:
@@ -42,6 +42,8 @@ class GlRenderer {
   // Draws one frame at width x height pixels (the size the list was built for).
   void Draw(const engine::RenderList& list, const engine::Assets& assets, int width, int height);
   const DrawStats& stats() const { return stats_; }  // of the last Draw
+  // Textures made ready before the context was (PrepareTextures): uploaded when first drawn.
+  void AdoptTextures(std::vector<PreparedTexture> prepared);
   // Each program links when first drawn with; this links every one now (a check that all
   // the shaders build, or a warm-up away from the first frame). False with error filled.
   bool LinkAllPrograms(std::string& error);

@@ -46,6 +46,7 @@ bool FirstFrame::Prepare(FirstFrameTimes& out) {
   out.rendererMs = msSince(started);
   const auto waiting = std::chrono::steady_clock::now();
   engine_ = &orders_.engine();
+  if (orders_.textures) renderer_->AdoptTextures(orders_.textures());
   out.sessionWaitMs = msSince(waiting);
   return true;
 }

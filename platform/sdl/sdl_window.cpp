@@ -282,6 +282,10 @@ int GameWindow::Run(engine::Engine& engine, const WindowOptions& opts, FrameHook
   return 0;
 }
 
+void GameWindow::AdoptTextures(std::vector<gl::PreparedTexture> prepared) {
+  parts_->renderer->AdoptTextures(std::move(prepared));
+}
+
 int RunWindow(engine::Engine& engine, const WindowOptions& opts, FrameHook hook) {
   int failure = 0;
   std::unique_ptr<GameWindow> window = GameWindow::Open(opts, failure);
