@@ -367,10 +367,13 @@ int Launch(LaunchOptions o) {
     // The window opens on this thread while the session is built on another: the two
     // longest steps of a start, side by side. The session is the same either way.
     std::future<std::unique_ptr<Session>> building = std::async(std::launch::async, [&o, &recording] {
-      return std::make_unique<Session>(o, recording ? &recording->header() : nullptr);
+      auto built = std::make_unique<Session>(o, recording ? &recording->header() : nullptr);
+      PrepareFirstTextures(*built);
+      return built;
     });
     window.window = platform::sdl::GameWindow::Open(WindowOptionsFor(o), window.failure);
     session = building.get();
+    if (window.window) window.window->AdoptTextures(std::move(session->firstTextures));
   }
 #endif
   if (!session) session = std::make_unique<Session>(o, recording ? &recording->header() : nullptr);

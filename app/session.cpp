@@ -90,4 +90,10 @@ Session::Session(const LaunchOptions& o, const engine::RecordingHeader* replay, 
   engine->log().info("seed " + std::to_string(*o.seed));
 }
 
+#ifdef SKYSTEP_HAS_SDL
+void PrepareFirstTextures(Session& s) {
+  s.firstTextures = platform::gl::PrepareTextures(s.engine->assets(), game::LaunchTextures());
+}
+#endif
+
 }  // namespace app

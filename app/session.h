@@ -16,8 +16,10 @@
 #include <string>
 
 #ifdef SKYSTEP_HAS_SDL
+#include "gl/texture_cache.h"
 #include "sdl/sdl_audio.h"
 #include "sdl/sdl_share.h"
+#include <vector>
 #endif
 
 namespace app {
@@ -45,9 +47,16 @@ struct Session {
 #ifdef SKYSTEP_HAS_SDL
   std::unique_ptr<platform::sdl::SdlAudio> sdlAudio;
   std::unique_ptr<platform::sdl::ClipboardShareSheet> sdlShare;
+  std::vector<platform::gl::PreparedTexture> firstTextures;  // made ready by PrepareFirstTextures
 #endif
   game::GameOptions gameOptions;  // what the game was registered with
   std::unique_ptr<engine::Engine> engine;
 };
+
+#ifdef SKYSTEP_HAS_SDL
+// For a front end that draws and is still starting its context: the textures of the launch
+// scene's first frame made ready to upload, on the session's thread, into firstTextures.
+void PrepareFirstTextures(Session& s);
+#endif
 
 }  // namespace app

@@ -108,11 +108,16 @@ bool TimeFirstFrame(const Orders& orders, nlohmann::json& phases, TimedSession& 
   f.cacheDir = orders.dataDir;
   std::future<TimedSession> building;
   if (orders.kind == kGame) {
-    building = std::async(std::launch::async, [&orders] { return BuildSession(orders); });
+    building = std::async(std::launch::async, [&orders] {
+      TimedSession t = BuildSession(orders);
+      PrepareFirstTextures(*t.session);  // as a windowed launch does
+      return t;
+    });
     f.engine = [&]() -> engine::Engine& {
       built = building.get();
       return *built.session->engine;
     };
+    f.textures = [&] { return std::move(built.session->firstTextures); };
   }
   platform::sdl::FirstFrameTimes t;
   const bool ok = orders.target == "window" ? platform::sdl::TimeFirstWindowFrame(f, t)

@@ -380,6 +380,48 @@ TEST_F(RendererTest, UploadedSpritesThatCanBePaintedAgainReleaseTheirPixels) {
   EXPECT_EQ(painted, 2);
 }
 
+// A texture made ready before the context (premultiplied, its mip chain made on another
+// thread) draws exactly as one uploaded at its first draw, minified and with see-through
+// texels too; one whose texture changed after it was made is passed over for the new pixels.
+TEST_F(RendererTest, PreparedSpritesDrawAsUploadedOnesAndAStaleOneIsPassedOver) {
+  const auto seeThrough = [](const std::string& name) {
+    Texture t = HalvesTexture(name, true);
+    for (std::size_t i = 3; i < t.rgba.size(); i += 4) t.rgba[i] = static_cast<std::uint8_t>(40 + (i * 7) % 200);
+    return t;
+  };
+  assets.AddTexture(seeThrough("uploaded"));
+  assets.AddTextureLater("prepared", [&] { return seeThrough("prepared"); });
+  assets.AddTexture(seeThrough("stale"));
+  std::vector<platform::gl::PreparedTexture> prepared =
+      platform::gl::PrepareTextures(assets, {"prepared", "stale", "no such texture"});
+  ASSERT_EQ(prepared.size(), 2u);
+  EXPECT_TRUE(assets.textures().at("prepared")->rgba.empty());  // taken, as an upload takes them
+  Texture green = HalvesTexture("stale", false);
+  for (std::size_t i = 0; i < green.rgba.size(); i += 4) green.rgba[i] = 0, green.rgba[i + 1] = 255, green.rgba[i + 2] = 0;
+  assets.AddTexture(green);  // after it was made ready: a higher version
+  renderer().AdoptTextures(std::move(prepared));
+
+  const char* names[] = {"uploaded", "prepared", "stale"};
+  for (int row = 0; row < 3; ++row)
+    for (int size : {40, 7}) {  // full size and minified
+      RenderList::UiItem sprite;
+      sprite.kind = RenderList::UiKind::Sprite;
+      sprite.rect = {static_cast<float>(size == 40 ? 10 : 60), static_cast<float>(10 + row * 50), static_cast<float>(size),
+                     static_cast<float>(size)};
+      sprite.sprite = names[row];
+      list.ui.push_back(sprite);
+    }
+  const Image img = Draw();
+  for (int y = 0; y < 40; ++y)
+    for (int x = 10; x < 70; ++x) {
+      const Rgb prepared = img.at(x, 60 + y), uploaded = img.at(x, 10 + y);
+      ASSERT_TRUE(prepared.r == uploaded.r && prepared.g == uploaded.g && prepared.b == uploaded.b)
+          << "differs at " << x << "," << y;
+    }
+  EXPECT_TRUE(Near(img.at(30, 110 + 30), {0, 255, 0}, 2));  // the new pixels, not the stale chain
+  EXPECT_TRUE(Near(img.at(63, 110 + 3), {0, 255, 0}, 2));
+}
+
 TEST_F(RendererTest, WorldLabelsFaceTheCameraAndHideBehindNearerMeshes) {
   for (bool hidden : {false, true}) {
     SCOPED_TRACE(hidden);

@@ -32,23 +32,24 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const std::string& fontPath, std:
   return CreateWithFont(LoadFont(fontPath), error);
 }
 
-std::unique_ptr<GlRenderer> GlRenderer::CreateWithFont(LoadedFont font, std::string& error, const std::string& cacheDir) {
+std::unique_ptr<GlRenderer> GlRenderer::CreateWithFont(LoadedFont font, std::string& error, const std::string& cacheDir,
+                                                       std::future<UnitShapes> shapes) {
   if (!font.notice.empty()) std::fprintf(stderr, "skystep: %s\n", font.notice.c_str());
   if (!font.atlas) {
     error = font.error;
     return nullptr;
   }
   std::unique_ptr<GlRenderer> r(new GlRenderer());
-  r->init(std::move(font.atlas), cacheDir);
+  r->init(std::move(font.atlas), cacheDir, std::move(shapes));
   return r;
 }
 
-void GlRenderer::init(std::unique_ptr<FontAtlas> font, const std::string& cacheDir) {
+void GlRenderer::init(std::unique_ptr<FontAtlas> font, const std::string& cacheDir, std::future<UnitShapes> shapes) {
   if (!cacheDir.empty()) programs_ = ProgramCache::Open((std::filesystem::path(cacheDir) / kProgramCacheFile).string());
   if (programs_ && !programs_->notice().empty()) std::fprintf(stderr, "skystep: %s\n", programs_->notice().c_str());
   font_ = std::move(font);
   textures_ = std::make_unique<TextureCache>();
-  meshes_ = MeshPass::Create(programs_.get());
+  meshes_ = MeshPass::Create(programs_.get(), std::move(shapes));
   overlay_ = OverlayPass::Create(*font_, programs_.get());
   edges_ = EdgeBlendPass::Create(programs_.get());
   makeSky();
@@ -94,6 +95,8 @@ void GlRenderer::Draw(const engine::RenderList& list, const engine::Assets& asse
   overlay_->DrawUi(list.ui, assets, *textures_, width, height, stats_);
   if (programs_) programs_->Save();  // only the frames that linked a program from source write
 }
+
+void GlRenderer::AdoptTextures(std::vector<PreparedTexture> prepared) { textures_->Adopt(std::move(prepared)); }
 
 void GlRenderer::SetSceneScale(float scale) { sceneScale_ = std::clamp(scale, 0.25f, 1.0f); }
 

@@ -8,7 +8,10 @@
 #include "engine/render_list.h"
 #include "gl/gl_view.h"
 #include "gl/render_style.h"
+#include "gl/texture_cache.h"
+#include "gl/unit_shapes.h"
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -21,7 +24,6 @@ class MeshPass;
 class OverlayPass;
 class ProgramCache;
 class SceneTarget;
-class TextureCache;
 
 class GlRenderer {
  public:
@@ -30,14 +32,18 @@ class GlRenderer {
   static std::unique_ptr<GlRenderer> Create(const std::string& fontPath, std::string& error);
   // As above with the font already baked (LoadFontInBackground); takes its error if it failed.
   // With a cache directory, the linked programs are kept there between launches
-  // (ProgramCache), so a later launch needs no shader compiler.
+  // (ProgramCache), so a later launch needs no shader compiler. With the unit shapes
+  // already building (MakeUnitShapesInBackground), only their upload is left to do here.
   static std::unique_ptr<GlRenderer> CreateWithFont(LoadedFont font, std::string& error,
-                                                    const std::string& cacheDir = {});
+                                                    const std::string& cacheDir = {},
+                                                    std::future<UnitShapes> shapes = {});
   ~GlRenderer();
 
   // Draws one frame at width x height pixels (the size the list was built for).
   void Draw(const engine::RenderList& list, const engine::Assets& assets, int width, int height);
   const DrawStats& stats() const { return stats_; }  // of the last Draw
+  // Textures made ready before the context was (PrepareTextures): uploaded when first drawn.
+  void AdoptTextures(std::vector<PreparedTexture> prepared);
   // Each program links when first drawn with; this links every one now (a check that all
   // the shaders build, or a warm-up away from the first frame). False with error filled.
   bool LinkAllPrograms(std::string& error);
@@ -51,7 +57,7 @@ class GlRenderer {
 
  private:
   GlRenderer();
-  void init(std::unique_ptr<FontAtlas> font, const std::string& cacheDir);
+  void init(std::unique_ptr<FontAtlas> font, const std::string& cacheDir, std::future<UnitShapes> shapes);
   void drawView(const engine::RenderList& list, const engine::RenderList::View& view, const engine::Assets& assets,
                 int width, int height);
   void makeSky();

@@ -3,6 +3,7 @@
 #include "gl/gl_shaders.h"
 #include "gl/mesh_edges.h"
 #include "gl/mesh_shapes.h"
+#include "gl/unit_shapes.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -13,16 +14,11 @@ namespace platform::gl {
 
 namespace {
 
-constexpr engine::Shape kShapes[] = {engine::Shape::Box, engine::Shape::Sphere, engine::Shape::Cylinder,
-                                     engine::Shape::Quad};
-
 const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 // Shiny: spheres (the ball) and the meshes that ask for it; boxes and the rest stay matte (a
 // shiny shape costs a program switch that the software rasteriser feels).
 bool shiny(const MeshBatch& b) { return b.shape == engine::Shape::Sphere || (b.mesh && b.mesh->shiny); }
-
-constexpr float kCreaseDegrees = 20.0f;  // faces meeting at more than this shade apart
 
 // A vertex array over a shape's vertices and the given element buffer; instance
 // attributes are pointed at each batch's range when drawn.
@@ -65,12 +61,12 @@ void setUpEdgeArray(GLuint vao, GLuint vertices) {
 
 }  // namespace
 
-std::unique_ptr<MeshPass> MeshPass::Create(ProgramCache* cache) {
+std::unique_ptr<MeshPass> MeshPass::Create(ProgramCache* cache, std::future<UnitShapes> shapes) {
   std::unique_ptr<MeshPass> pass(new MeshPass());
   pass->makePrograms(cache);
   pass->instanceBuffer_ = MakeBuffer();
   pass->labelBuffer_ = MakeBuffer();
-  pass->buildShapes();
+  pass->uploadShapes(shapes.valid() ? shapes.get() : MakeUnitShapes());
   return pass;
 }
 
@@ -102,8 +98,8 @@ bool MeshPass::LinkAll(std::string& error) {
   return true;
 }
 
-void MeshPass::buildShapes() {
-  for (engine::Shape shape : kShapes) upload(MakeShape(shape), shapes_[static_cast<std::size_t>(shape)]);
+void MeshPass::uploadShapes(const UnitShapes& shapes) {
+  for (std::size_t s = 0; s < shapes.size(); ++s) upload(shapes[s].mesh, shapes[s].edges, shapes_[s]);
 }
 
 void MeshPass::uploadCustomMeshes() {
@@ -114,7 +110,7 @@ void MeshPass::uploadCustomMeshes() {
     if (known != custom_.end()) continue;
     CustomMesh& added = custom_.emplace_back();
     added.data = batch.mesh;
-    upload(*batch.mesh, added.mesh);
+    upload(*batch.mesh, MeshEdges(*batch.mesh, kCreaseDegrees), added.mesh);
   }
 }
 
@@ -125,7 +121,7 @@ const MeshPass::ShapeMesh& MeshPass::meshOf(const MeshBatch& batch) const {
   return shapes_[static_cast<std::size_t>(engine::Shape::Box)];  // not reached: Prepare uploads them all
 }
 
-void MeshPass::upload(const MeshData& data, ShapeMesh& m) {
+void MeshPass::upload(const MeshData& data, const std::vector<EdgeVertex>& edges, ShapeMesh& m) {
   m.vao = MakeVertexArray();
   m.vertices = MakeBuffer();
   m.indices = MakeBuffer();
@@ -136,7 +132,6 @@ void MeshPass::upload(const MeshData& data, ShapeMesh& m) {
   setUpVertexArray(m.vao.get(), m.vertices.get(), m.indices.get());
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
                data.indices.data(), GL_STATIC_DRAW);
-  const std::vector<EdgeVertex> edges = MeshEdges(data, kCreaseDegrees);
   m.edgeVao = MakeVertexArray();
   m.edgeVertices = MakeBuffer();
   m.edgeCount = static_cast<GLsizei>(edges.size());

@@ -11,8 +11,10 @@
 #include "gl/lazy_program.h"
 #include "gl/mesh_batches.h"
 #include "gl/texture_cache.h"
+#include "gl/unit_shapes.h"
 
 #include <array>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +25,9 @@ class MeshPass {
  public:
   // The programs link when first drawn with (LinkAll links them now), through the cache
   // when one is given.
-  static std::unique_ptr<MeshPass> Create(ProgramCache* cache = nullptr);
+  // Uploads the unit shapes, waiting for them if they are still being built elsewhere
+  // (MakeUnitShapesInBackground); with no future, builds them here.
+  static std::unique_ptr<MeshPass> Create(ProgramCache* cache = nullptr, std::future<UnitShapes> shapes = {});
   bool LinkAll(std::string& error);
   // Groups and uploads the view's instances; then the opaque ones draw, then (after the
   // sky has filled the gaps) the see-through ones.
@@ -71,8 +75,8 @@ class MeshPass {
 
   MeshPass() = default;
   void makePrograms(ProgramCache* cache);
-  void buildShapes();
-  static void upload(const engine::MeshData& data, ShapeMesh& m);
+  void uploadShapes(const UnitShapes& shapes);
+  static void upload(const engine::MeshData& data, const std::vector<EdgeVertex>& edges, ShapeMesh& m);
   // Uploads the meshes of this view's batches that are new to the pass.
   void uploadCustomMeshes();
   const ShapeMesh& meshOf(const MeshBatch& batch) const;

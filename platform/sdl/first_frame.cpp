@@ -21,13 +21,14 @@ double msSince(std::chrono::steady_clock::time_point t) {
 
 }  // namespace
 
-std::future<gl::LoadedFont> BakeFirstFrameFont(const FirstFrameOrders& orders) {
+FirstFrameBakes BakeFirstFrameParts(const FirstFrameOrders& orders) {
   if (orders.kind != FirstFrameKind::Game) return {};
-  return gl::LoadFontInBackground({}, orders.cacheDir);  // as a window: bakes while the context starts
+  // As a window: these bake while the context starts.
+  return {gl::LoadFontInBackground({}, orders.cacheDir), gl::MakeUnitShapesInBackground()};
 }
 
-FirstFrame::FirstFrame(const FirstFrameOrders& orders, std::future<gl::LoadedFont> font)
-    : orders_(orders), font_(std::move(font)) {}
+FirstFrame::FirstFrame(const FirstFrameOrders& orders, FirstFrameBakes bakes)
+    : orders_(orders), bakes_(std::move(bakes)) {}
 
 bool FirstFrame::Prepare(FirstFrameTimes& out) {
   const auto started = std::chrono::steady_clock::now();
@@ -37,7 +38,7 @@ bool FirstFrame::Prepare(FirstFrameTimes& out) {
     std::fprintf(stderr, "first frame: %s\n", referencePrograms_->notice().c_str());
   if (orders_.kind != FirstFrameKind::Game) return true;
   std::string error;
-  renderer_ = gl::GlRenderer::CreateWithFont(font_.get(), error, orders_.cacheDir);
+  renderer_ = gl::GlRenderer::CreateWithFont(bakes_.font.get(), error, orders_.cacheDir, std::move(bakes_.shapes));
   if (!renderer_) {
     std::fprintf(stderr, "first frame: renderer: %s\n", error.c_str());
     return false;
@@ -45,6 +46,7 @@ bool FirstFrame::Prepare(FirstFrameTimes& out) {
   out.rendererMs = msSince(started);
   const auto waiting = std::chrono::steady_clock::now();
   engine_ = &orders_.engine();
+  if (orders_.textures) renderer_->AdoptTextures(orders_.textures());
   out.sessionWaitMs = msSince(waiting);
   return true;
 }

@@ -13,13 +13,17 @@
 
 namespace platform::sdl {
 
-// The game's font, baking while the context starts; no future for the bare kinds.
-std::future<gl::LoadedFont> BakeFirstFrameFont(const FirstFrameOrders& orders);
+// The game's font and unit shapes, made while the context starts; no futures for the bare kinds.
+struct FirstFrameBakes {
+  std::future<gl::LoadedFont> font;
+  std::future<gl::UnitShapes> shapes;
+};
+FirstFrameBakes BakeFirstFrameParts(const FirstFrameOrders& orders);
 
 class FirstFrame {
  public:
   // Needs the context current, and to go while it still is.
-  FirstFrame(const FirstFrameOrders& orders, std::future<gl::LoadedFont> font);
+  FirstFrame(const FirstFrameOrders& orders, FirstFrameBakes bakes);
   // The renderer (or the reference program's cache) and the wait for the engine; false
   // with a line on stderr when the renderer cannot be built.
   bool Prepare(FirstFrameTimes& out);
@@ -28,7 +32,7 @@ class FirstFrame {
 
  private:
   const FirstFrameOrders& orders_;
-  std::future<gl::LoadedFont> font_;
+  FirstFrameBakes bakes_;
   std::unique_ptr<gl::GlRenderer> renderer_;
   std::unique_ptr<gl::ProgramCache> referencePrograms_;
   engine::Engine* engine_ = nullptr;

@@ -31,12 +31,13 @@ OffscreenResult openOffscreen(int w, int h, int samples, const std::string& font
     return OffscreenResult::Failed;
   }
   std::future<gl::LoadedFont> font = gl::LoadFontInBackground(fontPath);  // bakes while EGL starts
+  std::future<gl::UnitShapes> shapes = gl::MakeUnitShapesInBackground();   // and so do these
   out.context = OffscreenContext::Create(w, h, samples, error);
   if (!out.context) {
     std::fprintf(stderr, "offscreen: no GL context: %s\n", error.c_str());
     return OffscreenResult::NoContext;
   }
-  out.renderer = gl::GlRenderer::CreateWithFont(font.get(), error);
+  out.renderer = gl::GlRenderer::CreateWithFont(font.get(), error, {}, std::move(shapes));
   if (!out.renderer) {
     std::fprintf(stderr, "offscreen: renderer: %s\n", error.c_str());
     return OffscreenResult::Failed;
@@ -138,7 +139,7 @@ bool TimeFirstOffscreenFrame(const FirstFrameOrders& orders, int w, int h, First
   using Clock = std::chrono::steady_clock;
   const auto msSince = [](Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); };
   const Clock::time_point opening = Clock::now();
-  std::future<gl::LoadedFont> font = BakeFirstFrameFont(orders);
+  FirstFrameBakes bakes = BakeFirstFrameParts(orders);
   std::string error;
   std::unique_ptr<OffscreenContext> context = OffscreenContext::Create(w, h, kDefaultSamples, error);
   if (!context) {
@@ -146,7 +147,7 @@ bool TimeFirstOffscreenFrame(const FirstFrameOrders& orders, int w, int h, First
     return false;
   }
   out.contextMs = msSince(opening);
-  FirstFrame frame(orders, std::move(font));
+  FirstFrame frame(orders, std::move(bakes));
   if (!frame.Prepare(out)) return false;
   const Clock::time_point drawing = Clock::now();
   context->BindTarget();

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/reference_screen.h"
+#include "gl/texture_cache.h"
 
 #include <cstdint>
 #include <functional>
@@ -70,6 +71,8 @@ class GameWindow {
   // Runs frames until the window closes or the engine asks to quit, as opts ask (vsync,
   // audio, playback, firstFramePresented); then 0.
   int Run(engine::Engine& engine, const WindowOptions& opts, FrameHook hook);
+  // Textures made ready while the window opened (gl::PrepareTextures), for the first frame.
+  void AdoptTextures(std::vector<gl::PreparedTexture> prepared);
 
  private:
   struct Parts;
@@ -129,6 +132,8 @@ struct FirstFrameOrders {
   FirstFrameKind kind = FirstFrameKind::Bare;
   // The game: waits for the engine, built on another thread while the context starts.
   std::function<engine::Engine&()> engine;
+  // Then the first frame's textures made ready with the engine (gl::PrepareTextures); optional.
+  std::function<std::vector<gl::PreparedTexture>()> textures;
   int startScene = 0;
   std::string cacheDir;  // as WindowOptions::cacheDir
 };

@@ -254,6 +254,7 @@ GameWindow::~GameWindow() = default;
 
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& opts, int& failure) {
   std::future<gl::LoadedFont> font = gl::LoadFontInBackground(opts.fontPath, opts.cacheDir);  // bakes while the window opens
+  std::future<gl::UnitShapes> shapes = gl::MakeUnitShapesInBackground();                     // and so do these
   std::unique_ptr<GameWindow> w(new GameWindow());
   setHints();
   w->parts_ = std::make_unique<Parts>();
@@ -265,7 +266,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& opts, int& fai
   }
   if (!openWindow(opts, parts.window)) return nullptr;
   std::string error;
-  parts.renderer = gl::GlRenderer::CreateWithFont(font.get(), error, opts.cacheDir);
+  parts.renderer = gl::GlRenderer::CreateWithFont(font.get(), error, opts.cacheDir, std::move(shapes));
   if (!parts.renderer) {
     std::fprintf(stderr, "window: renderer: %s\n", error.c_str());
     failure = 1;
@@ -281,6 +282,10 @@ int GameWindow::Run(engine::Engine& engine, const WindowOptions& opts, FrameHook
   return 0;
 }
 
+void GameWindow::AdoptTextures(std::vector<gl::PreparedTexture> prepared) {
+  parts_->renderer->AdoptTextures(std::move(prepared));
+}
+
 int RunWindow(engine::Engine& engine, const WindowOptions& opts, FrameHook hook) {
   int failure = 0;
   std::unique_ptr<GameWindow> window = GameWindow::Open(opts, failure);
@@ -289,14 +294,14 @@ int RunWindow(engine::Engine& engine, const WindowOptions& opts, FrameHook hook)
 
 bool TimeFirstWindowFrame(const FirstFrameOrders& orders, FirstFrameTimes& out) {
   const double opening = secondsNow();
-  std::future<gl::LoadedFont> font = BakeFirstFrameFont(orders);
+  FirstFrameBakes bakes = BakeFirstFrameParts(orders);
   WindowOptions opts;
   setHints();
   VideoSubsystem video;
   GlWindow window;
   if (!video.ok || !openWindow(opts, window)) return false;
   out.contextMs = (secondsNow() - opening) * 1000.0;
-  FirstFrame frame(orders, std::move(font));
+  FirstFrame frame(orders, std::move(bakes));
   if (!frame.Prepare(out)) return false;
   const double drawing = secondsNow();
   int w = 0, h = 0;
