@@ -19,19 +19,11 @@
 
 namespace platform::gl {
 
-namespace {
-
-// The drivers that rasterise on the CPU, by the name they give GL_RENDERER.
-bool ShadesOnTheCpu() {
-  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  if (!name) return false;
-  const std::string_view renderer(name);
+bool ShadesOnTheCpu(std::string_view rendererName) {
   for (std::string_view cpu : {"llvmpipe", "softpipe", "SwiftShader"})
-    if (renderer.find(cpu) != std::string_view::npos) return true;
+    if (rendererName.find(cpu) != std::string_view::npos) return true;
   return false;
 }
-
-}  // namespace
 
 struct GlRenderer::Sky {
   LazyProgram program;
@@ -89,7 +81,10 @@ bool GlRenderer::LinkAllPrograms(std::string& error) {
 
 void GlRenderer::Draw(const engine::RenderList& list, const engine::Assets& assets, int width, int height) {
   stats_ = {};
-  if (handOff_ == HandOff::Undecided) SetHandOffParts(ShadesOnTheCpu());
+  if (handOff_ == HandOff::Undecided) {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    SetHandOffParts(name && ShadesOnTheCpu(name));
+  }
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   if (list.views.empty()) {  // no camera: a plain backdrop under the UI

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform::gl {
 
@@ -22,6 +23,9 @@ class OverlayPass;
 class ProgramCache;
 class SceneTarget;
 class TextureCache;
+
+// Whether a driver, by the name it gives GL_RENDERER, rasterises on the CPU.
+bool ShadesOnTheCpu(std::string_view rendererName);
 
 class GlRenderer {
  public:
