@@ -106,6 +106,14 @@ RenderList::UiItem UiRect(Vec4 rect, Color32 color, float radius = 0.0f) {
   return u;
 }
 
+RenderList::UiItem UiPicture(RenderList::UiKind kind, Vec4 rect, std::string texture) {
+  RenderList::UiItem u;
+  u.kind = kind;
+  u.rect = rect;
+  u.sprite = std::move(texture);
+  return u;
+}
+
 RenderList::UiItem UiText(Vec4 rect, std::string text, float size, TextAlign align) {
   RenderList::UiItem u;
   u.kind = RenderList::UiKind::Text;
@@ -339,11 +347,7 @@ TEST_F(RendererTest, LabelsInkInsideTheirRectAtEachAlignment) {
 
 TEST_F(RendererTest, SpritesSampleTheirTextureAndFollowItsVersion) {
   assets.AddTexture(HalvesTexture("icon", false));
-  RenderList::UiItem sprite;
-  sprite.kind = RenderList::UiKind::Sprite;
-  sprite.rect = {50, 50, 100, 100};
-  sprite.sprite = "icon";
-  list.ui.push_back(sprite);
+  list.ui.push_back(UiPicture(RenderList::UiKind::Sprite, {50, 50, 100, 100}, "icon"));
   Image img = Draw();
   EXPECT_TRUE(Near(img.at(100, 60), {255, 0, 0}, 2));
   EXPECT_TRUE(Near(img.at(100, 140), {0, 0, 255}, 2));
@@ -473,16 +477,9 @@ TEST_F(RendererTest, TheEdgeBlendRampsSlantedEdgesAndLeavesTheUiAsDrawn) {
 // batch and the sprites after it draw as they do everywhere else.
 TEST_F(RendererTest, SpherePicturesDrawRoundBesideRectanglesAndSprites) {
   assets.AddTexture(HalvesTexture("ball", false));
-  RenderList::UiItem sphere;
-  sphere.kind = RenderList::UiKind::Sphere;
-  sphere.rect = {10, 10, 100, 100};
-  sphere.sprite = "ball";
-  RenderList::UiItem sprite = sphere;
-  sprite.kind = RenderList::UiKind::Sprite;
-  sprite.rect = {10, 180, 100, 100};
-  list.ui.push_back(sphere);
+  list.ui.push_back(UiPicture(RenderList::UiKind::Sphere, {10, 10, 100, 100}, "ball"));
   list.ui.push_back(UiRect({120, 10, 60, 60}, {30, 200, 90, 255}));  // joins the sphere's batch
-  list.ui.push_back(sprite);
+  list.ui.push_back(UiPicture(RenderList::UiKind::Sprite, {10, 180, 100, 100}, "ball"));
   const Image img = Draw();
   EXPECT_TRUE(Near(img.at(13, 13), {0, 0, 0}, 2)) << "outside the sphere's circle";
   const Rgb top = img.at(60, 25), bottom = img.at(60, 100);
