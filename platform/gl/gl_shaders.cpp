@@ -266,6 +266,9 @@ vec4 spherePicture() {
 #endif
 void main() {
   vec4 tint = vec4(v_color.rgb * v_color.a, v_color.a);
+  // Sprites and text read the same texel: one fetch serves both branches, all of which a
+  // software rasteriser runs.
+  vec4 texel = texture(u_texture, v_uv);
 #if defined(UI_SPHERE)
   if (v_mode == 4) {
     o_color = spherePicture() * tint;
@@ -274,9 +277,9 @@ void main() {
   if (v_mode == 0) {
     o_color = tint * roundedCoverage();
   } else if (v_mode == 1) {
-    o_color = texture(u_texture, v_uv) * tint * roundedCoverage();  // texture is premultiplied
+    o_color = texel * tint * roundedCoverage();  // texture is premultiplied
   } else {
-    float d = texture(u_texture, v_uv).r;
+    float d = texel.r;
     float w = max(fwidth(d) * 0.6, 1e-3);
     float edge = v_mode == 3 ? u_edge + 0.08 : u_edge;  // the regular weight is a thinner cut
     float fill = smoothstep(edge - w, edge + w, d);
