@@ -42,7 +42,7 @@ using platform::sdl::OffscreenContext;
 namespace {
 
 constexpr int kW = 64, kH = 64;
-constexpr int kPrograms = 7;  // the mesh cuts (flat, textured, shiny, labels), the UI, the sky, the edge blend
+constexpr int kPrograms = 8;  // the mesh cuts (flat, textured, shiny, labels), the UI cuts (plain, sphere), the sky, the edge blend
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

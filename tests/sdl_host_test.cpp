@@ -480,17 +480,23 @@ TEST_F(FontTest, UiQuadsBatchUntilTheTextureMustChange) {
     const char* name;
     std::vector<engine::RenderList::UiItem> items;
     std::size_t batches;
+    std::vector<bool> sphere = {};  // each batch's cut, where it matters
   } cases[] = {
       {"panels and labels share the atlas", {Item(K::Rect), Item(K::Text, {}, "12"), Item(K::Rect), Item(K::Text, {}, "3")}, 1},
       {"one sprite between labels", {Item(K::Text, {}, "A"), Item(K::Sprite, "coin"), Item(K::Text, {}, "B")}, 3},
       {"the same sprite twice", {Item(K::Rect), Item(K::Sprite, "coin"), Item(K::Rect), Item(K::Sprite, "coin")}, 1},
-      {"two sprites", {Item(K::Sprite, "coin"), Item(K::Sprite, "gem")}, 2},
+      {"two sprites", {Item(K::Sprite, "coin"), Item(K::Sprite, "gem")}, 2, {false, false}},
+      {"a sphere picture takes a panel's batch", {Item(K::Rect), Item(K::Sphere, "ball"), Item(K::Rect)}, 1, {true}},
+      {"labels after a sphere picture", {Item(K::Sphere, "ball"), Item(K::Text, {}, "7"), Item(K::Sprite, "ball")},
+       3, {true, false, false}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     UiGeometry g;
     BuildUiGeometry(c.items, font(), g);
     EXPECT_EQ(g.batches.size(), c.batches);
+    for (std::size_t b = 0; b < std::min(c.sphere.size(), g.batches.size()); ++b)
+      EXPECT_EQ(g.batches[b].sphere, c.sphere[b]) << "batch " << b;
     const int quads = std::accumulate(g.batches.begin(), g.batches.end(), 0,
                                       [](int n, const UiBatch& b) { return n + b.quadCount; });
     EXPECT_EQ(static_cast<std::size_t>(quads) * 4, g.vertices.size());

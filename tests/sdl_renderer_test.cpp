@@ -106,6 +106,14 @@ RenderList::UiItem UiRect(Vec4 rect, Color32 color, float radius = 0.0f) {
   return u;
 }
 
+RenderList::UiItem UiPicture(RenderList::UiKind kind, Vec4 rect, std::string texture) {
+  RenderList::UiItem u;
+  u.kind = kind;
+  u.rect = rect;
+  u.sprite = std::move(texture);
+  return u;
+}
+
 RenderList::UiItem UiText(Vec4 rect, std::string text, float size, TextAlign align) {
   RenderList::UiItem u;
   u.kind = RenderList::UiKind::Text;
@@ -339,11 +347,7 @@ TEST_F(RendererTest, LabelsInkInsideTheirRectAtEachAlignment) {
 
 TEST_F(RendererTest, SpritesSampleTheirTextureAndFollowItsVersion) {
   assets.AddTexture(HalvesTexture("icon", false));
-  RenderList::UiItem sprite;
-  sprite.kind = RenderList::UiKind::Sprite;
-  sprite.rect = {50, 50, 100, 100};
-  sprite.sprite = "icon";
-  list.ui.push_back(sprite);
+  list.ui.push_back(UiPicture(RenderList::UiKind::Sprite, {50, 50, 100, 100}, "icon"));
   Image img = Draw();
   EXPECT_TRUE(Near(img.at(100, 60), {255, 0, 0}, 2));
   EXPECT_TRUE(Near(img.at(100, 140), {0, 0, 255}, 2));
@@ -510,6 +514,24 @@ TEST_F(RendererTest, TheEdgeBlendRampsSlantedEdgesAndLeavesTheUiAsDrawn) {
     }
 }
 
+// The lit sphere picture has a program cut of its own: a batch that holds one draws the
+// round picture with the corners of its quad left clear, while the rectangles sharing its
+// batch and the sprites after it draw as they do everywhere else.
+TEST_F(RendererTest, SpherePicturesDrawRoundBesideRectanglesAndSprites) {
+  assets.AddTexture(HalvesTexture("ball", false));
+  list.ui.push_back(UiPicture(RenderList::UiKind::Sphere, {10, 10, 100, 100}, "ball"));
+  list.ui.push_back(UiRect({120, 10, 60, 60}, {30, 200, 90, 255}));  // joins the sphere's batch
+  list.ui.push_back(UiPicture(RenderList::UiKind::Sprite, {10, 180, 100, 100}, "ball"));
+  const Image img = Draw();
+  EXPECT_TRUE(Near(img.at(13, 13), {0, 0, 0}, 2)) << "outside the sphere's circle";
+  const Rgb top = img.at(60, 25), bottom = img.at(60, 100);
+  EXPECT_GT(top.r, 2 * top.b) << "the picture's red upper half on the sphere's upper part";
+  EXPECT_GT(bottom.b, 2 * bottom.r);
+  EXPECT_TRUE(Near(img.at(150, 40), {30, 200, 90}, 1));
+  EXPECT_TRUE(Near(img.at(13, 183), {255, 0, 0}, 2)) << "a sprite fills its corners";
+  EXPECT_TRUE(Near(img.at(13, 277), {0, 0, 255}, 2));
+}
+
 // A page whose frames run long draws the 3D scene at fewer pixels: the scene still fills the
 // frame where it did (stretched, so its edges soften), and the UI is drawn at the frame's
 // own resolution, pixel for pixel as at full scale.
@@ -667,6 +689,20 @@ TEST_F(RendererTest, ALitBoxsFacesTakeTheirShadesAndItsCreasesBlendBetweenThem) 
 // Which edges the blend draws: a box's twelve creases (not its sides' diagonals), a quad's
 // four borders, a ball's smooth edges, and on a coin only the rims and the side, none down
 // in its sunken face.
+// Flushing each part of a frame early lets a CPU driver's threads shade it while the next
+// part is set up; a GPU that bins the frame in tiles would store and reload them instead.
+TEST(HandOffTest, OnlyDriversThatShadeOnTheCpuAreHandedTheFramePartByPart) {
+  const struct {
+    const char* renderer;
+    bool cpu;
+  } cases[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+               {"softpipe", true},
+               {"Vulkan 1.3.0 (SwiftShader Device (Subzero))", true},
+               {"Virtual GPU 3D", false},
+               {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(platform::gl::ShadesOnTheCpu(c.renderer), c.cpu) << c.renderer;
+}
+
 TEST(MeshEdgesTest, CreasesBordersAndOutlinesButNoFlatOrHollowEdges) {
   using platform::gl::EdgeKind;
   using platform::gl::MakeShape;

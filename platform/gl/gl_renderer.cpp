@@ -15,8 +15,15 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 namespace platform::gl {
+
+bool ShadesOnTheCpu(std::string_view rendererName) {
+  for (std::string_view cpu : {"llvmpipe", "softpipe", "SwiftShader"})
+    if (rendererName.find(cpu) != std::string_view::npos) return true;
+  return false;
+}
 
 struct GlRenderer::Sky {
   LazyProgram program;
@@ -75,6 +82,10 @@ bool GlRenderer::LinkAllPrograms(std::string& error) {
 
 void GlRenderer::Draw(const engine::RenderList& list, const engine::Assets& assets, int width, int height) {
   stats_ = {};
+  if (handOff_ == HandOff::Undecided) {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    SetHandOffParts(name && ShadesOnTheCpu(name));
+  }
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   if (list.views.empty()) {  // no camera: a plain backdrop under the UI
@@ -92,6 +103,7 @@ void GlRenderer::Draw(const engine::RenderList& list, const engine::Assets& asse
   }
   for (const auto& view : list.views) drawView(list, view, assets, scaled ? sceneWidth : width, scaled ? sceneHeight : height);
   if (scaled) sceneTarget_->Present(width, height);
+  handOffPart();  // the UI's text is laid out while the scene is shaded
   overlay_->DrawUi(list.ui, assets, *textures_, width, height, stats_);
   if (programs_) programs_->Save();  // only the frames that linked a program from source write
 }
@@ -113,13 +125,19 @@ void GlRenderer::drawView(const engine::RenderList& list, const engine::RenderLi
   meshes_->DrawOpaque(setup, assets, *textures_, style_, stats_);
   // The sky goes after the opaque meshes, on the far plane, so it is only shaded where it shows.
   if (setup.skyBox > 0.0f) drawSky(setup);
+  handOffPart();
   // The opaque meshes' edges, over the sky; see-through meshes and labels are smooth already.
   if (style_.edgeBlend && meshes_->HasOpaque() && edges_->Begin(setup, style_, width, height)) {
     meshes_->DrawEdges(setup, assets, *textures_, style_, stats_);
     edges_->End();
+    handOffPart();
   }
   meshes_->DrawTransparent(setup, assets, *textures_, style_, stats_);
   meshes_->DrawLabels(setup, overlay_->WorldLabels(setup, list.texts), overlay_->atlas(), overlay_->edge(), style_, stats_);
+}
+
+void GlRenderer::handOffPart() const {
+  if (handOff_ == HandOff::On) glFlush();
 }
 
 void GlRenderer::drawSky(const ViewSetup& view) {

@@ -14,6 +14,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace platform::gl {
 
@@ -24,6 +25,9 @@ class MeshPass;
 class OverlayPass;
 class ProgramCache;
 class SceneTarget;
+
+// Whether a driver, by the name it gives GL_RENDERER, rasterises on the CPU.
+bool ShadesOnTheCpu(std::string_view rendererName);
 
 class GlRenderer {
  public:
@@ -54,6 +58,13 @@ class GlRenderer {
   void SetSceneScale(float scale);
   float sceneScale() const { return sceneScale_; }
   const ProgramCache* programCache() const { return programs_.get(); }  // null without a cache directory
+  // Whether Draw flushes each finished part of the frame (the opaque scene, its edges, the
+  // rest of the scene) to the driver before it prepares the next. A driver that shades on
+  // the CPU starts shading only at a flush, on its own threads: handed the parts as they are
+  // done, it shades one while this thread sets up the next instead of after it. Decided from
+  // the driver's name at the first Draw; a tiled GPU pays for an early flush, so others don't.
+  void SetHandOffParts(bool on) { handOff_ = on ? HandOff::On : HandOff::Off; }
+  bool handsOffParts() const { return handOff_ == HandOff::On; }
 
  private:
   GlRenderer();
@@ -62,6 +73,7 @@ class GlRenderer {
                 int width, int height);
   void makeSky();
   void drawSky(const ViewSetup& view);
+  void handOffPart() const;
 
   RenderStyle style_;
   DrawStats stats_;
@@ -75,6 +87,8 @@ class GlRenderer {
   std::unique_ptr<Sky> sky_;
   float sceneScale_ = 1.0f;
   std::unique_ptr<SceneTarget> sceneTarget_;  // made when the scale first drops below 1
+  enum class HandOff { Undecided, Off, On };
+  HandOff handOff_ = HandOff::Undecided;
 };
 
 }  // namespace platform::gl

@@ -218,6 +218,9 @@ void main() {
 }
 )";
 
+// A software rasteriser runs every branch of a shader for every pixel, so the lit sphere's
+// picture, costly and seen only in the shop, is its own cut (kUiSphereDefine in front).
+const char* const kUiSphereDefine = "#define UI_SPHERE\n";
 const char* const kUiFragment = R"(
 uniform sampler2D u_texture;
 uniform float u_edge;  // distance value on a glyph's outline
@@ -235,6 +238,7 @@ float roundedCoverage() {
   float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
   return clamp(0.5 - dist, 0.0, 1.0);
 }
+#if defined(UI_SPHERE)
 // An equirectangular picture on a sphere filling the inscribed circle, seen from -z as the
 // world's cameras see a sphere (u grows to the right), tipped towards the viewer so a pole
 // shows too, lit from the upper left with a soft highlight.
@@ -259,16 +263,23 @@ vec4 spherePicture() {
   vec3 lit = texel.rgb * (0.42 + 0.68 * diffuse) + vec3(0.38 * highlight);
   return vec4(min(lit, vec3(1.0)), 1.0) * cover;
 }
+#endif
 void main() {
   vec4 tint = vec4(v_color.rgb * v_color.a, v_color.a);
+  // Sprites and text read the same texel: one fetch serves both branches, all of which a
+  // software rasteriser runs.
+  vec4 texel = texture(u_texture, v_uv);
+#if defined(UI_SPHERE)
   if (v_mode == 4) {
     o_color = spherePicture() * tint;
-  } else if (v_mode == 0) {
+  } else
+#endif
+  if (v_mode == 0) {
     o_color = tint * roundedCoverage();
   } else if (v_mode == 1) {
-    o_color = texture(u_texture, v_uv) * tint * roundedCoverage();  // texture is premultiplied
+    o_color = texel * tint * roundedCoverage();  // texture is premultiplied
   } else {
-    float d = texture(u_texture, v_uv).r;
+    float d = texel.r;
     float w = max(fwidth(d) * 0.6, 1e-3);
     float edge = v_mode == 3 ? u_edge + 0.08 : u_edge;  // the regular weight is a thinner cut
     float fill = smoothstep(edge - w, edge + w, d);

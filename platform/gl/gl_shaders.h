@@ -24,6 +24,8 @@ extern const char* const kMeshFlatDefine;
 extern const char* const kMeshLabelDefine;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+// In front of kUiFragment: the cut that also draws UiMode::Sphere (see gl_shaders.cpp).
+extern const char* const kUiSphereDefine;
 extern const char* const kEdgeBlendVertex;
 extern const char* const kEdgeBlendFragment;
 

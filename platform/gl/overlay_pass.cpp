@@ -33,14 +33,17 @@ std::unique_ptr<OverlayPass> OverlayPass::Create(const FontAtlas& font, ProgramC
   return pass;
 }
 
-bool OverlayPass::LinkAll(std::string& error) { return uiProgram_.Link(error); }
+bool OverlayPass::LinkAll(std::string& error) { return ui_.program.Link(error) && uiSphere_.program.Link(error); }
 
 void OverlayPass::init(ProgramCache* cache) {
-  uiProgram_ = LazyProgram(shaders::kUiVertex, shaders::kUiFragment, [this](GLuint p) {
-    uiScreen_ = glGetUniformLocation(p, "u_screen");
-    uiTexture_ = glGetUniformLocation(p, "u_texture");
-    uiEdge_ = glGetUniformLocation(p, "u_edge");
-  }, cache);
+  for (UiProgram* cut : {&ui_, &uiSphere_}) {
+    const std::string fragment = std::string(cut == &uiSphere_ ? shaders::kUiSphereDefine : "") + shaders::kUiFragment;
+    cut->program = LazyProgram(shaders::kUiVertex, fragment, [cut](GLuint p) {
+      cut->screen = glGetUniformLocation(p, "u_screen");
+      cut->texture = glGetUniformLocation(p, "u_texture");
+      cut->edge = glGetUniformLocation(p, "u_edge");
+    }, cache);
+  }
   uploadAtlas();
   quadIndices_ = MakeBuffer();
 
@@ -97,25 +100,35 @@ const std::vector<MeshInstance>& OverlayPass::WorldLabels(const ViewSetup& view,
   return labels_;
 }
 
+bool OverlayPass::useUi(UiProgram& cut, int width, int height) {
+  const GLuint program = cut.program.get();
+  if (!program) return false;
+  glUseProgram(program);
+  glUniform2f(cut.screen, static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(cut.texture, 0);
+  glUniform1f(cut.edge, font_.edge());
+  return true;
+}
+
 void OverlayPass::DrawUi(const std::vector<engine::RenderList::UiItem>& items, const engine::Assets& assets,
                          TextureCache& textures, int width, int height, DrawStats& stats) {
-  BuildUiGeometry(items, font_, ui_);
-  if (ui_.vertices.empty()) return;
-  const GLuint program = uiProgram_.get();
-  if (!program) return;
-  const std::size_t quads = ui_.vertices.size() / 4;
+  BuildUiGeometry(items, font_, uiGeometry_);
+  if (uiGeometry_.vertices.empty()) return;
+  const std::size_t quads = uiGeometry_.vertices.size() / 4;
   ensureQuadIndices(quads);
-  streamVertices(uiVertices_.get(), ui_.vertices);
+  streamVertices(uiVertices_.get(), uiGeometry_.vertices);
 
-  glUseProgram(program);
-  glUniform2f(uiScreen_, static_cast<float>(width), static_cast<float>(height));
-  glUniform1i(uiTexture_, 0);
-  glUniform1f(uiEdge_, font_.edge());
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_DEPTH_TEST);
   premultipliedBlending();
   glBindVertexArray(uiVao_.get());
-  for (const UiBatch& batch : ui_.batches) {
+  const UiProgram* current = nullptr;
+  for (const UiBatch& batch : uiGeometry_.batches) {
+    UiProgram& cut = batch.sphere ? uiSphere_ : ui_;
+    if (&cut != current) {
+      if (!useUi(cut, width, height)) continue;
+      current = &cut;
+    }
     const GLuint texture = batch.texture == UiTexture::Atlas    ? atlas_.get()
                            : batch.texture == UiTexture::Sprite ? textures.Get(assets, *batch.sprite)
                                                                 : textures.white();

@@ -41,11 +41,18 @@ class OverlayPass {
   GlBuffer quadIndices_;  // 0 1 2, 0 2 3 for every quad
   std::size_t quadIndexCapacity_ = 0;
 
-  LazyProgram uiProgram_;
+  // The UI program's two cuts: without and with the sphere picture (gl_shaders.cpp).
+  struct UiProgram {
+    LazyProgram program;
+    GLint screen = -1, texture = -1, edge = -1;
+  };
+  // Makes the cut current with the frame's uniforms; false when it does not build.
+  bool useUi(UiProgram& cut, int width, int height);
+
+  UiProgram ui_, uiSphere_;
   GlVertexArray uiVao_;
   GlBuffer uiVertices_;
-  GLint uiScreen_ = -1, uiTexture_ = -1, uiEdge_ = -1;
-  UiGeometry ui_;
+  UiGeometry uiGeometry_;
 
   std::vector<MeshInstance> labels_;
   std::vector<GlyphQuad> glyphs_;

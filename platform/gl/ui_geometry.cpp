@@ -89,6 +89,7 @@ void BuildUiGeometry(const std::vector<UiItem>& items, const FontAtlas& font, Ui
     const UiMode mode = sphere ? UiMode::Sphere : sprite ? UiMode::Sprite : UiMode::Rect;
     pushQuad({r.x, r.y, r.x + r.z, r.y + r.w, 0, 0, 1, 1, &item, mode}, out.vertices);
     ++out.batches.back().quadCount;
+    out.batches.back().sphere |= sphere;
   }
 }
 

@@ -35,6 +35,7 @@ struct UiBatch {
   UiTexture texture = UiTexture::None;
   const std::string* sprite = nullptr;  // for UiTexture::Sprite, into the render list
   int firstQuad = 0, quadCount = 0;
+  bool sphere = false;  // holds a UiMode::Sphere quad: drawn with the program's sphere cut
 };
 
 struct UiGeometry {
