@@ -23,7 +23,7 @@ packages=(
   build-essential cmake ninja-build clang-14 pkg-config
   libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libglm-dev libsqlite3-dev libstb-dev libfreetype-dev libbox2d-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth
 )
 if [ "$web" -eq 1 ]; then

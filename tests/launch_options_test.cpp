@@ -193,6 +193,154 @@ TEST(LaunchOptionsTest, HelpPrintsTheOptionsAndExitsZero) {
   EXPECT_NE(r.output.find(app::flags::AdFailureRate), std::string::npos);
 }
 
+// The whole help text, to the byte: every option, its value's name, what it needs and
+// excludes (in the options' order, the same on every call) and its line.
+TEST(LaunchOptionsTest, HelpIsTheSameTextOnEveryCall) {
+  const char* expected = R"(Skystep: bounce the ball up the endless staircase.
+Usage: skystep [OPTIONS]
+
+Options:
+  -h,--help                   Print this help message and exit
+  --headless                  Run without a window; print one JSON summary line at the end
+  --autoplay Excludes: --replay
+                              Let the bot play: headless, offscreen, as the window's attract mode, and in the frames that step runs under --control. It reads the stored progress but saves nothing unless --data-dir is named
+  --level MODE:N|all Needs: --autoplay
+                              With --autoplay: play challenge level MODE:N (e.g. PerfectBounce:3), or all of them in order
+  --bot-mistakes R Needs: --autoplay
+                              With --autoplay: the bot's chance per stair of misjudging its aim (0: never)
+  --control Excludes: --replay
+                              Serve the JSON-lines automation protocol on stdin/stdout
+  --print-settings            Print the stored settings, one key<TAB>type<TAB>value line each
+  --screenshot TEXT Excludes: --replay
+                              Render offscreen and write a PNG of the last frame
+  --benchmark-render Excludes: --replay
+                              Render the run offscreen and print fps and p99 frame time
+  --benchmark-startup TARGET  Time fresh starts to the first presented frame, against a bare GL context (default: window)
+  --fullscreen                Open the window full screen
+  --no-edge-blend             Draw the 3D scene's edges as rasterised, without the edge blend (window, screenshot, benchmark)
+  --data-dir TEXT             Directory of the stored settings (default: $XDG_DATA_HOME/skystep)
+  --font TEXT                 TrueType font for the UI (default: DejaVu Sans Bold)
+  --frames N Excludes: --replay
+                              Frames to run (headless, screenshot, benchmark): 1..2147483647
+  --seconds S Excludes: --replay
+                              Seconds to run at 60 frames per second (headless)
+  --seed N Excludes: --replay Seed of the game's random source (default: drawn from the system's entropy and reported)
+  --size WxH Excludes: --replay
+                              Virtual screen WxH of headless and control runs, or the offscreen size (default 1080x1920; benchmark 720x1280)
+  --dt S Excludes: --replay   Fixed frame time of headless and control runs, seconds (default 1/60)
+  --scene INDEX Excludes: --replay
+                              Scene to start in (default: the splash)
+  --store-link TEXT           Store link ending every share text (env SKYSTEP_STORE_LINK)
+  --ad-app-id TEXT            Application identifier at the ad network (env SKYSTEP_AD_APP_ID)
+  --ad-unit-id TEXT           Interstitial ad-unit identifier (env SKYSTEP_AD_UNIT_ID)
+  --ad-load-delay S Excludes: --replay
+                              Stand-in ads: real seconds until a load finishes (default 0.5 in the window; 0 headless, where a frame takes microseconds)
+  --ad-failure-rate R Excludes: --replay
+                              Stand-in ads: share of loads that fail (0..1)
+  --ad-auto-close S Excludes: --replay
+                              Stand-in ads: close a shown ad after this many seconds (0: never)
+  --daily                     Play every endless run of this launch on the day's track (the daily climb)
+  --date YYYY-MM-DD           The day of the daily climb, YYYY-MM-DD (default: today by the system's clock, UTC)
+  --record FILE Excludes: --replay
+                              Record the run (seed, launch options, every frame's input) to FILE as it is played
+  --replay FILE Excludes: --autoplay --control --screenshot --benchmark-render --frames --seconds --seed --size --dt --scene --ad-load-delay --ad-failure-rate --ad-auto-close --record
+                              Play a recording back: headless, print the summary and the state hash; in the window, show it
+
+)";
+  for (const char* help : {"--help", "-h", "--help"}) {
+    const app::ParseResult r = Parse({help});
+    EXPECT_EQ(r.exitCode, 0) << help;
+    EXPECT_EQ(r.output, expected) << help;
+    EXPECT_TRUE(r.error.empty()) << help;
+  }
+  EXPECT_EQ(Parse({"--frames", "5", "-hx"}).output, expected) << "help wins over words nobody takes";
+}
+
+struct Failure {
+  std::vector<std::string> args;
+  int exitCode;
+  const char* line;  // the error's first line; the hint to run --help follows it
+};
+
+// Each kind of failure, its exit status and its line to the byte, and which one is reported
+// when there are several: a missing value at once, then the values in the options' order,
+// then --help, then what an option needs or excludes, then the words nobody took.
+TEST(LaunchOptionsTest, EachFailureHasItsLineAndExitStatus) {
+  const std::vector<Failure> cases = {
+      {{"--frames", "-1"}, 105, "--frames: '-1' is not a whole number from 1 to 2147483647"},
+      {{"--frames", "--headless"}, 105, "--frames: '--headless' is not a whole number from 1 to 2147483647"},
+      {{"--frames="}, 114, "--frames: 1 required N missing"},
+      {{"--headless", "--date"}, 114, "--date: 1 required YYYY-MM-DD missing"},
+      {{"--seed", "1", "--seed", "2"}, 114, "--seed: At Most 1 required but received 2"},
+      {{"--benchmark-startup", "--benchmark-startup"}, 114, "--benchmark-startup: At Most 1 required but received 2"},
+      {{"--benchmark-startup=bogus"}, 105, "--benchmark-startup: 'bogus' is not window, offscreen or headless"},
+      {{"--seconds", "0"}, 105, "--seconds: '0' is not a number of seconds above 0"},
+      {{"--seconds", "-1"}, 105, "--seconds: '-1' is not a number of seconds above 0 and at most 2^31-1 frames at 60 per second"},
+      {{"--size", "100X200"}, 105, "--size: '100X200' is not WIDTHxHEIGHT with each side from 1 to 16384 pixels"},
+      {{"--scene", "9"}, 105, "--scene: '9' is not a scene of the game (0, 1, 2)"},
+      {{"--headless=maybe"}, 104, "Could not convert: --headless = maybe"},
+      {{"--headless", "--headless=maybe"}, 104, "Could not convert: --headless = true,maybe"},
+      {{"--level", "Common:1"}, 107, "--level requires --autoplay"},
+      {{"--replay", "r.rec", "--control=false"}, 108, "--control excludes --replay"},
+      {{"--replay", "r.rec", "--record", "x", "--seed", "5"}, 108, "--seed excludes --replay"},
+      {{"extra"}, 109, "The following argument was not expected: extra"},
+      {{"a", "--bogus", "-z"}, 109, "The following arguments were not expected: -z --bogus a"},
+      {{"--frames", "5", "--", "--headless"}, 109, "The following arguments were not expected: --headless --"},
+      {{"--data-dir", "a", "b"}, 109, "The following argument was not expected: b"},
+      {{"--bogus", "--frames", "-1"}, 105, "--frames: '-1' is not a whole number from 1 to 2147483647"},
+      {{"--frames", "-1", "--help"}, 105, "--frames: '-1' is not a whole number from 1 to 2147483647"},
+      {{"--seconds", "-1", "--frames", "-1"}, 105, "--frames: '-1' is not a whole number from 1 to 2147483647"},
+      {{"--replay", "r.rec", "--seed", "-1"}, 105, "--seed: '-1' is not a whole number from 0 to 18446744073709551615"},
+      {{"--level", "Common:1", "--replay", "r.rec", "--seed", "1"}, 107, "--level requires --autoplay"},
+      {{"--replay", "r.rec", "--bogus"}, 109, "The following argument was not expected: --bogus"},
+  };
+  for (const Failure& c : cases) {
+    std::string shown;
+    for (const auto& a : c.args) shown += a + " ";
+    const app::ParseResult r = Parse(c.args);
+    EXPECT_FALSE(r.options) << shown;
+    EXPECT_EQ(r.exitCode, c.exitCode) << shown;
+    EXPECT_EQ(r.error, std::string(c.line) + "\nRun with --help for more information.\n") << shown;
+    EXPECT_TRUE(r.output.empty()) << shown;
+  }
+}
+
+// A flag takes a true/false word, a letter or a number after '=' (the last one given holds);
+// an optional value takes the next word unless it looks like an option, and "--" ends it.
+TEST(LaunchOptionsTest, FlagValuesAndOptionalValuesReadAsBefore) {
+  struct Case {
+    std::vector<std::string> args;
+    bool headless, edgeBlend;
+    const char* startup;
+  };
+  const std::vector<Case> cases = {
+      {{"--headless=yes"}, true, true, ""},
+      {{"--headless=off"}, false, true, ""},
+      {{"--headless=0"}, false, true, ""},
+      {{"--headless=-1"}, false, true, ""},
+      {{"--headless=2"}, true, true, ""},
+      {{"--headless=TRUE"}, true, true, ""},
+      {{"--headless="}, true, true, ""},
+      {{"--headless=99999999999999999999"}, true, true, ""},
+      {{"--headless=true", "--headless=false"}, false, true, ""},
+      {{"--no-edge-blend=false"}, false, true, ""},
+      {{"--no-edge-blend=t"}, false, false, ""},
+      {{"--benchmark-startup", "--headless"}, true, true, "window"},
+      {{"--benchmark-startup=offscreen", "--headless"}, true, true, "offscreen"},
+      {{"--benchmark-startup", "headless"}, false, true, "headless"},
+      {{"--benchmark-startup", "--", "--headless"}, true, true, "window"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const auto& a : c.args) shown += a + " ";
+    const app::ParseResult r = Parse(c.args);
+    ASSERT_TRUE(r.options) << shown << r.error;
+    EXPECT_EQ(r.options->headless, c.headless) << shown;
+    EXPECT_EQ(r.options->edgeBlend, c.edgeBlend) << shown;
+    EXPECT_EQ(r.options->benchmarkStartup, c.startup) << shown;
+  }
+}
+
 TEST(LaunchOptionsTest, TheGameOffersEveryRegisteredSceneAndNoOther) {
   const app::LaunchDefaults d = app::GameLaunchDefaults();
   ASSERT_FALSE(d.scenes.empty());

@@ -6,6 +6,7 @@
 #include "gameplay/ball_carrier.h"
 #include "gameplay/ball_bounce.h"
 #include "gameplay/effect_script.h"
+#include "gameplay/stair_lanes.h"
 #include "gameplay/stair_movement.h"
 #include "look/ball_look.h"
 #include "look/point_pop.h"
@@ -28,48 +29,58 @@ engine::GameObject& laneObject(engine::GameObject& stair, const std::string& nam
 engine::Curve riseCurve() { return engine::Curve({{0, 0, 2, 2}, {1, 1, 0, 0}}); }
 engine::Curve fallCurve() { return engine::Curve({{0, 0, 0, 0}, {1, 1, 2, 2}}); }
 
+// The stair's block, before its mode's stair component, which finds it.
+void stairBlock(engine::GameObject& stair) {
+  stair.setTag("Stair");
+  auto& block = stair.AddComponent<engine::MeshRenderer>(engine::Shape::Box, palette::Stair);
+  block.localSize = kStairSize;
+  stair.AddComponent<engine::BoxCollider>(kStairSize);
+}
+
+// The stair's shine and its lanes, one body for every mode: a challenge has no diamonds and
+// no point labels.
+void stairLanes(engine::GameObject& stair, StairLanes& steps, bool challenge) {
+  steps.coinColor = palette::Coin;
+  auto& shine = stair.AddComponent<StairShine>();
+  const float top = kStairSize.y * 0.5f;
+  for (int i = 0; i < kLaneCount; ++i) {
+    const std::string lane(1, kLaneChar[i]);
+    const float x = kLaneX[i];
+
+    auto& obstacle = laneObject(stair, "Obstacle" + lane, "Obstacle", {x, top + 0.3f, kLaneZ});
+    obstacle.AddComponent<engine::MeshRenderer>(look::BevelledBoxMesh(), palette::Obstacle).localSize = {0.8f, 0.6f, 0.6f};
+    obstacle.AddComponent<engine::BoxCollider>(engine::Vec3(0.8f, 0.6f, 0.6f));
+    steps.obstacleCont.push_back(&obstacle);
+
+    auto& coin = laneObject(stair, "Coin" + lane, "Coin", {x, top + 0.45f, kLaneZ});
+    coin.transform().setLocalEulerAngles({90, 0, 0});  // the disc faces the camera
+    auto& disc = coin.AddComponent<engine::MeshRenderer>(look::CoinMesh(), palette::Coin);
+    disc.localSize = {0.6f, 0.1f, 0.6f};
+    shine.coins.push_back(&disc);
+    coin.AddComponent<engine::BoxCollider>(engine::Vec3(0.6f));
+    steps.coinCont.push_back(&coin);
+
+    if (challenge) continue;
+    auto& diamond = laneObject(stair, "Diamond" + lane, "Diamond", {x, top + 0.5f, kLaneZ});
+    auto& gem = diamond.AddComponent<engine::MeshRenderer>(look::GemMesh(), palette::Diamond);
+    gem.localSize = {0.5f, 0.6f, 0.5f};
+    shine.diamonds.push_back(&gem);
+    diamond.AddComponent<engine::BoxCollider>(engine::Vec3(0.6f));
+    steps.diamondCont.push_back(&diamond);
+
+    auto& point = laneObject(stair, "Point" + lane, "Untagged", {x, top + 1.6f, kLaneZ});
+    steps.points.push_back(&point.AddComponent<engine::TextMesh>("+2", palette::PointLabel, 0.6f));
+    AddPointPop(point);
+  }
+}
+
 }  // namespace
 
 template <Mode M>
 engine::ObjectTemplate StairTemplate() {
   return {"Stair", [](engine::GameObject& stair) {
-            stair.setTag("Stair");
-            auto& block = stair.AddComponent<engine::MeshRenderer>(engine::Shape::Box, palette::Stair);
-            block.localSize = kStairSize;
-            stair.AddComponent<engine::BoxCollider>(kStairSize);
-            auto& steps = stair.AddComponent<typename ModeTypes<M>::Stair>();
-            steps.coinColor = palette::Coin;
-            auto& shine = stair.AddComponent<StairShine>();
-            const float top = kStairSize.y * 0.5f;
-            for (int i = 0; i < kLaneCount; ++i) {
-              const std::string lane(1, kLaneChar[i]);
-              const float x = kLaneX[i];
-
-              auto& obstacle = laneObject(stair, "Obstacle" + lane, "Obstacle", {x, top + 0.3f, kLaneZ});
-              obstacle.AddComponent<engine::MeshRenderer>(look::BevelledBoxMesh(), palette::Obstacle).localSize = {0.8f, 0.6f, 0.6f};
-              obstacle.AddComponent<engine::BoxCollider>(engine::Vec3(0.8f, 0.6f, 0.6f));
-              steps.obstacleCont.push_back(&obstacle);
-
-              auto& coin = laneObject(stair, "Coin" + lane, "Coin", {x, top + 0.45f, kLaneZ});
-              coin.transform().setLocalEulerAngles({90, 0, 0});  // the disc faces the camera
-              auto& disc = coin.AddComponent<engine::MeshRenderer>(look::CoinMesh(), palette::Coin);
-              disc.localSize = {0.6f, 0.1f, 0.6f};
-              shine.coins.push_back(&disc);
-              coin.AddComponent<engine::BoxCollider>(engine::Vec3(0.6f));
-              steps.coinCont.push_back(&coin);
-
-              if constexpr (ModeTraits<M>::challenge) continue;  // a challenge has no diamonds and no point labels
-              auto& diamond = laneObject(stair, "Diamond" + lane, "Diamond", {x, top + 0.5f, kLaneZ});
-              auto& gem = diamond.AddComponent<engine::MeshRenderer>(look::GemMesh(), palette::Diamond);
-              gem.localSize = {0.5f, 0.6f, 0.5f};
-              shine.diamonds.push_back(&gem);
-              diamond.AddComponent<engine::BoxCollider>(engine::Vec3(0.6f));
-              steps.diamondCont.push_back(&diamond);
-
-              auto& point = laneObject(stair, "Point" + lane, "Untagged", {x, top + 1.6f, kLaneZ});
-              steps.points.push_back(&point.AddComponent<engine::TextMesh>("+2", palette::PointLabel, 0.6f));
-              AddPointPop(point);
-            }
+            stairBlock(stair);
+            stairLanes(stair, stair.AddComponent<typename ModeTypes<M>::Stair>(), ModeTraits<M>::challenge);
           }};
 }
 

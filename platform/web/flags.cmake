@@ -22,11 +22,11 @@ if(SKYSTEP_NODE_THREADS)
   string(APPEND CMAKE_EXE_LINKER_FLAGS " -pthread")
 endif()
 
-# Header-only libraries come from the host's Debian packages (GLM, nlohmann-json, stb, CLI11). The
+# Header-only libraries come from the host's Debian packages (GLM, nlohmann-json, stb). The
 # cross compiler must not see the rest of /usr/include, so each gets a link of its own.
 set(SKYSTEP_WEB_HOST_INCLUDE ${CMAKE_BINARY_DIR}/host-include)
 file(MAKE_DIRECTORY ${SKYSTEP_WEB_HOST_INCLUDE})
-foreach(dir glm nlohmann stb CLI)
+foreach(dir glm nlohmann stb)
   if(NOT EXISTS /usr/include/${dir})
     message(FATAL_ERROR "/usr/include/${dir} is missing: run scripts/install-deps.sh")
   endif()
