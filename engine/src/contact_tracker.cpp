@@ -25,43 +25,71 @@ bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 
 }  // namespace
 
-// Inline in the loop over every collider, where most stay as they are: two stamps, no calls.
+// A listed collider whose stamps are still those its shape was worked out from (only its
+// trigger flag changed, say) keeps its shape: two comparisons, no calls.
 [[gnu::always_inline]] inline bool ContactTracker::holdsCurrentShape(const Tracked& t) {
   return t.stamp == t.transform->worldStamp() && t.shapeStamp == t.collider->shapeStamp_;
 }
 
-void ContactTracker::Update(const std::vector<Collider*>& taking, std::uint64_t made) {
+void ContactTracker::Update(const std::vector<Collider*>& taking, std::uint64_t made,
+                            const std::vector<Collider*>& changed) {
+  ++evaluation_;
   moved_.clear();
-  triggers_.clear();
   if (std::exchange(stale_, false) || (std::exchange(made_, made) != made && liveFor_ != taking)) {
-    liveFor_ = taking;
-    made_ = made;
-    live_.clear();
-    reach_.Clear();
-    ++generation_;
-    for (std::uint32_t i = 0; i < taking.size(); ++i) {
-      Tracked& t = live_.emplace_back();  // filled in place: a copy of a shape stalls on its parts
-      Collider& c = *taking[i];
-      t.collider = &c;
-      t.transform = &c.gameObject().transform();
-      c.liveIndex_ = i;
-      c.liveIn_ = generation_;
-      track(t);
-      reach_.Add(reachOf(t));
-      moved_.push_back(i);
-      if (c.isTrigger) triggers_.push_back(i);
-    }
-    reach_.Sort();
+    rebuild(taking);
     return;
   }
-  for (std::uint32_t i = 0; i < live_.size(); ++i) {
-    Tracked& t = live_[i];
-    if (t.collider->isTrigger) triggers_.push_back(i);
-    if (t.still && t.collider->evaluatedOnce_ && holdsCurrentShape(t)) continue;  // and so does its reach
+  std::swap(unsettled_, wasUnsettled_);
+  unsettled_.clear();
+  for (const std::uint32_t i : wasUnsettled_) lookAt(i);
+  for (const Collider* c : changed)
+    if (const auto i = indexOf(*c)) lookAt(*i);
+  if (std::exchange(triggersStale_, false)) listTriggers();
+}
+
+void ContactTracker::rebuild(const std::vector<Collider*>& taking) {
+  liveFor_ = taking;
+  live_.clear();
+  reach_.Clear();
+  unsettled_.clear();
+  ++generation_;
+  for (std::uint32_t i = 0; i < taking.size(); ++i) {
+    Tracked& t = live_.emplace_back();  // filled in place: a copy of a shape stalls on its parts
+    Collider& c = *taking[i];
+    t.collider = &c;
+    t.transform = &c.gameObject().transform();
+    t.trigger = c.isTrigger();
+    t.lookedAt = evaluation_;
+    c.liveIndex_ = i;
+    c.liveIn_ = generation_;
     track(t);
-    reach_.Set(i, reachOf(t));
+    reach_.Add(reachOf(t));
     moved_.push_back(i);
+    if (!t.still) unsettled_.push_back(i);
   }
+  reach_.Sort();
+  listTriggers();
+}
+
+// Once per evaluation, however many reasons it has.
+void ContactTracker::lookAt(std::uint32_t i) {
+  Tracked& t = live_[i];
+  if (std::exchange(t.lookedAt, evaluation_) == evaluation_) return;
+  if (t.trigger != t.collider->isTrigger()) {
+    t.trigger = t.collider->isTrigger();
+    triggersStale_ = true;
+  }
+  if (t.still && t.collider->evaluatedOnce_ && holdsCurrentShape(t)) return;  // and so does its reach
+  track(t);
+  reach_.Set(i, reachOf(t));
+  moved_.push_back(i);
+  if (!t.still) unsettled_.push_back(i);
+}
+
+void ContactTracker::listTriggers() {
+  triggers_.clear();
+  for (std::uint32_t i = 0; i < live_.size(); ++i)
+    if (live_[i].trigger) triggers_.push_back(i);
 }
 
 // Brings t's shape and motion up to this evaluation.
@@ -87,6 +115,8 @@ void ContactTracker::Reserve(std::size_t colliders) {
   liveFor_.reserve(colliders);
   reach_.Reserve(colliders);
   moved_.reserve(colliders);
+  unsettled_.reserve(colliders);
+  wasUnsettled_.reserve(colliders);
   triggers_.reserve(colliders);
 }
 
