@@ -35,8 +35,12 @@ void ContactTracker::Update(const std::vector<Collider*>& taking, std::uint64_t 
                             const std::vector<Collider*>& changed) {
   ++evaluation_;
   moved_.clear();
-  if (std::exchange(stale_, false) || (std::exchange(made_, made) != made && liveFor_ != taking)) {
-    rebuild(taking);
+  if (std::exchange(stale_, false)) {
+    rebuild(taking, false);
+    return;
+  }
+  if (std::exchange(made_, made) != made && liveFor_ != taking) {
+    rebuild(taking, true);
     return;
   }
   std::swap(unsettled_, wasUnsettled_);
@@ -47,25 +51,34 @@ void ContactTracker::Update(const std::vector<Collider*>& taking, std::uint64_t 
   if (std::exchange(triggersStale_, false)) listTriggers();
 }
 
-void ContactTracker::rebuild(const std::vector<Collider*>& taking) {
+// With keep, a collider that was taking part already, at rest and unchanged, keeps what was
+// worked out for it (its shape, and that it rests where it was evaluated); the others are
+// tracked anew. Without, after a collider came or went, every one is.
+void ContactTracker::rebuild(const std::vector<Collider*>& taking, bool keep) {
   liveFor_ = taking;
+  std::swap(live_, previous_);
   live_.clear();
   reach_.Clear();
   unsettled_.clear();
-  ++generation_;
+  const std::uint64_t previousGeneration = generation_++;
   for (std::uint32_t i = 0; i < taking.size(); ++i) {
-    Tracked& t = live_.emplace_back();  // filled in place: a copy of a shape stalls on its parts
     Collider& c = *taking[i];
-    t.collider = &c;
-    t.transform = &c.gameObject().transform();
-    t.trigger = c.isTrigger();
-    t.lookedAt = evaluation_;
+    const bool kept = keep && c.liveIn_ == previousGeneration && c.liveIndex_ < previous_.size() &&
+                      previous_[c.liveIndex_].collider == &c && previous_[c.liveIndex_].still && c.evaluatedOnce_ &&
+                      holdsCurrentShape(previous_[c.liveIndex_]);
+    Tracked& t = kept ? live_.emplace_back(previous_[c.liveIndex_]) : live_.emplace_back();
     c.liveIndex_ = i;
     c.liveIn_ = generation_;
-    track(t);
+    t.trigger = c.isTrigger();
+    t.lookedAt = evaluation_;
+    if (!kept) {
+      t.collider = &c;
+      t.transform = &c.gameObject().transform();
+      track(t);
+      moved_.push_back(i);
+      if (!t.still) unsettled_.push_back(i);
+    }
     reach_.Add(reachOf(t));
-    moved_.push_back(i);
-    if (!t.still) unsettled_.push_back(i);
   }
   reach_.Sort();
   listTriggers();
@@ -112,6 +125,7 @@ void ContactTracker::track(Tracked& t) {
 
 void ContactTracker::Reserve(std::size_t colliders) {
   live_.reserve(colliders);
+  previous_.reserve(colliders);
   liveFor_.reserve(colliders);
   reach_.Reserve(colliders);
   moved_.reserve(colliders);

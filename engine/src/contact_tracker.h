@@ -57,11 +57,12 @@ class ContactTracker {
  private:
   static bool holdsCurrentShape(const Tracked& t);
   static void track(Tracked& t);
-  void rebuild(const std::vector<Collider*>& taking);
+  void rebuild(const std::vector<Collider*>& taking, bool keep);
   void lookAt(std::uint32_t i);
   void listTriggers();
 
   std::vector<Tracked> live_;
+  std::vector<Tracked> previous_;  // live_ before the last rebuild (kept for its room)
   std::vector<Collider*> liveFor_;  // the list live_ was made for
   std::uint64_t made_ = 0;          // that list's `made` when last compared
   bool stale_ = true;
