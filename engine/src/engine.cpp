@@ -158,7 +158,10 @@ void Engine::ComponentAdded(Component& c) {
   ui_.Invalidate();
   if (c.frameCallbacks_) {
     ++listed_;
-    if (c.updates_) updaters_.push_back(&c);
+    if (c.updates_) {
+      updaters_.push_back(&c);
+      running_.reserve(updaters_.capacity());  // so the frame that lists them allocates nothing
+    }
     if (c.fixedSteps_) steppers_.push_back(&c);
     unstarted_.push_back(&c);
     startsDue_ = true;
@@ -475,7 +478,6 @@ void Engine::runUpdate(Component* c, std::uint64_t frame) {
 
 void Engine::listRunning() {
   running_.clear();
-  running_.reserve(updaters_.size());
   for (std::size_t p = 0; p < updaters_.size(); ++p) {
     const Component* c = updaters_[p];
     if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && (drawsFrames_ || !c->drawOnly_))
