@@ -233,6 +233,7 @@ INSTANTIATE_TEST_SUITE_P(StoredBests, NewBest, ::testing::Values(0, 2, 100000));
 // The switch blends the old sky into the new look for a moment; restoring the stored look
 // when the menu first shows does not.
 TEST_F(LookRun, TheDayNightSwitchCrossFadesFromTheOldSky) {
+  engine.SetDrawsFrames(true);
   world.settings.SetString(game::keys::EnvironmentMode, "Night");
   start();
   host.Step(5);
@@ -255,6 +256,7 @@ TEST_F(LookRun, TheDayNightSwitchCrossFadesFromTheOldSky) {
 // Play hides the menu at once (the rules); its picture rises and fades over the run for a
 // moment, then nothing of it is drawn.
 TEST_F(LookRun, TheMenuFadesAwayWhenPlayStarts) {
+  engine.SetDrawsFrames(true);
   start();
   EXPECT_TRUE(engine.uiAfterimage.empty());
   play();

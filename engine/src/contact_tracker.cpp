@@ -25,43 +25,84 @@ bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 
 }  // namespace
 
-// Inline in the loop over every collider, where most stay as they are: two stamps, no calls.
+// A listed collider whose stamps are still those its shape was worked out from (only its
+// trigger flag changed, say) keeps its shape: two comparisons, no calls.
 [[gnu::always_inline]] inline bool ContactTracker::holdsCurrentShape(const Tracked& t) {
   return t.stamp == t.transform->worldStamp() && t.shapeStamp == t.collider->shapeStamp_;
 }
 
-void ContactTracker::Update(const std::vector<Collider*>& taking, std::uint64_t made) {
+void ContactTracker::Update(const std::vector<Collider*>& taking, std::uint64_t made,
+                            const std::vector<Collider*>& changed) {
+  ++evaluation_;
   moved_.clear();
-  triggers_.clear();
-  if (std::exchange(stale_, false) || (std::exchange(made_, made) != made && liveFor_ != taking)) {
-    liveFor_ = taking;
-    made_ = made;
-    live_.clear();
-    reach_.Clear();
-    ++generation_;
-    for (std::uint32_t i = 0; i < taking.size(); ++i) {
-      Tracked& t = live_.emplace_back();  // filled in place: a copy of a shape stalls on its parts
-      Collider& c = *taking[i];
-      t.collider = &c;
-      t.transform = &c.gameObject().transform();
-      c.liveIndex_ = i;
-      c.liveIn_ = generation_;
-      track(t);
-      reach_.Add(reachOf(t));
-      moved_.push_back(i);
-      if (c.isTrigger) triggers_.push_back(i);
-    }
-    reach_.Sort();
+  if (std::exchange(stale_, false)) {
+    rebuild(taking, false);
     return;
   }
-  for (std::uint32_t i = 0; i < live_.size(); ++i) {
-    Tracked& t = live_[i];
-    if (t.collider->isTrigger) triggers_.push_back(i);
-    if (t.still && t.collider->evaluatedOnce_ && holdsCurrentShape(t)) continue;  // and so does its reach
-    track(t);
-    reach_.Set(i, reachOf(t));
-    moved_.push_back(i);
+  if (std::exchange(made_, made) != made && liveFor_ != taking) {
+    rebuild(taking, true);
+    return;
   }
+  std::swap(unsettled_, wasUnsettled_);
+  unsettled_.clear();
+  for (const std::uint32_t i : wasUnsettled_) lookAt(i);
+  for (const Collider* c : changed)
+    if (const auto i = indexOf(*c)) lookAt(*i);
+  if (std::exchange(triggersStale_, false)) listTriggers();
+}
+
+// With keep, a collider that was taking part already, at rest and unchanged, keeps what was
+// worked out for it (its shape, and that it rests where it was evaluated); the others are
+// tracked anew. Without, after a collider came or went, every one is.
+void ContactTracker::rebuild(const std::vector<Collider*>& taking, bool keep) {
+  liveFor_ = taking;
+  std::swap(live_, previous_);
+  live_.clear();
+  reach_.Clear();
+  unsettled_.clear();
+  const std::uint64_t previousGeneration = generation_++;
+  for (std::uint32_t i = 0; i < taking.size(); ++i) {
+    Collider& c = *taking[i];
+    const bool kept = keep && c.liveIn_ == previousGeneration && c.liveIndex_ < previous_.size() &&
+                      previous_[c.liveIndex_].collider == &c && previous_[c.liveIndex_].still && c.evaluatedOnce_ &&
+                      holdsCurrentShape(previous_[c.liveIndex_]);
+    Tracked& t = kept ? live_.emplace_back(previous_[c.liveIndex_]) : live_.emplace_back();
+    c.liveIndex_ = i;
+    c.liveIn_ = generation_;
+    t.trigger = c.isTrigger();
+    t.lookedAt = evaluation_;
+    if (!kept) {
+      t.collider = &c;
+      t.transform = &c.gameObject().transform();
+      track(t);
+      moved_.push_back(i);
+      if (!t.still) unsettled_.push_back(i);
+    }
+    reach_.Add(reachOf(t));
+  }
+  reach_.Sort();
+  listTriggers();
+}
+
+// Once per evaluation, however many reasons it has.
+void ContactTracker::lookAt(std::uint32_t i) {
+  Tracked& t = live_[i];
+  if (std::exchange(t.lookedAt, evaluation_) == evaluation_) return;
+  if (t.trigger != t.collider->isTrigger()) {
+    t.trigger = t.collider->isTrigger();
+    triggersStale_ = true;
+  }
+  if (t.still && t.collider->evaluatedOnce_ && holdsCurrentShape(t)) return;  // and so does its reach
+  track(t);
+  reach_.Set(i, reachOf(t));
+  moved_.push_back(i);
+  if (!t.still) unsettled_.push_back(i);
+}
+
+void ContactTracker::listTriggers() {
+  triggers_.clear();
+  for (std::uint32_t i = 0; i < live_.size(); ++i)
+    if (live_[i].trigger) triggers_.push_back(i);
 }
 
 // Brings t's shape and motion up to this evaluation.
@@ -84,9 +125,12 @@ void ContactTracker::track(Tracked& t) {
 
 void ContactTracker::Reserve(std::size_t colliders) {
   live_.reserve(colliders);
+  previous_.reserve(colliders);
   liveFor_.reserve(colliders);
   reach_.Reserve(colliders);
   moved_.reserve(colliders);
+  unsettled_.reserve(colliders);
+  wasUnsettled_.reserve(colliders);
   triggers_.reserve(colliders);
 }
 

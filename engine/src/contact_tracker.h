@@ -1,8 +1,8 @@
 // The colliders taking part in the trigger contact pass, kept from one evaluation to the
 // next while the same colliders take part: each one's world shape, how far it moved since
 // the previous evaluation, and where along the track (z) its sweep lies, so that a collider
-// that stays where it is costs a look at its transform's stamp, and a moving one is paired
-// only with the colliders near it.
+// that stays where it is costs nothing (the physics world lists the ones whose transform or
+// shape changed), and a moving one is paired only with the colliders near it.
 #pragma once
 
 #include "overlap.h"
@@ -23,6 +23,8 @@ struct Tracked {
   Vec3 motion{0.0f};  // since the previous evaluation
   bool placed = true;  // new, just activated or teleported: not swept
   bool still = false;  // not placed, finite and unmoved: the next evaluation may keep it as it is
+  bool trigger = false;  // as of the last look
+  std::uint64_t lookedAt = 0;  // the evaluation that last looked at it
   // What the shape was worked out from: while these hold, so does the shape.
   const Transform* transform = nullptr;  // the collider's
   std::uint64_t stamp = 0;               // of the transform's world matrix
@@ -32,8 +34,10 @@ struct Tracked {
 class ContactTracker {
  public:
   // Brings every collider up to this evaluation (taking: the colliders taking part, in
-  // order, live() follows that order; made: changes whenever taking may have changed).
-  void Update(const std::vector<Collider*>& taking, std::uint64_t made);
+  // order, live() follows that order; made: changes whenever taking may have changed;
+  // changed: every collider whose transform, shape, trigger flag or placement changed since
+  // the last Update, taking part or not; the others are where they were).
+  void Update(const std::vector<Collider*>& taking, std::uint64_t made, const std::vector<Collider*>& changed);
   // Of live(), the triggers, in order, as of the last Update.
   const std::vector<std::uint32_t>& triggers() const { return triggers_; }
   // A collider came or went: the next Update starts anew, even with a list that looks the
@@ -53,14 +57,23 @@ class ContactTracker {
  private:
   static bool holdsCurrentShape(const Tracked& t);
   static void track(Tracked& t);
+  void rebuild(const std::vector<Collider*>& taking, bool keep);
+  void lookAt(std::uint32_t i);
+  void listTriggers();
 
   std::vector<Tracked> live_;
+  std::vector<Tracked> previous_;  // live_ before the last rebuild (kept for its room)
   std::vector<Collider*> liveFor_;  // the list live_ was made for
   std::uint64_t made_ = 0;          // that list's `made` when last compared
   bool stale_ = true;
   SweepOrder reach_;                // by index in live_
   std::vector<std::uint32_t> moved_;  // of live_, brought up to date in this evaluation
+  // Of live_, those the last evaluation left moving, placed or not finite: the next one
+  // looks at them again, changed or not (their motion becomes zero, or they stay unswept).
+  std::vector<std::uint32_t> unsettled_, wasUnsettled_;
   std::vector<std::uint32_t> triggers_;
+  bool triggersStale_ = false;
+  std::uint64_t evaluation_ = 0;
   std::uint64_t generation_ = 0;    // counts the times live_ was made anew
 };
 

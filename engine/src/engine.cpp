@@ -158,7 +158,10 @@ void Engine::ComponentAdded(Component& c) {
   ui_.Invalidate();
   if (c.frameCallbacks_) {
     ++listed_;
-    if (c.updates_) updaters_.push_back(&c);
+    if (c.updates_) {
+      updaters_.push_back(&c);
+      running_.reserve(updaters_.capacity());  // so the frame that lists them allocates nothing
+    }
     if (c.fixedSteps_) steppers_.push_back(&c);
     unstarted_.push_back(&c);
     startsDue_ = true;
@@ -317,6 +320,7 @@ void Engine::destroyNow(GameObject& obj) {
 
 void Engine::compact() {
   std::erase(updaters_, nullptr);
+  runningStale_ = true;  // their places moved
   std::erase(steppers_, nullptr);
   listed_ -= removed_;
   removed_ = 0;
@@ -457,6 +461,7 @@ void Engine::runStarts(std::uint64_t frame) {
       continue;
     }
     c->started_ = true;
+    runningStale_ = true;
     c->onStart();
   }
   startsStamp_ = activity_.stamp();  // a start handler that activates something leaves it moved
@@ -465,13 +470,37 @@ void Engine::runStarts(std::uint64_t frame) {
                    unstarted_.end());
 }
 
+void Engine::runUpdate(Component* c, std::uint64_t frame) {
+  if (c && c->started_ && c->enabled_ && c->createdFrame_ < frame && c->object_->activeInHierarchy_ &&
+      (drawsFrames_ || !c->drawOnly_))
+    c->onUpdate();
+}
+
+void Engine::listRunning() {
+  running_.clear();
+  for (std::size_t p = 0; p < updaters_.size(); ++p) {
+    const Component* c = updaters_[p];
+    if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && (drawsFrames_ || !c->drawOnly_))
+      running_.push_back(static_cast<std::uint32_t>(p));
+  }
+  runningStamp_ = activity_.stamp();
+  runningStale_ = false;
+}
+
+// Every updater in creation order, each asked as its turn comes, as if the whole list were
+// walked: the listed ones are the only ones that can run while nothing changes what runs,
+// and once a handler changes it (enables, activates...) the rest of the list is walked.
 void Engine::runUpdates(std::uint64_t frame) {
   const std::size_t n = updaters_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = updaters_[i];
-    if (c && c->started_ && c->enabled_ && c->createdFrame_ < frame && c->object_->activeInHierarchy_ &&
-        (drawsFrames_ || !c->drawOnly_))
-      c->onUpdate();
+  if (runningStale_ || runningStamp_ != activity_.stamp()) listRunning();
+  for (std::size_t k = 0; k < running_.size(); ++k) {
+    const std::uint32_t p = running_[k];
+    runUpdate(updaters_[p], frame);
+    if (runningStamp_ != activity_.stamp() || runningStale_) {
+      for (std::size_t q = p + 1; q < n; ++q) runUpdate(updaters_[q], frame);
+      runningStale_ = true;
+      return;
+    }
   }
 }
 

@@ -56,6 +56,16 @@ void notify(GameObject& obj, Collider& other, bool begin) {
 
 Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
 
+void Collider::setTrigger(bool trigger) {
+  if (isTrigger_ == trigger) return;
+  isTrigger_ = trigger;
+  if (hasObject()) engine().physics().Changed(*this);
+}
+
+void Collider::reshaped() {
+  if (hasObject()) engine().physics().Changed(*this);
+}
+
 void Collider::attached() { engine().physics().Register(this); }
 void Collider::detached() { engine().physics().Unregister(this); }
 // Deactivated or disabled: out of every contact without an end event, and not swept from
@@ -126,6 +136,7 @@ void Rigidbody::AddExplosionForce(float force, const Vec3& centre, float radius,
 
 void Physics::Register(Collider* c) {
   c->evaluatedOnce_ = false;
+  ++c->transform().colliders_;
   colliders_.push_back(c);
   takingPartStamp_.reset();
   tracker_->Invalidate();
@@ -133,6 +144,8 @@ void Physics::Register(Collider* c) {
 
 void Physics::Unregister(Collider* c) {
   Forget(c);
+  --c->transform().colliders_;
+  if (std::exchange(c->listedChanged_, false)) eraseValue(changed_, c);
   eraseValue(colliders_, c);
   takingPartStamp_.reset();
   tracker_->Invalidate();
@@ -159,8 +172,22 @@ const std::vector<Collider*>& Physics::takingPart() {
 void Physics::Register(Rigidbody* b) { bodies_.push_back(b); }
 void Physics::Unregister(Rigidbody* b) { eraseValue(bodies_, b); }
 
+void Physics::Changed(Collider& c) {
+  if (std::exchange(c.listedChanged_, true)) return;
+  changed_.push_back(&c);
+}
+
+void Physics::Moved(const GameObject& obj) {
+  for (const auto& comp : obj.components()) {
+    const Component::Kind kind = comp->kind();
+    if (kind == Component::Kind::BoxCollider || kind == Component::Kind::SphereCollider)
+      Changed(static_cast<Collider&>(*comp));
+  }
+}
+
 void Physics::Forget(Collider* c) {
   c->evaluatedOnce_ = false;
+  Changed(*c);  // should it come back before the next pass, it is placed there
   contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
                                  [c](const Contact& k) { return k.trigger == c || k.other == c; }),
                   contacts_.end());
@@ -169,7 +196,10 @@ void Physics::Forget(Collider* c) {
 void Physics::Teleport(GameObject& obj, const Vec3& worldPosition) {
   obj.transform().setPosition(worldPosition);
   for (Collider* c : colliders_)
-    if (isWithin(c->gameObject(), obj)) c->evaluatedOnce_ = false;
+    if (isWithin(c->gameObject(), obj)) {
+      c->evaluatedOnce_ = false;
+      Changed(*c);
+    }
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vec3& centre, float radius) const {
@@ -274,10 +304,16 @@ void Physics::EvaluateContacts() {
   Scratch& s = *scratch_;
   const std::uint64_t evaluation = ++evaluation_;
   // Room grows with the registered colliders, not frame by frame.
-  tracker_->Reserve(colliders_.size());
-  s.nearby.reserve(colliders_.size());
+  if (colliders_.size() > reserved_) {
+    reserved_ = colliders_.size();
+    tracker_->Reserve(reserved_);
+    s.nearby.reserve(reserved_);
+    changed_.reserve(reserved_);
+  }
   const std::vector<Collider*>& taking = takingPart();  // before its count is read
-  tracker_->Update(taking, takingPartMade_);
+  tracker_->Update(taking, takingPartMade_, changed_);
+  for (Collider* c : changed_) c->listedChanged_ = false;
+  changed_.clear();
   const std::vector<Tracked>& live = tracker_->live();
 
   // The previous frame's contacts, by unordered pair; those of colliders no longer taking
@@ -318,7 +354,7 @@ void Physics::EvaluateContacts() {
     std::sort(nearby.begin(), nearby.end());
     nearby.erase(std::unique(nearby.begin(), nearby.end()), nearby.end());
     for (const std::uint32_t j : nearby) {
-      if (j == i || (live[j].collider->isTrigger && j < i)) continue;
+      if (j == i || (live[j].collider->isTrigger() && j < i)) continue;
       const Tracked& t = live[i];
       const Tracked& o = live[j];
       if (&t.collider->gameObject() == &o.collider->gameObject()) continue;

@@ -1,5 +1,6 @@
 #include "engine/transform.h"
 
+#include "engine/engine.h"
 #include "engine/object.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -35,9 +36,13 @@ Mat4 Transform::localMatrix() const {
   return m;
 }
 
+// The colliders of a dirty transform are listed as moved already (the contact pass reads
+// the stamp, which cleans it, when it takes them off the list), or take no part and are
+// looked at anew when they come back: only the step from clean to dirty is reported.
 void Transform::markDirty() {
   if (cache_.dirty) return;  // its descendants are dirty already
   cache_.dirty = true;
+  if (colliders_ != 0) owner_->engine().physics().Moved(*owner_);
   for (GameObject* child : owner_->children()) child->transform().markDirty();
 }
 

@@ -13,6 +13,7 @@ namespace game {
 
 class LookFade : public engine::Component {
  public:
+  LookFade() : engine::Component(engine::Component::DrawOnly{}) {}
   float seconds = 0.45f;  // unscaled
   const char* typeName() const override { return "LookFade"; }
 

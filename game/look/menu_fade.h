@@ -13,6 +13,7 @@ namespace game {
 
 class MenuFade : public engine::Component {
  public:
+  MenuFade() : engine::Component(engine::Component::DrawOnly{}) {}
   engine::GameObject* menu = nullptr;
   engine::GameObject* incoming = nullptr;  // shown when the menu is hidden
   float seconds = 0.3f;  // unscaled

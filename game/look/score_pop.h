@@ -11,6 +11,7 @@ namespace game {
 
 class ScorePop : public engine::Component {
  public:
+  ScorePop() : engine::Component(engine::Component::DrawOnly{}) {}
   float seconds = 0.18f;  // unscaled: the bump keeps its pace at any game speed
   float bump = 0.28f;     // extra scale at the start
   const char* typeName() const override { return "ScorePop"; }

@@ -361,4 +361,71 @@ TEST_F(LifecycleTest, ComponentsThatWaitedManyFramesStartInTheFrameAfterTheyBeco
   EXPECT_EQ(take(), (Events{"later:start", "pooled:update", "later:update", "off:update"}));  // creation order
 }
 
+// The frame pass visits only the components that were running when it began, while nothing
+// changes what runs; a handler that changes it mid-pass takes effect for the rest of that
+// pass, in creation order, as if every component were asked in its turn.
+struct MidPassChange {
+  const char* name;
+  std::function<void(GameObject& b, GameObject& c, GameObject& d)> before;  // then a few frames
+  std::function<void(GameObject& b, GameObject& c, GameObject& d)> fromA;   // in A's next frame
+  Events heard;                                                             // in that frame
+};
+
+class ChangedMidPass : public LifecycleTest, public ::testing::WithParamInterface<MidPassChange> {};
+
+TEST_P(ChangedMidPass, TakesEffectForTheRestOfThePassInCreationOrder) {
+  GameObject& a = eng.CreateObject("A");
+  auto& ra = a.AddComponent<Recorder>("a");
+  GameObject& b = eng.CreateObject("B");
+  b.AddComponent<Recorder>("b");
+  GameObject& c = eng.CreateObject("C");
+  c.AddComponent<Recorder>("c");
+  GameObject& d = eng.CreateObject("D");
+  d.AddComponent<Recorder>("d");
+  frame();  // all start
+  GetParam().before(b, c, d);
+  for (int i = 0; i < 3; ++i) frame();
+  take();
+  ra.onUpdateHook = [&](Recorder&) { GetParam().fromA(b, c, d); };
+  frame();
+  EXPECT_EQ(take(), GetParam().heard);
+}
+
+Recorder& recorderOf(GameObject& o) { return *o.GetComponent<Recorder>(); }
+
+class DrawnRecorder : public Component {
+ public:
+  DrawnRecorder() : Component(DrawOnly{}) {}
+  void onUpdate() override {
+    if (gEvents) gEvents->push_back("drawn:update");
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangedMidPass,
+    ::testing::Values(
+        MidPassChange{"NothingChanges", [](auto&, auto&, auto&) {}, [](auto&, auto&, auto&) {},
+                      {"a:update", "b:update", "c:update", "d:update"}},
+        MidPassChange{"LaterComponentEnabled", [](auto&, GameObject& c, auto&) { recorderOf(c).setEnabled(false); },
+                      [](auto&, GameObject& c, auto&) { recorderOf(c).setEnabled(true); },
+                      {"a:update", "c:enable", "b:update", "c:update", "d:update"}},
+        MidPassChange{"LaterObjectActivated", [](auto&, GameObject& c, auto&) { c.SetActive(false); },
+                      [](auto&, GameObject& c, auto&) { c.SetActive(true); },
+                      {"a:update", "c:enable", "b:update", "c:update", "d:update"}},
+        MidPassChange{"LaterComponentsDisabledAndOneBack", [](auto&, auto&, auto&) {},
+                      [](GameObject& b, GameObject& c, auto&) {
+                        recorderOf(b).setEnabled(false);
+                        recorderOf(c).setEnabled(false);
+                        recorderOf(b).setEnabled(true);
+                      },
+                      {"a:update", "b:disable", "c:disable", "b:enable", "b:update", "d:update"}},
+        MidPassChange{"FramesDrawnFromNowOn",
+                      [](auto&, auto&, GameObject& d) {
+                        d.AddComponent<DrawnRecorder>();
+                        d.engine().SetDrawsFrames(false);
+                      },
+                      [](auto&, auto&, GameObject& d) { d.engine().SetDrawsFrames(true); },
+                      {"a:update", "b:update", "c:update", "d:update", "drawn:update"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

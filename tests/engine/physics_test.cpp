@@ -231,6 +231,16 @@ INSTANTIATE_TEST_SUITE_P(
                       }},
         InPlaceChange{"BallRadius", [](GameObject&, GameObject& ball, bool grow) {
                         ball.GetComponent<SphereCollider>()->setRadius(grow ? 0.6f : 0.05f);
+                      }},
+        // The box's own transform is never written: the change comes from above it.
+        InPlaceChange{"ParentMoved", [](GameObject& box, GameObject&, bool grow) {
+                        box.parent()->transform().setLocalPosition({0.0f, 0.0f, grow ? 0.1f : 0.6f});
+                      }},
+        InPlaceChange{"Reparented", [](GameObject& box, GameObject&, bool grow) {
+                        GameObject* near = box.engine().FindByPath("Near");
+                        if (!near) near = &box.engine().CreateObject("Near");
+                        near->transform().setLocalPosition({0.0f, 0.0f, 0.1f});
+                        box.SetParent(grow ? near : box.engine().FindByPath("Holder"));
                       }}),
     [](const auto& info) { return std::string(info.param.name); });
 

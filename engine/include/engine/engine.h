@@ -137,7 +137,10 @@ class Engine {
   // Whether a front end draws the frames (true unless a host says otherwise). When not,
   // draw-only components (Component::DrawOnly) skip their per-frame call.
   bool drawsFrames() const { return drawsFrames_; }
-  void SetDrawsFrames(bool draws) { drawsFrames_ = draws; }
+  void SetDrawsFrames(bool draws) {
+    drawsFrames_ = draws;
+    runningStale_ = true;
+  }
   void Frame(float realDeltaTime, const InputFrame& input);
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -172,6 +175,8 @@ class Engine {
   void runFixedSteps(std::uint64_t frame);
   void runStarts(std::uint64_t frame);
   void runUpdates(std::uint64_t frame);
+  void listRunning();
+  void runUpdate(Component* c, std::uint64_t frame);
   void runRoutines();
   void dropFinishedRoutines();
   void endOfFrame();
@@ -216,6 +221,12 @@ class Engine {
   std::vector<Component*> updaters_;
   std::vector<Component*> steppers_;
   std::size_t listed_ = 0, removed_ = 0;
+  // Of updaters_, the places of those that were started, enabled, active and not skipped as
+  // draw-only when listed: while nothing is enabled, disabled, activated, deactivated or
+  // started, the frame pass visits only these (most of a scene's updaters wait pooled).
+  std::vector<std::uint32_t> running_;
+  std::uint64_t runningStamp_ = 0;  // the activity stamp running_ was listed at
+  bool runningStale_ = true;
   std::vector<Component*> unstarted_;   // components with frame callbacks not started yet, creation order
   // When the start pass may find something new: a component was added, or one waits for the
   // frame after its creation; otherwise only an activation or an enable (the activity stamp

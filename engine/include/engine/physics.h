@@ -19,8 +19,8 @@ class ContactTracker;
 
 class Collider : public Component {
  public:
-  Collider() : Component(NoFrames{}) {}
-  bool isTrigger = false;
+  bool isTrigger() const { return isTrigger_; }
+  void setTrigger(bool trigger);
   const Vec3& center() const { return center_; }  // local offset
   void setCenter(const Vec3& v) { write(center_, v); }
   // World-space axis-aligned bounds (rotation is not taken into account).
@@ -30,7 +30,8 @@ class Collider : public Component {
   void onDisable() override;
 
  protected:
-  explicit Collider(Kind kind) : Component(NoFrames{}, kind) {}
+  // Box or sphere: the physics world tells its colliders from other components by kind.
+  Collider(Kind kind, bool trigger) : Component(NoFrames{}, kind), isTrigger_(trigger) {}
   void attached() override;
   void detached() override;
   // Writes a local value of the shape (the centre, a size); new bits change the shape stamp,
@@ -40,6 +41,7 @@ class Collider : public Component {
     if (std::memcmp(&field, &v, sizeof(T)) == 0) return;
     field = v;
     ++shapeStamp_;
+    reshaped();
   }
   // worldBounds() as last computed, reused while the transform's world stamp and the shape
   // stamp are those it was computed from.
@@ -58,6 +60,8 @@ class Collider : public Component {
   };
   // The cache as it stands after a look at the transform (worldBounds() when stale).
   const BoundsCache& refreshedBounds() const;
+  void reshaped();  // tells the physics world, once attached
+  bool isTrigger_ = false;
   mutable BoundsCache boundsCache_;
   Vec3 center_{0.0f};
   // Counts the writes of new local values (centre, size or radius): while it and the
@@ -68,13 +72,12 @@ class Collider : public Component {
   std::uint64_t liveIn_ = 0;  // the contact tracker's list it was put in, at liveIndex_
   std::uint32_t liveIndex_ = 0;
   bool evaluatedOnce_ = false;
+  bool listedChanged_ = false;  // in the physics world's list of colliders to look at
 };
 
 class BoxCollider : public Collider {
  public:
-  explicit BoxCollider(Vec3 size = Vec3(1.0f), bool trigger = false) : Collider(Kind::BoxCollider), size_(size) {
-    isTrigger = trigger;
-  }
+  explicit BoxCollider(Vec3 size = Vec3(1.0f), bool trigger = false) : Collider(Kind::BoxCollider, trigger), size_(size) {}
   const Vec3& size() const { return size_; }  // local size, scaled by the object's lossy scale
   void setSize(const Vec3& v) { write(size_, v); }
   Bounds worldBounds() const override;
@@ -85,9 +88,7 @@ class BoxCollider : public Collider {
 
 class SphereCollider : public Collider {
  public:
-  explicit SphereCollider(float radius = 0.5f, bool trigger = false) : Collider(Kind::SphereCollider), radius_(radius) {
-    isTrigger = trigger;
-  }
+  explicit SphereCollider(float radius = 0.5f, bool trigger = false) : Collider(Kind::SphereCollider, trigger), radius_(radius) {}
   float radius() const { return radius_; }  // scaled by the largest axis of the object's lossy scale
   void setRadius(float r) { write(radius_, r); }
   Bounds worldBounds() const override;
@@ -152,6 +153,10 @@ class Physics {
   void Unregister(Rigidbody* b);
   // A collider's object left the hierarchy's active set: drop its contacts silently.
   void Forget(Collider* c);
+  // The world matrix of obj's transform may have changed (its colliders' shapes with it).
+  void Moved(const GameObject& obj);
+  // The next contact pass looks at c again: its shape, its place or its part changed.
+  void Changed(Collider& c);
 
  private:
   struct Contact {
@@ -163,6 +168,8 @@ class Physics {
   const std::vector<Collider*>& takingPart();
   const ActivityCount& activity_;
   std::vector<Collider*> colliders_;
+  std::vector<Collider*> changed_;  // since the last contact pass, each once (listedChanged_)
+  std::size_t reserved_ = 0;        // the colliders the working lists have room for
   std::vector<Collider*> takingPart_;            // of colliders_, as of takingPartStamp_
   std::optional<std::uint64_t> takingPartStamp_;  // none: to be made
   std::uint64_t takingPartMade_ = 0;              // counts the times takingPart_ was made

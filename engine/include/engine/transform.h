@@ -59,6 +59,7 @@ class Transform {
     bool dirty = true;
   };
   friend class GameObject;
+  friend class Physics;  // counts the colliders on this object
   // Writing the same bits changes nothing (the UI layout rewrites its offsets every pass).
   // Bitwise, so -0 and 0 (which may build different matrices) differ and NaN equals itself.
   void write(Vec3& field, const Vec3& v) {
@@ -79,6 +80,9 @@ class Transform {
   Vec3 localScale_{1.0f};
   Vec3 anchorOffset_{0.0f};
   GameObject* owner_;
+  // Colliders on this object: a change of its world matrix is reported to the physics
+  // world for them, so the contact pass looks only at the colliders that moved.
+  std::uint32_t colliders_ = 0;
   mutable WorldCache cache_;
 };
 
