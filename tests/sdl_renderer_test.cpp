@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/render.h"
 #include "engine/render_list.h"
+#include "gl/font_atlas.h"
 #include "gl/gl_renderer.h"
 #include "gl/mesh_batches.h"
 #include "gl/mesh_edges.h"
@@ -199,9 +200,11 @@ class RendererTest : public ::testing::Test {
     list.screenHeight = kH;
   }
 
-  Image Draw() {
+  Image Draw() { return DrawWith(*renderer_); }
+  // As Draw, by a renderer of the test's own in the suite's context.
+  Image DrawWith(GlRenderer& r) {
     context_->BindTarget();
-    renderer_->Draw(list, assets, kW, kH);
+    r.Draw(list, assets, kW, kH);
     Image img{kW, kH, {}};
     context_->ReadPixels(img.rgba);
     return img;
@@ -444,6 +447,42 @@ TEST_F(RendererTest, WorldLabelsFaceTheCameraAndHideBehindNearerMeshes) {
       EXPECT_EQ(ink.count, 0);
     else
       EXPECT_GT(ink.count, 100);
+  }
+}
+
+// The glyph atlas's mip chain made beside the bake (a window's launch) draws every level as
+// the one the renderer makes itself; a chain that is not the atlas's is passed over.
+TEST_F(RendererTest, AnAtlasChainMadeBeforeDrawsAsTheRenderersOwnAndAWrongOneIsPassedOver) {
+  list.clear();
+  list.views.push_back(CameraView());
+  for (float z : {6.0f, 40.0f}) {  // near and far: the far one reads the atlas's smaller levels
+    RenderList::TextItem label;
+    label.model = glm::translate(Mat4(1.0f), Vec3(0, z > 10.0f ? -1.0f : 1.0f, z));
+    label.text = "SKY+8";
+    label.color = {255, 255, 255, 255};
+    label.size = 1.0f;
+    list.texts.push_back(label);
+  }
+  list.ui.push_back(UiText({10, 10, 200, 60}, "STEP 12", 11, TextAlign::Left));  // small type: a smaller level
+  const Image own = Draw();
+  ASSERT_GT(own.ink(0, 0, kW, kH).count, 100);
+
+  platform::gl::LoadedFont before = platform::gl::LoadFontInBackground({}).get();
+  ASSERT_TRUE(before.atlas) << before.error;
+  ASSERT_FALSE(before.atlasChain.bytes.empty());
+  platform::gl::LoadedFont wrong = platform::gl::LoadFont({});
+  ASSERT_TRUE(wrong.atlas) << wrong.error;
+  wrong.atlasChain = platform::gl::MakeMipChain(std::vector<std::uint8_t>(64, 255), 8, 8, 1);
+  const struct {
+    const char* name;
+    platform::gl::LoadedFont& font;
+  } cases[] = {{"made before", before}, {"of another size", wrong}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    std::unique_ptr<GlRenderer> other = GlRenderer::CreateWithFont(std::move(c.font), error);
+    ASSERT_TRUE(other) << error;
+    EXPECT_TRUE(DrawWith(*other).rgba == own.rgba);
   }
 }
 

@@ -451,7 +451,11 @@ LoadedFont LoadFont(const std::string& fontPath, const std::string& cacheDir) {
 }
 
 std::future<LoadedFont> LoadFontInBackground(const std::string& fontPath, const std::string& cacheDir) {
-  return std::async(std::launch::async, [fontPath, cacheDir] { return LoadFont(fontPath, cacheDir); });
+  return std::async(std::launch::async, [fontPath, cacheDir] {
+    LoadedFont font = LoadFont(fontPath, cacheDir);
+    if (font.atlas) font.atlasChain = MakeMipChain(font.atlas->pixels(), font.atlas->width(), font.atlas->height(), 1);
+    return font;
+  });
 }
 
 }  // namespace platform::gl

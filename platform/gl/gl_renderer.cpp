@@ -47,17 +47,18 @@ std::unique_ptr<GlRenderer> GlRenderer::CreateWithFont(LoadedFont font, std::str
     return nullptr;
   }
   std::unique_ptr<GlRenderer> r(new GlRenderer());
-  r->init(std::move(font.atlas), cacheDir, std::move(shapes));
+  r->init(std::move(font.atlas), font.atlasChain, cacheDir, std::move(shapes));
   return r;
 }
 
-void GlRenderer::init(std::unique_ptr<FontAtlas> font, const std::string& cacheDir, std::future<UnitShapes> shapes) {
+void GlRenderer::init(std::unique_ptr<FontAtlas> font, const MipChain& atlasChain, const std::string& cacheDir,
+                      std::future<UnitShapes> shapes) {
   if (!cacheDir.empty()) programs_ = ProgramCache::Open((std::filesystem::path(cacheDir) / kProgramCacheFile).string());
   if (programs_ && !programs_->notice().empty()) std::fprintf(stderr, "skystep: %s\n", programs_->notice().c_str());
   font_ = std::move(font);
   textures_ = std::make_unique<TextureCache>();
   meshes_ = MeshPass::Create(programs_.get(), std::move(shapes));
-  overlay_ = OverlayPass::Create(*font_, programs_.get());
+  overlay_ = OverlayPass::Create(*font_, programs_.get(), atlasChain);
   edges_ = EdgeBlendPass::Create(programs_.get());
   makeSky();
 }

@@ -7,6 +7,7 @@
 #include "engine/assets.h"
 #include "engine/render_list.h"
 #include "gl/gl_view.h"
+#include "gl/mip_chain.h"
 #include "gl/render_style.h"
 #include "gl/texture_cache.h"
 #include "gl/unit_shapes.h"
@@ -68,7 +69,8 @@ class GlRenderer {
 
  private:
   GlRenderer();
-  void init(std::unique_ptr<FontAtlas> font, const std::string& cacheDir, std::future<UnitShapes> shapes);
+  void init(std::unique_ptr<FontAtlas> font, const MipChain& atlasChain, const std::string& cacheDir,
+            std::future<UnitShapes> shapes);
   void drawView(const engine::RenderList& list, const engine::RenderList::View& view, const engine::Assets& assets,
                 int width, int height);
   void makeSky();

@@ -27,15 +27,15 @@ void premultipliedBlending() {
 
 }  // namespace
 
-std::unique_ptr<OverlayPass> OverlayPass::Create(const FontAtlas& font, ProgramCache* cache) {
+std::unique_ptr<OverlayPass> OverlayPass::Create(const FontAtlas& font, ProgramCache* cache, const MipChain& atlasChain) {
   std::unique_ptr<OverlayPass> pass(new OverlayPass(font));
-  pass->init(cache);
+  pass->init(cache, atlasChain);
   return pass;
 }
 
 bool OverlayPass::LinkAll(std::string& error) { return ui_.program.Link(error) && uiSphere_.program.Link(error); }
 
-void OverlayPass::init(ProgramCache* cache) {
+void OverlayPass::init(ProgramCache* cache, const MipChain& atlasChain) {
   for (UiProgram* cut : {&ui_, &uiSphere_}) {
     const std::string fragment = std::string(cut == &uiSphere_ ? shaders::kUiSphereDefine : "") + shaders::kUiFragment;
     cut->program = LazyProgram(shaders::kUiVertex, fragment, [cut](GLuint p) {
@@ -44,7 +44,7 @@ void OverlayPass::init(ProgramCache* cache) {
       cut->edge = glGetUniformLocation(p, "u_edge");
     }, cache);
   }
-  uploadAtlas();
+  uploadAtlas(atlasChain);
   quadIndices_ = MakeBuffer();
 
   uiVao_ = MakeVertexArray();
@@ -70,10 +70,16 @@ void OverlayPass::init(ProgramCache* cache) {
   ensureQuadIndices(1024);
 }
 
-void OverlayPass::uploadAtlas() {
+void OverlayPass::uploadAtlas(const MipChain& chain) {
   atlas_ = MakeTexture();
   glBindTexture(GL_TEXTURE_2D, atlas_.get());
-  UploadMipmapped(font_.pixels(), font_.width(), font_.height(), 1);  // far labels and small type stay smooth
+  // Mipmapped: far labels and small type stay smooth.
+  const bool madeBefore = chain.channels == 1 && chain.width == font_.width() && chain.height == font_.height() &&
+                          !chain.bytes.empty();
+  if (madeBefore)
+    UploadMipChain(chain);
+  else
+    UploadMipmapped(font_.pixels(), font_.width(), font_.height(), 1);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

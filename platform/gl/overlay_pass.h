@@ -20,8 +20,10 @@ namespace platform::gl {
 class OverlayPass {
  public:
   // The programs link when first drawn with (LinkAll links them now), through the cache
-  // when one is given.
-  static std::unique_ptr<OverlayPass> Create(const FontAtlas& font, ProgramCache* cache = nullptr);
+  // when one is given. The atlas's chain, when made beforehand (LoadFontInBackground), is
+  // only uploaded; without one (or one of another size) it is made here.
+  static std::unique_ptr<OverlayPass> Create(const FontAtlas& font, ProgramCache* cache = nullptr,
+                                             const MipChain& atlasChain = {});
   bool LinkAll(std::string& error);
   // The view's labels as glyph instances for MeshPass::DrawLabels, from atlas() at edge().
   const std::vector<MeshInstance>& WorldLabels(const ViewSetup& view, const std::vector<engine::RenderList::TextItem>& texts);
@@ -32,8 +34,8 @@ class OverlayPass {
 
  private:
   explicit OverlayPass(const FontAtlas& font) : font_(font) {}
-  void init(ProgramCache* cache);
-  void uploadAtlas();
+  void init(ProgramCache* cache, const MipChain& atlasChain);
+  void uploadAtlas(const MipChain& chain);
   void ensureQuadIndices(std::size_t quads);
 
   const FontAtlas& font_;
