@@ -37,9 +37,10 @@ namespace {
 constexpr int kRuns = 5;                  // fresh starts of each kind; the medians are reported
 constexpr int kWidth = 540, kHeight = 960;  // the window's size, and the offscreen target's
 
-long long NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+long long NsOf(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
 }
+long long NowNs() { return NsOf(std::chrono::steady_clock::now()); }
 double MsBetween(long long fromNs, long long toNs) { return static_cast<double>(toNs - fromNs) / 1e6; }
 
 // The phases in the order they happen; a bare start has only some of them. In a windowed
@@ -98,8 +99,9 @@ TimedSession BuildSession(const Orders& orders) {
 }
 
 #ifdef SKYSTEP_HAS_SDL
-// Opens the context and draws the first frame; the game's session builds meanwhile.
-bool TimeFirstFrame(const Orders& orders, nlohmann::json& phases, TimedSession& built) {
+// Opens the context and draws the first frame; the game's session builds meanwhile. Sets
+// presentedNs to when the frame was presented.
+bool TimeFirstFrame(const Orders& orders, nlohmann::json& phases, TimedSession& built, long long& presentedNs) {
   platform::sdl::FirstFrameOrders f;
   f.kind = orders.kind == kGame       ? platform::sdl::FirstFrameKind::Game
            : orders.kind == kBareDraw ? platform::sdl::FirstFrameKind::Triangle
@@ -131,17 +133,20 @@ bool TimeFirstFrame(const Orders& orders, nlohmann::json& phases, TimedSession& 
     phases["session_wait"] = t.sessionWaitMs;
   }
   phases["first_frame"] = t.frameMs;
+  presentedNs = NsOf(t.presented);
   return ok;
 }
 #else
-bool TimeFirstFrame(const Orders&, nlohmann::json&, TimedSession&) {
+bool TimeFirstFrame(const Orders&, nlohmann::json&, TimedSession&, long long&) {
   std::cerr << "skystep: built without the SDL front end\n";
   return false;
 }
 #endif
 
-// A headless start builds its session on the main thread, as a headless launch does.
-void TimeHeadlessStart(const Orders& orders, nlohmann::json& phases) {
+// A headless start builds its session on the main thread, as a headless launch does. Sets
+// stepNs to when its first frame was done.
+void TimeHeadlessStart(const Orders& orders, nlohmann::json& phases, long long& stepNs) {
+  stepNs = NowNs();
   if (orders.kind != kGame) return;
   TimedSession t = BuildSession(orders);
   phases["store_open"] = t.storeOpenMs;
@@ -150,7 +155,8 @@ void TimeHeadlessStart(const Orders& orders, nlohmann::json& phases) {
   platform::headless::HeadlessHost host(*t.session->engine);
   host.Start(game::kLaunchScene);
   host.Step(1);
-  phases["first_frame"] = MsBetween(at, NowNs());
+  stepNs = NowNs();
+  phases["first_frame"] = MsBetween(at, stepNs);
 }
 
 }  // namespace
@@ -165,11 +171,14 @@ int RunStartupProbe(const char* text, long long mainNs) {
   phases["process_start"] = MsBetween(orders.startedNs, mainNs);
   bool ok = true;
   TimedSession built;  // goes after the frame is timed
+  long long firstFrameNs = 0;
   if (orders.target == "headless")
-    TimeHeadlessStart(orders, phases);
+    TimeHeadlessStart(orders, phases, firstFrameNs);
   else
-    ok = TimeFirstFrame(orders, phases, built);
-  const double total = MsBetween(orders.startedNs, NowNs());  // the phases overlap: the wall clock
+    ok = TimeFirstFrame(orders, phases, built, firstFrameNs);
+  // The phases overlap: the wall clock, up to the frame itself (what is torn down after it
+  // is no part of the start, and the game has more to tear down than a bare context).
+  const double total = MsBetween(orders.startedNs, firstFrameNs);
   std::cout << nlohmann::json{{"phases", phases}, {"total_ms", total}, {"ok", ok}}.dump() << std::endl;
   return ok ? 0 : 1;
 }

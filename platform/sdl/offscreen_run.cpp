@@ -153,6 +153,7 @@ bool TimeFirstOffscreenFrame(const FirstFrameOrders& orders, int w, int h, First
   context->BindTarget();
   if (!frame.Draw(w, h)) return false;
   context->Finish();  // offscreen, "presented" is the GPU having finished the frame
+  out.presented = Clock::now();
   out.frameMs = msSince(drawing);
   return true;
 }

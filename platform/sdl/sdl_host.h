@@ -8,6 +8,7 @@
 #include "engine/reference_screen.h"
 #include "gl/texture_cache.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -143,6 +144,9 @@ struct FirstFrameTimes {
   double rendererMs = 0.0;     // the renderer and the font atlas (the game only)
   double sessionWaitMs = 0.0;  // then waiting for the game's engine (the game only)
   double frameMs = 0.0;        // the scene started, one frame run, drawn and presented
+  // When it was presented: what comes after (the renderer, the context and the window going)
+  // is not part of the start.
+  std::chrono::steady_clock::time_point presented{};
 };
 bool TimeFirstWindowFrame(const FirstFrameOrders& orders, FirstFrameTimes& out);
 bool TimeFirstOffscreenFrame(const FirstFrameOrders& orders, int w, int h, FirstFrameTimes& out);

@@ -310,6 +310,7 @@ bool TimeFirstWindowFrame(const FirstFrameOrders& orders, FirstFrameTimes& out) 
   if (!frame.Draw(w, h)) return false;
   SDL_GL_SwapWindow(window.window.get());
   glFinish();
+  out.presented = std::chrono::steady_clock::now();
   out.frameMs = (secondsNow() - drawing) * 1000.0;
   return true;
 }
