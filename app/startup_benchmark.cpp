@@ -27,6 +27,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -36,6 +37,10 @@ namespace {
 
 constexpr int kRuns = 5;                  // fresh starts of each kind; the medians are reported
 constexpr int kWidth = 540, kHeight = 960;  // the window's size, and the offscreen target's
+// A pause after each start: one that opens its window the moment the last one closed waits
+// on the display server still putting that one away (about 8 ms in Xvfb), and in a fixed
+// order of kinds that would land on some kinds and not others.
+constexpr std::chrono::milliseconds kSettle{100};
 
 long long NsOf(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
@@ -334,6 +339,7 @@ int RunStartupBenchmark(const LaunchOptions& options) {
         return 1;
       }
       if (i >= 0) starts[kind].push_back(std::move(s));
+      std::this_thread::sleep_for(kSettle);
     }
   }
   const Summary g = Summarise(starts[kGame]), b = Summarise(starts[kBare]), d = Summarise(starts[kBareDraw]);
