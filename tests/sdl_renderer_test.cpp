@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "engine/render.h"
 #include "engine/render_list.h"
-#include "gl/font_atlas.h"
+#include "gl/font_ahead.h"
 #include "gl/gl_renderer.h"
 #include "gl/mesh_batches.h"
 #include "gl/mesh_edges.h"
@@ -467,15 +467,15 @@ TEST_F(RendererTest, AnAtlasChainMadeBeforeDrawsAsTheRenderersOwnAndAWrongOneIsP
   const Image own = Draw();
   ASSERT_GT(own.ink(0, 0, kW, kH).count, 100);
 
-  platform::gl::LoadedFont before = platform::gl::LoadFontInBackground({}).get();
-  ASSERT_TRUE(before.atlas) << before.error;
+  platform::gl::FontAhead before = platform::gl::LoadFontAhead({}).get();
+  ASSERT_TRUE(before.font.atlas) << before.font.error;
   ASSERT_FALSE(before.atlasChain.bytes.empty());
-  platform::gl::LoadedFont wrong = platform::gl::LoadFont({});
-  ASSERT_TRUE(wrong.atlas) << wrong.error;
-  wrong.atlasChain = platform::gl::MakeMipChain(std::vector<std::uint8_t>(64, 255), 8, 8, 1);
+  platform::gl::FontAhead wrong{platform::gl::LoadFont({}),
+                                platform::gl::MakeMipChain(std::vector<std::uint8_t>(64, 255), 8, 8, 1)};
+  ASSERT_TRUE(wrong.font.atlas) << wrong.font.error;
   const struct {
     const char* name;
-    platform::gl::LoadedFont& font;
+    platform::gl::FontAhead& font;
   } cases[] = {{"made before", before}, {"of another size", wrong}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

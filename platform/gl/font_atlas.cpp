@@ -450,12 +450,4 @@ LoadedFont LoadFont(const std::string& fontPath, const std::string& cacheDir) {
   return loaded;
 }
 
-std::future<LoadedFont> LoadFontInBackground(const std::string& fontPath, const std::string& cacheDir) {
-  return std::async(std::launch::async, [fontPath, cacheDir] {
-    LoadedFont font = LoadFont(fontPath, cacheDir);
-    if (font.atlas) font.atlasChain = MakeMipChain(font.atlas->pixels(), font.atlas->width(), font.atlas->height(), 1);
-    return font;
-  });
-}
-
 }  // namespace platform::gl

@@ -6,10 +6,7 @@
 // or new bake settings, pays for it.
 #pragma once
 
-#include "gl/mip_chain.h"
-
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -95,18 +92,11 @@ struct LoadedFont {
   std::unique_ptr<FontAtlas> atlas;  // null on failure
   std::string error;
   std::string notice;  // one line for the player when the given font gave way to the default
-  // The atlas's mip chain, made beside the bake by LoadFontInBackground so that the renderer
-  // only hands it to the driver; empty from LoadFont (the renderer then makes it itself).
-  MipChain atlasChain;
 };
 
 // Reads and bakes the font (or reads the bake cached in cacheDir); empty path: FindDefaultFont.
 // A given font that cannot be used (missing, not a font, damaged) gives the default font and
 // a notice saying why.
 LoadedFont LoadFont(const std::string& fontPath, const std::string& cacheDir = {});
-
-// LoadFont on a thread of its own, with the atlas's mip chain made there too, so the bake
-// overlaps opening the window or the GL context (neither needs GL).
-std::future<LoadedFont> LoadFontInBackground(const std::string& fontPath, const std::string& cacheDir = {});
 
 }  // namespace platform::gl

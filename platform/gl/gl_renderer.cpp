@@ -1,6 +1,7 @@
 #include "gl/gl_renderer.h"
 
 #include "gl/edge_blend_pass.h"
+#include "gl/font_ahead.h"
 #include "gl/font_atlas.h"
 #include "gl/gl_shaders.h"
 #include "gl/mesh_pass.h"
@@ -41,13 +42,23 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(const std::string& fontPath, std:
 
 std::unique_ptr<GlRenderer> GlRenderer::CreateWithFont(LoadedFont font, std::string& error, const std::string& cacheDir,
                                                        std::future<UnitShapes> shapes) {
+  return create(std::move(font), {}, error, cacheDir, std::move(shapes));
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::CreateWithFont(FontAhead font, std::string& error, const std::string& cacheDir,
+                                                       std::future<UnitShapes> shapes) {
+  return create(std::move(font.font), font.atlasChain, error, cacheDir, std::move(shapes));
+}
+
+std::unique_ptr<GlRenderer> GlRenderer::create(LoadedFont font, const MipChain& atlasChain, std::string& error,
+                                               const std::string& cacheDir, std::future<UnitShapes> shapes) {
   if (!font.notice.empty()) std::fprintf(stderr, "skystep: %s\n", font.notice.c_str());
   if (!font.atlas) {
     error = font.error;
     return nullptr;
   }
   std::unique_ptr<GlRenderer> r(new GlRenderer());
-  r->init(std::move(font.atlas), font.atlasChain, cacheDir, std::move(shapes));
+  r->init(std::move(font.atlas), atlasChain, cacheDir, std::move(shapes));
   return r;
 }
 

@@ -21,6 +21,7 @@ namespace platform::gl {
 
 class EdgeBlendPass;
 class FontAtlas;
+struct FontAhead;
 struct LoadedFont;
 class MeshPass;
 class OverlayPass;
@@ -35,11 +36,15 @@ class GlRenderer {
   // Needs a current ES 3.0 context. fontPath empty: the system's DejaVu Sans Bold. Null,
   // with error filled, when the font fails; the shaders build when first drawn with.
   static std::unique_ptr<GlRenderer> Create(const std::string& fontPath, std::string& error);
-  // As above with the font already baked (LoadFontInBackground); takes its error if it failed.
+  // As above with the font already baked (LoadFont, on any thread); takes its error if it failed.
   // With a cache directory, the linked programs are kept there between launches
   // (ProgramCache), so a later launch needs no shader compiler. With the unit shapes
   // already building (MakeUnitShapesInBackground), only their upload is left to do here.
   static std::unique_ptr<GlRenderer> CreateWithFont(LoadedFont font, std::string& error,
+                                                    const std::string& cacheDir = {},
+                                                    std::future<UnitShapes> shapes = {});
+  // As above with the atlas's mip chain made too (LoadFontAhead): only its upload is left.
+  static std::unique_ptr<GlRenderer> CreateWithFont(FontAhead font, std::string& error,
                                                     const std::string& cacheDir = {},
                                                     std::future<UnitShapes> shapes = {});
   ~GlRenderer();
@@ -69,6 +74,8 @@ class GlRenderer {
 
  private:
   GlRenderer();
+  static std::unique_ptr<GlRenderer> create(LoadedFont font, const MipChain& atlasChain, std::string& error,
+                                            const std::string& cacheDir, std::future<UnitShapes> shapes);
   void init(std::unique_ptr<FontAtlas> font, const MipChain& atlasChain, const std::string& cacheDir,
             std::future<UnitShapes> shapes);
   void drawView(const engine::RenderList& list, const engine::RenderList::View& view, const engine::Assets& assets,

@@ -20,7 +20,7 @@ namespace platform::gl {
 class OverlayPass {
  public:
   // The programs link when first drawn with (LinkAll links them now), through the cache
-  // when one is given. The atlas's chain, when made beforehand (LoadFontInBackground), is
+  // when one is given. The atlas's chain, when made beforehand (LoadFontAhead), is
   // only uploaded; without one (or one of another size) it is made here.
   static std::unique_ptr<OverlayPass> Create(const FontAtlas& font, ProgramCache* cache = nullptr,
                                              const MipChain& atlasChain = {});

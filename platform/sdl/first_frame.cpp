@@ -24,7 +24,7 @@ double msSince(std::chrono::steady_clock::time_point t) {
 FirstFrameBakes BakeFirstFrameParts(const FirstFrameOrders& orders) {
   if (orders.kind != FirstFrameKind::Game) return {};
   // As a window: these bake while the context starts.
-  return {gl::LoadFontInBackground({}, orders.cacheDir), gl::MakeUnitShapesInBackground()};
+  return {gl::LoadFontAhead({}, orders.cacheDir), gl::MakeUnitShapesInBackground()};
 }
 
 FirstFrame::FirstFrame(const FirstFrameOrders& orders, FirstFrameBakes bakes)

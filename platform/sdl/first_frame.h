@@ -3,7 +3,7 @@
 // game's engine, then the first frame drawn into the bound framebuffer.
 #pragma once
 
-#include "gl/font_atlas.h"
+#include "gl/font_ahead.h"
 #include "gl/gl_renderer.h"
 #include "gl/program_cache.h"
 #include "sdl/sdl_host.h"
@@ -15,7 +15,7 @@ namespace platform::sdl {
 
 // The game's font and unit shapes, made while the context starts; no futures for the bare kinds.
 struct FirstFrameBakes {
-  std::future<gl::LoadedFont> font;
+  std::future<gl::FontAhead> font;
   std::future<gl::UnitShapes> shapes;
 };
 FirstFrameBakes BakeFirstFrameParts(const FirstFrameOrders& orders);

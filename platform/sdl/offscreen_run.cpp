@@ -1,6 +1,6 @@
 // Desktop only: the offscreen entry points of sdl_host.h (screenshot, read-back for tests,
 // render benchmark), on an EGL context with no window.
-#include "gl/font_atlas.h"
+#include "gl/font_ahead.h"
 #include "gl/gl_api.h"
 #include "gl/gl_renderer.h"
 #include "sdl/first_frame.h"
@@ -30,7 +30,7 @@ OffscreenResult openOffscreen(int w, int h, int samples, const std::string& font
     std::fprintf(stderr, "offscreen: bad size %dx%d\n", w, h);
     return OffscreenResult::Failed;
   }
-  std::future<gl::LoadedFont> font = gl::LoadFontInBackground(fontPath);  // bakes while EGL starts
+  std::future<gl::FontAhead> font = gl::LoadFontAhead(fontPath);  // bakes while EGL starts
   std::future<gl::UnitShapes> shapes = gl::MakeUnitShapesInBackground();   // and so do these
   out.context = OffscreenContext::Create(w, h, samples, error);
   if (!out.context) {

@@ -1,6 +1,6 @@
 // RunWindow: the SDL2 window, its OpenGL ES 3.0 context and the frame loop, with the phone
 // app's manners (portrait, back button, stop and save when sent to the background).
-#include "gl/font_atlas.h"
+#include "gl/font_ahead.h"
 #include "sdl/first_frame.h"
 #include "sdl/frame_pacer.h"
 #include "gl/gl_api.h"
@@ -253,7 +253,7 @@ GameWindow::GameWindow() = default;
 GameWindow::~GameWindow() = default;
 
 std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& opts, int& failure) {
-  std::future<gl::LoadedFont> font = gl::LoadFontInBackground(opts.fontPath, opts.cacheDir);  // bakes while the window opens
+  std::future<gl::FontAhead> font = gl::LoadFontAhead(opts.fontPath, opts.cacheDir);  // bakes while the window opens
   std::future<gl::UnitShapes> shapes = gl::MakeUnitShapesInBackground();                     // and so do these
   std::unique_ptr<GameWindow> w(new GameWindow());
   setHints();
