@@ -30,21 +30,28 @@ bool segmentInBox(const Vec3& p0, const Vec3& p1, const Vec3& half, Interval& ou
   return true;
 }
 
-float distanceToBox(const Vec3& p, const Vec3& half) {
-  const Vec3 outside = glm::max(glm::abs(p) - half, Vec3(0.0f));
-  return glm::length(outside);
-}
+Vec3 outsideBox(const Vec3& p, const Vec3& half) { return glm::max(glm::abs(p) - half, Vec3(0.0f)); }
+
+float distanceToBox(const Vec3& p, const Vec3& half) { return glm::length(outsideBox(p, half)); }
 
 // Smallest distance from the segment p0 -> p1, restricted to [t.enter, t.exit], to the box
 // [-half, half]. The distance to a convex set is convex along a line, so a ternary search
 // finds the minimum; 40 rounds narrow the range to 1e-7 of the segment.
 float closestApproachToBox(const Vec3& p0, const Vec3& p1, const Vec3& half, Interval t) {
   auto at = [&](float s) { return distanceToBox(p0 + (p1 - p0) * s, half); };
+  auto squaredAt = [&](float s) {
+    const Vec3 o = outsideBox(p0 + (p1 - p0) * s, half);
+    return glm::dot(o, o);
+  };
   float lo = t.enter, hi = t.exit;
   for (int i = 0; i < 40 && hi - lo > 1e-7f; ++i) {
     const float m1 = lo + (hi - lo) / 3.0f;
     const float m2 = hi - (hi - lo) / 3.0f;
-    if (at(m1) <= at(m2))
+    // The distances compared as the search always compared them, with their square roots
+    // taken only where they can matter: a rounded square root never decreases, so a <= b
+    // settles it, and otherwise the two roots may still round to the same distance.
+    const float a = squaredAt(m1), b = squaredAt(m2);
+    if (a <= b || std::sqrt(a) <= std::sqrt(b))
       hi = m2;
     else
       lo = m1;
