@@ -34,16 +34,17 @@ Vec3 outsideBox(const Vec3& p, const Vec3& half) { return glm::max(glm::abs(p) -
 
 float distanceToBox(const Vec3& p, const Vec3& half) { return glm::length(outsideBox(p, half)); }
 
-// Smallest distance from the segment p0 -> p1, restricted to [t.enter, t.exit], to the box
-// [-half, half]. The distance to a convex set is convex along a line, so a ternary search
-// finds the minimum; 40 rounds narrow the range to 1e-7 of the segment.
-float closestApproachToBox(const Vec3& p0, const Vec3& p1, const Vec3& half, Interval t) {
+}  // namespace
+
+// The distance to a convex set is convex along a line, so a ternary search finds the
+// minimum; 40 rounds narrow the range to 1e-7 of the segment.
+float ClosestApproachToBox(const Vec3& p0, const Vec3& p1, const Vec3& half, float enter, float exit) {
   auto at = [&](float s) { return distanceToBox(p0 + (p1 - p0) * s, half); };
   auto squaredAt = [&](float s) {
     const Vec3 o = outsideBox(p0 + (p1 - p0) * s, half);
     return glm::dot(o, o);
   };
-  float lo = t.enter, hi = t.exit;
+  float lo = enter, hi = exit;
   for (int i = 0; i < 40 && hi - lo > 1e-7f; ++i) {
     const float m1 = lo + (hi - lo) / 3.0f;
     const float m2 = hi - (hi - lo) / 3.0f;
@@ -58,6 +59,8 @@ float closestApproachToBox(const Vec3& p0, const Vec3& p1, const Vec3& half, Int
   }
   return at((lo + hi) * 0.5f);
 }
+
+namespace {
 
 float closestApproachToPoint(const Vec3& p0, const Vec3& p1) {
   const Vec3 d = p1 - p0;
@@ -77,8 +80,8 @@ bool SweptOverlap(const OverlapShape& a, const OverlapShape& b, const Vec3& rela
   if (!segmentInBox(p0, p1, a.extents + b.extents, t)) return false;
   if (!a.sphere && !b.sphere) return true;
   if (a.sphere && b.sphere) return closestApproachToPoint(p0, p1) <= a.radius + b.radius;
-  if (a.sphere) return closestApproachToBox(p0, p1, b.extents, t) <= a.radius;
-  return closestApproachToBox(-p0, -p1, a.extents, t) <= b.radius;  // b's centre relative to a
+  if (a.sphere) return ClosestApproachToBox(p0, p1, b.extents, t.enter, t.exit) <= a.radius;
+  return ClosestApproachToBox(-p0, -p1, a.extents, t.enter, t.exit) <= b.radius;  // b's centre relative to a
 }
 
 bool BoundsTouchSphere(const Bounds& box, const Vec3& centre, float radius) {
