@@ -24,6 +24,12 @@ void Component::setEnabled(bool enabled) {
   }
 }
 
+void Component::pauseUpdates(bool paused) {
+  if (updatesPaused_ == paused) return;
+  updatesPaused_ = paused;
+  if (object_) object_->engine().activity_.Changed();  // the frame pass lists its runners again
+}
+
 void Component::StartRoutine(Routine routine) { engine().StartRoutine(*this, std::move(routine)); }
 void Component::StopAllRoutines() { engine().StopRoutines(*this); }
 

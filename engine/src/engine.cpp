@@ -231,7 +231,8 @@ void Engine::activateBuilt(std::span<GameObject* const> roots) {
   }
   for (auto* o : activating) o->activeInHierarchy_ = true;
   if (!activating.empty()) activity_.Changed();
-  if (!activating.empty()) ui_.Invalidate();
+  if (!activating.empty())
+    for (const GameObject* root : roots) ui_.ActivityChanged(*root);
   // Creation handlers of the whole batch first, so every singleton is published before any
   // enable handler runs; then the enable handlers.
   for (auto* o : activating) {
@@ -268,7 +269,7 @@ void Engine::ObjectDeactivated(GameObject& obj) {
   for (auto* ch : obj.children_) collectActive(*ch, leaving);
   for (auto* o : leaving) o->activeInHierarchy_ = false;
   activity_.Changed();
-  ui_.Invalidate();
+  ui_.ActivityChanged(obj);
   for (auto* o : leaving) {
     for (std::size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
@@ -471,8 +472,8 @@ void Engine::runStarts(std::uint64_t frame) {
 }
 
 void Engine::runUpdate(Component* c, std::uint64_t frame) {
-  if (c && c->started_ && c->enabled_ && c->createdFrame_ < frame && c->object_->activeInHierarchy_ &&
-      (drawsFrames_ || !c->drawOnly_))
+  if (c && c->started_ && c->enabled_ && !c->updatesPaused_ && c->createdFrame_ < frame &&
+      c->object_->activeInHierarchy_ && (drawsFrames_ || !c->drawOnly_))
     c->onUpdate();
 }
 
@@ -480,7 +481,8 @@ void Engine::listRunning() {
   running_.clear();
   for (std::size_t p = 0; p < updaters_.size(); ++p) {
     const Component* c = updaters_[p];
-    if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_ && (drawsFrames_ || !c->drawOnly_))
+    if (c && c->started_ && c->enabled_ && !c->updatesPaused_ && c->object_->activeInHierarchy_ &&
+        (drawsFrames_ || !c->drawOnly_))
       running_.push_back(static_cast<std::uint32_t>(p));
   }
   runningStamp_ = activity_.stamp();

@@ -30,27 +30,37 @@ bool segmentInBox(const Vec3& p0, const Vec3& p1, const Vec3& half, Interval& ou
   return true;
 }
 
-float distanceToBox(const Vec3& p, const Vec3& half) {
-  const Vec3 outside = glm::max(glm::abs(p) - half, Vec3(0.0f));
-  return glm::length(outside);
-}
+Vec3 outsideBox(const Vec3& p, const Vec3& half) { return glm::max(glm::abs(p) - half, Vec3(0.0f)); }
 
-// Smallest distance from the segment p0 -> p1, restricted to [t.enter, t.exit], to the box
-// [-half, half]. The distance to a convex set is convex along a line, so a ternary search
-// finds the minimum; 40 rounds narrow the range to 1e-7 of the segment.
-float closestApproachToBox(const Vec3& p0, const Vec3& p1, const Vec3& half, Interval t) {
+float distanceToBox(const Vec3& p, const Vec3& half) { return glm::length(outsideBox(p, half)); }
+
+}  // namespace
+
+// The distance to a convex set is convex along a line, so a ternary search finds the
+// minimum; 40 rounds narrow the range to 1e-7 of the segment.
+float ClosestApproachToBox(const Vec3& p0, const Vec3& p1, const Vec3& half, float enter, float exit) {
   auto at = [&](float s) { return distanceToBox(p0 + (p1 - p0) * s, half); };
-  float lo = t.enter, hi = t.exit;
+  auto squaredAt = [&](float s) {
+    const Vec3 o = outsideBox(p0 + (p1 - p0) * s, half);
+    return glm::dot(o, o);
+  };
+  float lo = enter, hi = exit;
   for (int i = 0; i < 40 && hi - lo > 1e-7f; ++i) {
     const float m1 = lo + (hi - lo) / 3.0f;
     const float m2 = hi - (hi - lo) / 3.0f;
-    if (at(m1) <= at(m2))
+    // The distances compared as the search always compared them, with their square roots
+    // taken only where they can matter: a rounded square root never decreases, so a <= b
+    // settles it, and otherwise the two roots may still round to the same distance.
+    const float a = squaredAt(m1), b = squaredAt(m2);
+    if (a <= b || std::sqrt(a) <= std::sqrt(b))
       hi = m2;
     else
       lo = m1;
   }
   return at((lo + hi) * 0.5f);
 }
+
+namespace {
 
 float closestApproachToPoint(const Vec3& p0, const Vec3& p1) {
   const Vec3 d = p1 - p0;
@@ -70,8 +80,8 @@ bool SweptOverlap(const OverlapShape& a, const OverlapShape& b, const Vec3& rela
   if (!segmentInBox(p0, p1, a.extents + b.extents, t)) return false;
   if (!a.sphere && !b.sphere) return true;
   if (a.sphere && b.sphere) return closestApproachToPoint(p0, p1) <= a.radius + b.radius;
-  if (a.sphere) return closestApproachToBox(p0, p1, b.extents, t) <= a.radius;
-  return closestApproachToBox(-p0, -p1, a.extents, t) <= b.radius;  // b's centre relative to a
+  if (a.sphere) return ClosestApproachToBox(p0, p1, b.extents, t.enter, t.exit) <= a.radius;
+  return ClosestApproachToBox(-p0, -p1, a.extents, t.enter, t.exit) <= b.radius;  // b's centre relative to a
 }
 
 bool BoundsTouchSphere(const Bounds& box, const Vec3& centre, float radius) {

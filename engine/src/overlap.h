@@ -20,6 +20,10 @@ struct OverlapShape {
 // Touching surfaces count as overlapping.
 bool SweptOverlap(const OverlapShape& a, const OverlapShape& b, const Vec3& relativeMotion);
 
+// Smallest distance from the segment p0 -> p1, restricted to the part between its parameters
+// enter and exit (0..1), to the box [-half, half].
+float ClosestApproachToBox(const Vec3& p0, const Vec3& p1, const Vec3& half, float enter, float exit);
+
 // True when the box comes within the sphere (closest point of the box to the centre).
 bool BoundsTouchSphere(const Bounds& box, const Vec3& centre, float radius);
 

@@ -94,6 +94,26 @@ void Ui::Unregister(Canvas* c) {
   stale_ = true;
 }
 
+namespace {
+const GameObject& rootOf(const GameObject& obj) {
+  const GameObject* o = &obj;
+  while (o->parent()) o = o->parent();
+  return *o;
+}
+}  // namespace
+
+// Sharing no root with any canvas, the object is neither inside a canvas's tree nor above
+// one, so no element's rectangle or draw order depends on it.
+void Ui::ActivityChanged(const GameObject& obj) {
+  if (stale_) return;
+  const GameObject& root = rootOf(obj);
+  for (const Canvas* c : canvases_)
+    if (&rootOf(c->gameObject()) == &root) {
+      stale_ = true;
+      return;
+    }
+}
+
 void Ui::ObjectGone(GameObject& obj) {
   stale_ = true;
   if (pressed_ == &obj) pressed_ = nullptr;

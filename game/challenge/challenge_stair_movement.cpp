@@ -29,7 +29,7 @@ void ChallengeStaireMovementT<M>::onEnable() {
     obstacleCont[k]->SetActive(true);
   }
   if (tier.timeScale > 0.0f) engine().SetTimeScale(tier.timeScale);
-  IsMoving = false;
+  SetMoving(false);
 }
 
 SKYSTEP_FOR_EACH_CHALLENGE_MODE(ChallengeStaireMovementT);

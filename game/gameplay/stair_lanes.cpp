@@ -6,7 +6,7 @@ namespace game {
 
 void StairLanes::onDisable() {
   DestroyeAllHardel_Coin();
-  IsMoving = false;
+  SetMoving(false);
 }
 
 void StairLanes::DestroyeAllHardel_Coin() {
@@ -21,10 +21,11 @@ void StairLanes::CoinColorReset(engine::GameObject& coin) {
   if (auto* r = coin.GetComponent<engine::MeshRenderer>()) r->SetPropertyBlock(block);
 }
 
-// A sliding stair bounces between x = -1 and 1. Every enabling clears IsMoving, so no stair
-// of today's track slides; the motion is kept for tracks that set it.
+// A sliding stair bounces between x = -1 and 1. Every enabling stops the slide, so no stair
+// of today's track slides (nor is called each frame); the motion is kept for tracks that
+// set it.
 void StairLanes::onUpdate() {
-  if (!IsMoving) return;
+  if (!moving_) return;
   engine::Transform& t = transform();
   t.Translate(engine::Vec3(destination * engine().time().deltaTime, 0, 0));
   engine::Vec3 p = t.position();

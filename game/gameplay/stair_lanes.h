@@ -18,7 +18,14 @@ class StairLanes : public engine::Component {
   engine::Color32 coinColor{255, 200, 40, 255};   // a coin's resting colour
   int temporaryIndex = 10;   // lane of the last obstacle drawn; 10 is no lane
   float destination = 2.0f;  // sideways speed of a sliding stair, units per second
-  bool IsMoving = false;
+
+  StairLanes() { pauseUpdates(true); }
+  // A sliding stair is the only one with anything to do each frame.
+  bool IsMoving() const { return moving_; }
+  void SetMoving(bool moving) {
+    moving_ = moving;
+    pauseUpdates(!moving);
+  }
 
   // Empties the stair: every obstacle, coin and diamond deactivated.
   void DestroyeAllHardel_Coin();
@@ -27,6 +34,9 @@ class StairLanes : public engine::Component {
 
   void onDisable() override;
   void onUpdate() override;
+
+ private:
+  bool moving_ = false;
 };
 
 }  // namespace game

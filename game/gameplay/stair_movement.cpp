@@ -59,7 +59,7 @@ void StaireMovement::onEnable() {
   drawContents(*draw.random, draw.tierScore);
   const DifficultyTier& tier = TierFor(kEndlessTiers, s);
   if (tier.timeScale > 0.0f && run) run->IncreaseSpeedOfBall(tier.timeScale);
-  IsMoving = false;
+  SetMoving(false);
 }
 
 }  // namespace game

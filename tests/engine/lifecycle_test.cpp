@@ -30,6 +30,7 @@ class Recorder : public Component {
   }
   void onDisable() override { log("disable"); }
   void onDestroy() override { log("destroy"); }
+  void pause(bool paused) { pauseUpdates(paused); }
 };
 
 class Waiter : public Component {
@@ -114,6 +115,32 @@ TEST_F(LifecycleTest, DeactivationMidFrameDisablesAtOnceAndSkipsTheRestOfTheFram
   frame();
   EXPECT_EQ(take(), (Events{"a:update", "c:disable"}));
   EXPECT_FALSE(c.activeInHierarchy());
+}
+
+// A paused component misses its frames until resumed; a pause or resume from a handler holds
+// for the rest of that frame, in the usual order.
+TEST_F(LifecycleTest, PausedUpdatesSkipFramesAndAHandlerCanResumeThemMidFrame) {
+  auto& ra = eng.CreateObject("A").AddComponent<Recorder>("a");
+  auto& rb = eng.CreateObject("B").AddComponent<Recorder>("b");
+  auto& rc = eng.CreateObject("C").AddComponent<Recorder>("c");
+  GameObject& other = eng.CreateObject("Other");
+  frame();
+  take();
+  rb.pause(true);
+  other.SetActive(false);  // the frame pass takes stock of what runs while B is paused
+  frame();
+  EXPECT_EQ(take(), (Events{"a:update", "c:update"}));
+  ra.onUpdateHook = [&](Recorder&) { rb.pause(false); };
+  frame();
+  EXPECT_EQ(take(), (Events{"a:update", "b:update", "c:update"}));
+  ra.onUpdateHook = nullptr;
+  rb.onUpdateHook = [&](Recorder&) { rc.pause(true); };
+  frame();
+  EXPECT_EQ(take(), (Events{"a:update", "b:update"}));
+  rb.onUpdateHook = nullptr;
+  rc.pause(false);
+  frame();
+  EXPECT_EQ(take(), (Events{"a:update", "b:update", "c:update"}));
 }
 
 TEST_F(LifecycleTest, DisablingAComponentStopsItsFramesButNotItsRoutines) {

@@ -423,6 +423,33 @@ TEST(UiLayout, TheDrawOrderFollowsActivationAndNewElements) {
   EXPECT_EQ(rig.engine.ui().laidOutOrder(), (std::vector<GameObject*>{&top, &rig.canvas, &b}));
 }
 
+// Switching world objects on and off leaves the layout alone, but a canvas carried inside
+// a world object (a label above a stair) comes and goes with the objects above it.
+TEST(UiLayout, ACanvasInsideAWorldObjectFollowsItsActivation) {
+  UiRig rig;
+  GameObject& world = rig.engine.CreateObject("Stair");
+  GameObject& holder = rig.engine.CreateObject("Holder", &world);
+  GameObject& carried = rig.engine.CreateObject("Carried", &holder);
+  carried.AddComponent<Canvas>().sortOrder = 1;
+  GameObject& tag = rig.AddElement("Tag", carried, {10, 10});
+  GameObject& elsewhere = rig.engine.CreateObject("Coin");
+  const std::vector<GameObject*> all{&rig.canvas, &carried, &tag};
+  rig.Rect(tag);
+  ASSERT_EQ(rig.engine.ui().laidOutOrder(), all);
+  struct Step {
+    GameObject* object;
+    bool active;
+    std::vector<GameObject*> order;
+  };
+  const Step steps[] = {{&elsewhere, false, all},       {&world, false, {&rig.canvas}}, {&elsewhere, true, {&rig.canvas}},
+                        {&world, true, all},            {&holder, false, {&rig.canvas}}, {&holder, true, all}};
+  for (const Step& step : steps) {
+    step.object->SetActive(step.active);
+    rig.Rect(tag);
+    EXPECT_EQ(rig.engine.ui().laidOutOrder(), step.order) << step.object->name() << (step.active ? " on" : " off");
+  }
+}
+
 TEST(UiLayout, ChildrenAnchorInTheirParentsRect) {
   UiRig rig;
   // A 600x400 panel at the centre: canvas x 240..840, y 760..1160.

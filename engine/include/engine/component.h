@@ -72,6 +72,9 @@ class Component {
   struct DrawOnly {};
   explicit Component(DrawOnly) : drawOnly_(true) {}
   bool hasObject() const { return object_ != nullptr; }
+  // A component whose per-frame call has nothing to do for a while (a stair that does not
+  // slide) leaves the frame pass until it resumes, rather than being called to return.
+  void pauseUpdates(bool paused);
   // Built-in components register with their engine system here (the object is set).
   virtual void attached() {}
   virtual void detached() {}
@@ -85,6 +88,7 @@ class Component {
   bool frameCallbacks_ = true;  // visited by the start, frame and physics-step passes
   bool drawOnly_ = false;       // its per-frame call matters only to drawn frames
   bool updates_ = true;         // its type overrides onUpdate (set by AddComponent)
+  bool updatesPaused_ = false;  // onUpdate skipped until resumed (pauseUpdates)
   bool fixedSteps_ = true;      // its type overrides onFixedStep (set by AddComponent)
   bool enabled_ = true;
   bool created_ = false;     // onCreate ran

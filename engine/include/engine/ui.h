@@ -171,6 +171,9 @@ class Ui {
   // the engine reports through Invalidate.
   void Layout(int screenW, int screenH);
   void Invalidate() { stale_ = true; }
+  // An object was (de)activated: only a tree that holds a canvas can change the layout, and
+  // most switches (a coin taken, a stair's lane refilled) happen in the world, away from it.
+  void ActivityChanged(const GameObject& obj);
   // The topmost active raycast target under a screen point, or null.
   GameObject* HitTest(Vec2 screenPoint) const;
   // Screen rectangle (pixels, top-left origin: x, y, w, h) of a UI object's element.
