@@ -138,19 +138,6 @@ std::unique_ptr<engine::Settings> openLater(StoreLock lock, const std::string& p
   return std::make_unique<StoredSettings>(std::move(lock), SettingsDatabase::Deferred(path), std::move(entries), log, true);
 }
 
-void appendEscaped(std::string& out, const std::string& text) {
-  for (char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\0': out += "\\0"; break;
-      default: out += c;
-    }
-  }
-}
-
 }  // namespace
 
 std::unique_ptr<engine::Settings> OpenStoredSettings(const std::string& dataDir, engine::Log& log) {
@@ -188,21 +175,6 @@ std::unique_ptr<engine::Settings> OpenStoredSettings(const std::string& dataDir,
     failure = e.what();
   }
   return replaceBadFile(std::move(lock), path, failure, log);
-}
-
-std::string FormatSettings(const engine::Settings& settings) {
-  std::string out;
-  for (const engine::Settings::Entry& e : settings.Entries()) {
-    appendEscaped(out, e.key);
-    if (e.type == engine::Settings::Type::Int) {
-      out += "\tint\t" + std::to_string(e.intValue);
-    } else {
-      out += "\tstring\t";
-      appendEscaped(out, e.stringValue);
-    }
-    out += '\n';
-  }
-  return out;
 }
 
 }  // namespace platform::store
