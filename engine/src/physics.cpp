@@ -139,6 +139,9 @@ void Physics::Register(Collider* c) {
   c->registered_ = ++registrations_;
   ++c->transform().colliders_;
   colliders_.push_back(c);
+  // Room for every collider turning, so that activating objects later allocates nothing.
+  for (auto* list : {&turned_, &takingPart_})
+    if (list->capacity() < colliders_.size()) list->reserve(2 * colliders_.size());
   takingPartStamp_.reset();
   tracker_->Invalidate();
 }
