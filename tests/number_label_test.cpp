@@ -29,4 +29,32 @@ TEST(NumberLabel, ShowsThePlainDigitsWhateverTheLabelHeld) {
   }
 }
 
+// A counter shown every frame through what it showed last: a steady number leaves the text
+// alone, and a changed number, or text written over it elsewhere, is shown afresh.
+TEST(NumberLabel, ARememberedShowingFollowsTheNumberAndWritesElsewhere) {
+  struct Step {
+    const char* writtenElsewhere;  // before showing; nullptr for none
+    int value;
+    const char* shown;
+    bool textWritten;
+  };
+  const Step steps[] = {
+      {nullptr, 0, "0", false},   // the label held "0" already
+      {nullptr, 0, "0", false},   {nullptr, 12, "12", true},  {nullptr, 12, "12", false},
+      {"Best", 12, "12", true},   {nullptr, 12, "12", false}, {"12", 12, "12", false},
+      {"", 13, "13", true},       {nullptr, -4, "-4", true},  {"99", -4, "-4", true},
+  };
+  engine::Label label("0");
+  game::ShownNumber shown;
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const Step& s = steps[i];
+    SCOPED_TRACE("step " + std::to_string(i));
+    if (s.writtenElsewhere) label.setText(s.writtenElsewhere);
+    const auto before = label.textWrites();
+    game::ShowNumber(label, s.value, shown);
+    EXPECT_EQ(label.text(), s.shown);
+    EXPECT_EQ(label.textWrites() != before, s.textWritten);
+  }
+}
+
 }  // namespace

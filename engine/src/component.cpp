@@ -13,7 +13,10 @@ bool Component::isActiveAndEnabled() const { return enabled_ && object_ && objec
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (object_) object_->engine().activity_.Changed();
+  if (object_) {
+    object_->engine().activity_.Changed();
+    object_->engine().physics().Turned(*object_);
+  }
   if (!object_ || !object_->activeInHierarchy() || !created_) return;
   if (enabled && !enableRan_) {
     enableRan_ = true;

@@ -229,7 +229,10 @@ void Engine::activateBuilt(std::span<GameObject* const> roots) {
     const bool parentActive = !root->parent_ || root->parent_->activeInHierarchy_;
     if (parentActive) collectActivating(*root, activating);
   }
-  for (auto* o : activating) o->activeInHierarchy_ = true;
+  for (auto* o : activating) {
+    o->activeInHierarchy_ = true;
+    physics_.Turned(*o);
+  }
   if (!activating.empty()) activity_.Changed();
   if (!activating.empty())
     for (const GameObject* root : roots) ui_.ActivityChanged(*root);
@@ -267,7 +270,10 @@ void Engine::ObjectDeactivated(GameObject& obj) {
   // obj.activeSelf_ may already be false; walk the subtree that is active in the hierarchy.
   leaving.push_back(&obj);
   for (auto* ch : obj.children_) collectActive(*ch, leaving);
-  for (auto* o : leaving) o->activeInHierarchy_ = false;
+  for (auto* o : leaving) {
+    o->activeInHierarchy_ = false;
+    physics_.Turned(*o);
+  }
   activity_.Changed();
   ui_.ActivityChanged(obj);
   for (auto* o : leaving) {

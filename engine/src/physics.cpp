@@ -136,8 +136,12 @@ void Rigidbody::AddExplosionForce(float force, const Vec3& centre, float radius,
 
 void Physics::Register(Collider* c) {
   c->evaluatedOnce_ = false;
+  c->registered_ = ++registrations_;
   ++c->transform().colliders_;
   colliders_.push_back(c);
+  // Room for every collider turning, so that activating objects later allocates nothing.
+  for (auto* list : {&turned_, &takingPart_})
+    if (list->capacity() < colliders_.size()) list->reserve(2 * colliders_.size());
   takingPartStamp_.reset();
   tracker_->Invalidate();
 }
@@ -146,27 +150,60 @@ void Physics::Unregister(Collider* c) {
   Forget(c);
   --c->transform().colliders_;
   if (std::exchange(c->listedChanged_, false)) eraseValue(changed_, c);
+  if (std::exchange(c->listedTurned_, false)) eraseValue(turned_, c);
   eraseValue(colliders_, c);
   takingPartStamp_.reset();
   tracker_->Invalidate();
 }
 
-// The colliders taking part, in registration order, remade only when something was enabled,
-// disabled, activated, deactivated or destroyed, or a collider came or went. One that drops
-// out comes back unswept.
+// The colliders taking part, in registration order. Made from every collider when one came
+// or went; otherwise, once something was enabled, disabled, activated, deactivated or
+// destroyed, only the colliders of the objects that turned are asked again, so a stair
+// recycled among hundreds of pooled colliders costs its own few. One that drops out comes
+// back unswept.
 const std::vector<Collider*>& Physics::takingPart() {
   const std::uint64_t stamp = activity_.stamp();
   if (takingPartStamp_ == stamp) return takingPart_;
-  takingPartStamp_ = stamp;
-  ++takingPartMade_;
-  takingPart_.clear();
-  for (Collider* c : colliders_) {
-    if (takesPart(*c))
-      takingPart_.push_back(c);
-    else
-      c->evaluatedOnce_ = false;
+  if (!takingPartStamp_) {
+    takingPart_.clear();
+    for (Collider* c : colliders_) c->takesPart_ = false;
+    retakePart(colliders_);
+  } else {
+    retakePart(turned_);
   }
+  for (Collider* c : turned_) c->listedTurned_ = false;
+  turned_.clear();
+  takingPartStamp_ = stamp;
   return takingPart_;
+}
+
+// Brings takingPart_ up to date for the candidates, keeping registration order; the list
+// counts as made anew only when one joined or left.
+void Physics::retakePart(const std::vector<Collider*>& candidates) {
+  bool made = false;
+  for (Collider* c : candidates) {
+    const bool taking = takesPart(*c);
+    if (!taking) c->evaluatedOnce_ = false;
+    if (std::exchange(c->takesPart_, taking) == taking) continue;
+    made = true;
+    const auto at = std::lower_bound(takingPart_.begin(), takingPart_.end(), c->registered_,
+                                     [](const Collider* k, std::uint64_t r) { return k->registered_ < r; });
+    if (taking)
+      takingPart_.insert(at, c);
+    else
+      takingPart_.erase(at);
+  }
+  if (made) ++takingPartMade_;
+}
+
+void Physics::Turned(const GameObject& obj) {
+  if (obj.transform().colliders_ == 0) return;
+  for (const auto& comp : obj.components()) {
+    const Component::Kind kind = comp->kind();
+    if (kind != Component::Kind::BoxCollider && kind != Component::Kind::SphereCollider) continue;
+    auto& c = static_cast<Collider&>(*comp);
+    if (!std::exchange(c.listedTurned_, true)) turned_.push_back(&c);
+  }
 }
 
 void Physics::Register(Rigidbody* b) { bodies_.push_back(b); }
@@ -309,6 +346,8 @@ void Physics::EvaluateContacts() {
     tracker_->Reserve(reserved_);
     s.nearby.reserve(reserved_);
     changed_.reserve(reserved_);
+    turned_.reserve(reserved_);
+    takingPart_.reserve(reserved_);
   }
   const std::vector<Collider*>& taking = takingPart();  // before its count is read
   tracker_->Update(taking, takingPartMade_, changed_);

@@ -1,7 +1,6 @@
 #include "screens/game_play_screen_controller.h"
 
 #include "gameplay/run_state.h"
-#include "screens/number_label.h"
 
 namespace game {
 
@@ -9,8 +8,8 @@ template <Mode M>
 void GamePlayScreenControllerT<M>::onUpdate() {
   RunState* run = CurrentRun<M>;
   if (!run) return;
-  if (scoreText) ShowNumber(*scoreText, run->currentScore);
-  if (gemsText) ShowNumber(*gemsText, run->numberOfGems);
+  if (scoreText) ShowNumber(*scoreText, run->currentScore, shownScore);
+  if (gemsText) ShowNumber(*gemsText, run->numberOfGems, shownGems);
 }
 
 SKYSTEP_FOR_EACH_MODE(GamePlayScreenControllerT);

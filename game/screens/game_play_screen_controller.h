@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gameplay/mode_types.h"
+#include "screens/number_label.h"
 
 #include <engine/engine.h>
 
@@ -14,6 +15,7 @@ class GamePlayScreenControllerT : public engine::Component {
  public:
   engine::Label* scoreText = nullptr;
   engine::Label* gemsText = nullptr;
+  ShownNumber shownScore, shownGems;
 
   const char* typeName() const override { return ModeClassName<M, GamePlayScreenControllerT>("GamePlayScreenController"); }
   void onUpdate() override;

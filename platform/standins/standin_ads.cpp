@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <limits>
 #include <mutex>
 #include <random>
 #include <vector>
@@ -43,20 +44,27 @@ struct StandinAds::Core {
       return;
     }
     std::lock_guard lock(pendingMutex);
-    pending.push_back(Pending{gameNow + std::max(delaySeconds, 0.0), pendingCount++, std::move(job)});
+    const double due = gameNow.load() + std::max(delaySeconds, 0.0);
+    pending.push_back(Pending{due, pendingCount++, std::move(job)});
+    if (due < nextDue.load()) nextDue.store(due);
   }
 
   // Game clock: hands the jobs due by now to the SDK's thread, in order of due time and then
   // of asking, and waits until they have run. Jobs they schedule wait for a later frame.
+  // Most frames nothing is due: they only move the clock, without the lock.
   void deliverDue(double now) {
+    gameNow.store(now);
+    if (now < nextDue.load()) return;
     std::vector<Pending> due;
     {
       std::lock_guard lock(pendingMutex);
-      gameNow = now;
       auto firstLater = std::stable_partition(pending.begin(), pending.end(),
                                               [now](const Pending& p) { return p.due <= now; });
       due.assign(std::make_move_iterator(pending.begin()), std::make_move_iterator(firstLater));
       pending.erase(pending.begin(), firstLater);
+      double next = std::numeric_limits<double>::infinity();
+      for (const Pending& p : pending) next = std::min(next, p.due);
+      nextDue.store(next);
     }
     if (due.empty()) return;
     std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
@@ -78,7 +86,9 @@ struct StandinAds::Core {
   const StandinAdsOptions options;
   std::mutex pendingMutex;
   std::vector<Pending> pending;  // game clock only
-  double gameNow = 0.0;
+  std::atomic<double> gameNow{0.0};
+  // The earliest due time in pending (infinite when empty); written under pendingMutex.
+  std::atomic<double> nextDue{std::numeric_limits<double>::infinity()};
   std::uint64_t pendingCount = 0;
   std::mutex rngMutex;
   std::mt19937_64 rng;

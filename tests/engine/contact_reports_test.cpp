@@ -196,4 +196,45 @@ TEST_P(ReportedChanges, HearWhatALookAtEveryColliderHears) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ReportedChanges, ::testing::Values(1u, 2u, 3u));
 
+// A collider that leaves the pass while touching a trigger, whichever way it leaves, is out of
+// the contact (nothing heard while it is away) and is heard anew when it comes back: the pass
+// learns of it through the object that turned, be it the collider's own, its parent, or an
+// object with children of its own.
+TEST(ContactParts, AColliderThatLeavesAndComesBackIsHeardAnew) {
+  enum class Way { OwnObject, Parent, Disabled, OwnObjectWithChild, DisabledWhileInactive };
+  for (const Way way : {Way::OwnObject, Way::Parent, Way::Disabled, Way::OwnObjectWithChild, Way::DisabledWhileInactive}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    MemorySettings settings;
+    Engine eng{EngineServices{&settings}};
+    Log log;
+    GameObject& ball = eng.CreateObject("Ball");
+    ball.AddComponent<SphereCollider>(0.5f, true);
+    ball.AddComponent<Heard>(log);
+    GameObject& holder = eng.CreateObject("Holder");
+    GameObject& stair = eng.CreateObject("Stair", &holder);
+    auto& box = stair.AddComponent<BoxCollider>(Vec3(2.0f));
+    if (way == Way::OwnObjectWithChild) eng.CreateObject("Coin", &stair).AddComponent<BoxCollider>(Vec3(0.1f)).transform().setLocalPosition({0.0f, -50.0f, 0.0f});
+    auto turn = [&](bool on) {
+      switch (way) {
+        case Way::OwnObject: case Way::OwnObjectWithChild: stair.SetActive(on); break;
+        case Way::Parent: holder.SetActive(on); break;
+        case Way::Disabled: box.setEnabled(on); break;
+        case Way::DisabledWhileInactive:  // back only once both are on again
+          if (on) { box.setEnabled(true); eng.Frame(1.0f / 60.0f, InputFrame{}); stair.SetActive(true); }
+          else { stair.SetActive(false); eng.Frame(1.0f / 60.0f, InputFrame{}); box.setEnabled(false); }
+          break;
+      }
+    };
+    eng.Frame(1.0f / 60.0f, InputFrame{});
+    ASSERT_EQ(log, Log({"0 Ball begin Stair"}));
+    turn(false);
+    for (int i = 0; i < 3; ++i) eng.Frame(1.0f / 60.0f, InputFrame{});
+    EXPECT_EQ(log, Log({"0 Ball begin Stair"})) << "heard while away";
+    turn(true);
+    eng.Frame(1.0f / 60.0f, InputFrame{});
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[1].find("Ball begin Stair"), std::string::npos) << log[1];
+  }
+}
+
 }  // namespace

@@ -73,6 +73,9 @@ class Collider : public Component {
   std::uint32_t liveIndex_ = 0;
   bool evaluatedOnce_ = false;
   bool listedChanged_ = false;  // in the physics world's list of colliders to look at
+  bool listedTurned_ = false;   // in the physics world's list of colliders that may have joined or left
+  bool takesPart_ = false;      // in the physics world's list of those taking part
+  std::uint64_t registered_ = 0;  // when it registered: the taking-part list's order
 };
 
 class BoxCollider : public Collider {
@@ -157,6 +160,9 @@ class Physics {
   void Moved(const GameObject& obj);
   // The next contact pass looks at c again: its shape, its place or its part changed.
   void Changed(Collider& c);
+  // obj was activated or deactivated, or one of its colliders enabled or disabled: its
+  // colliders may have joined or left the ones taking part.
+  void Turned(const GameObject& obj);
 
  private:
   struct Contact {
@@ -173,6 +179,9 @@ class Physics {
   std::vector<Collider*> takingPart_;            // of colliders_, as of takingPartStamp_
   std::optional<std::uint64_t> takingPartStamp_;  // none: to be made
   std::uint64_t takingPartMade_ = 0;              // counts the times takingPart_ was made
+  std::vector<Collider*> turned_;  // may have joined or left since takingPart_ was made (listedTurned_)
+  std::uint64_t registrations_ = 0;
+  void retakePart(const std::vector<Collider*>& candidates);
   std::vector<Rigidbody*> bodies_;
   std::vector<Contact> contacts_;
   std::unique_ptr<Scratch> scratch_;

@@ -8,6 +8,7 @@
 #include "engine/math.h"
 #include "engine/reference_screen.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -112,7 +113,12 @@ class Label : public Component {
   explicit Label(std::string text = {}, float fontSize = 48.0f, Color32 color = {255, 255, 255, 255})
       : Component(NoFrames{}), fontSize(fontSize), color(color), text_(std::move(text)) {}
   const std::string& text() const { return text_; }
-  void setText(std::string text) { text_ = std::move(text); }
+  void setText(std::string text) {
+    text_ = std::move(text);
+    ++textWrites_;
+  }
+  // Moves on every setText, so a writer can tell that the text is still the one it wrote.
+  std::uint64_t textWrites() const { return textWrites_; }
   float fontSize;  // canvas pixels
   Color32 color;
   TextAlign align = TextAlign::Center;
@@ -124,6 +130,7 @@ class Label : public Component {
 
  private:
   std::string text_;
+  std::uint64_t textWrites_ = 0;
 };
 
 // Presentation only: more shapes drawn with a UI element, after its image and label (a burst
