@@ -477,19 +477,22 @@ void Engine::runStarts(std::uint64_t frame) {
                    unstarted_.end());
 }
 
+// What keeps an updater in the frame pass: the running list is made of exactly these, and a
+// walk of the whole list asks the same of each.
+bool Engine::runsEachFrame(const Component& c) const {
+  return c.started_ && c.enabled_ && !c.updatesPaused_ && c.object_->activeInHierarchy_ &&
+         (drawsFrames_ || !c.drawOnly_);
+}
+
 void Engine::runUpdate(Component* c, std::uint64_t frame) {
-  if (c && c->started_ && c->enabled_ && !c->updatesPaused_ && c->createdFrame_ < frame &&
-      c->object_->activeInHierarchy_ && (drawsFrames_ || !c->drawOnly_))
-    c->onUpdate();
+  if (c && c->createdFrame_ < frame && runsEachFrame(*c)) c->onUpdate();
 }
 
 void Engine::listRunning() {
   running_.clear();
   for (std::size_t p = 0; p < updaters_.size(); ++p) {
     const Component* c = updaters_[p];
-    if (c && c->started_ && c->enabled_ && !c->updatesPaused_ && c->object_->activeInHierarchy_ &&
-        (drawsFrames_ || !c->drawOnly_))
-      running_.push_back(static_cast<std::uint32_t>(p));
+    if (c && runsEachFrame(*c)) running_.push_back(static_cast<std::uint32_t>(p));
   }
   runningStamp_ = activity_.stamp();
   runningStale_ = false;

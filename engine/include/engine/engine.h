@@ -176,6 +176,7 @@ class Engine {
   void runStarts(std::uint64_t frame);
   void runUpdates(std::uint64_t frame);
   void listRunning();
+  bool runsEachFrame(const Component& c) const;
   void runUpdate(Component* c, std::uint64_t frame);
   void runRoutines();
   void dropFinishedRoutines();
@@ -221,8 +222,8 @@ class Engine {
   std::vector<Component*> updaters_;
   std::vector<Component*> steppers_;
   std::size_t listed_ = 0, removed_ = 0;
-  // Of updaters_, the places of those that were started, enabled, active and not skipped as
-  // draw-only when listed: while nothing is enabled, disabled, activated, deactivated or
+  // Of updaters_, the places of those that were started, enabled, active, not paused and not
+  // skipped as draw-only when listed: while nothing is enabled, disabled, activated, deactivated or
   // started, the frame pass visits only these (most of a scene's updaters wait pooled).
   std::vector<std::uint32_t> running_;
   std::uint64_t runningStamp_ = 0;  // the activity stamp running_ was listed at
