@@ -7,6 +7,7 @@
 #include "core/scene_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -37,25 +38,6 @@ AutoplayBot::AutoplayBot(BotOptions options)
 bool AutoplayBot::activeAt(engine::Engine& e, SceneLookups::Path& path) {
   engine::GameObject* o = lookups_.Find(e, path);
   return o && o->activeInHierarchy();
-}
-
-// The stair the ball lands on next: the nearest one whose landing line lies ahead.
-const engine::GameObject* AutoplayBot::nextStair(engine::Engine& e, const engine::GameObject& ball) {
-  const float ballZ = ball.transform().position().z;
-  const engine::GameObject* best = nullptr;
-  float bestZ = std::numeric_limits<float>::max();
-  const std::vector<engine::GameObject*>& stairs = lookups_.Stairs(e);
-  stairZ_.Fit(stairs.size());
-  for (std::size_t i = 0; i < stairs.size(); ++i) {
-    const engine::GameObject* o = stairs[i];
-    if (!o->activeInHierarchy()) continue;
-    const float z = stairZ_.Z(i, *o);
-    if (z - 0.5f > ballZ + 0.05f && z < bestZ) {
-      bestZ = z;
-      best = o;
-    }
-  }
-  return best;
 }
 
 // The ball in play: the last active root object of that name.
@@ -171,9 +153,19 @@ float AutoplayBot::chooseLaneX(const engine::Engine& e, const engine::GameObject
     judgedStair_ = &stair;
     judgedZ_ = z;
     mistake_ = random_.Value01() < options_.mistakeRate;
+    ++judgements_;
   }
   const StairReading::Worth worth{.coin = how.coinEveryBounce ? 100.0f : 3.0f};
   const std::vector<StairReading::Lane>& lanes = reading_.Read(e, stair, worth);
+  const Aim aim{reading_.changes(), judgements_, std::bit_cast<std::uint32_t>(commandedX_)};
+  if (aim_ != aim) {
+    aim_ = aim;
+    aimX_ = bestLaneX(lanes);
+  }
+  return aimX_;
+}
+
+float AutoplayBot::bestLaneX(const std::vector<StairReading::Lane>& lanes) const {
   auto blockedNear = [&](float x) {
     for (const StairReading::Lane& l : lanes)
       if (l.blocked && std::abs(l.x - x) < 1.25f) return true;
@@ -203,7 +195,7 @@ void AutoplayBot::steer(engine::Engine& e, engine::InputFrame& in, engine::GameO
   }
   // Move only while the ball is high: low down it would brush the obstacles of the stair it
   // is leaving, or arrive sideways into those of the stair it lands on.
-  const engine::GameObject* stair = nextStair(e, ball);
+  const engine::GameObject* stair = nextStair_.Find(e, lookups_.Stairs(e), ball.transform().position().z);
   if (!stair || ball.transform().position().y - stair->transform().position().y < kSafeHeight) {
     if (steering_) releasePointer(in);
     return;

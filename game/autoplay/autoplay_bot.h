@@ -4,8 +4,8 @@
 // window's attract mode.
 #pragma once
 
-#include "autoplay/kept_stair_z.h"
 #include "autoplay/level_outcome.h"
+#include "autoplay/next_stair.h"
 #include "autoplay/scene_lookups.h"
 #include "autoplay/stair_reading.h"
 #include "core/challenge_rules.h"
@@ -13,6 +13,7 @@
 
 #include <engine/engine.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,7 +61,6 @@ class AutoplayBot {
   };
   bool tapObject(engine::Engine& e, engine::InputFrame& in, engine::GameObject* obj);
   bool activeAt(engine::Engine& e, SceneLookups::Path& path);
-  const engine::GameObject* nextStair(engine::Engine& e, const engine::GameObject& ball);
   engine::GameObject* findBall(engine::Engine& e);
   void playEndless(engine::Engine& e, engine::InputFrame& in, double now);
   void chooseLevel(engine::Engine& e, engine::InputFrame& in);
@@ -68,6 +68,7 @@ class AutoplayBot {
   void noteLevelEnd();
   void steer(engine::Engine& e, engine::InputFrame& in, engine::GameObject& ball, const Steering& how);
   float chooseLaneX(const engine::Engine& e, const engine::GameObject& stair, const Steering& how);
+  float bestLaneX(const std::vector<StairReading::Lane>& lanes) const;
   void releasePointer(engine::InputFrame& in);
 
   BotOptions options_;
@@ -83,6 +84,17 @@ class AutoplayBot {
   const engine::GameObject* judgedStair_ = nullptr;  // the stair the current aim is for
   float judgedZ_ = 0.0f;
   bool mistake_ = false;
+  std::uint64_t judgements_ = 0;  // counts the stairs judged
+  // The lane chosen last and what it was chosen from: while the lanes, the judgement and
+  // where the ball was put hold, so does the choice.
+  struct Aim {
+    std::uint64_t lanes = 0;      // StairReading::changes() of the lanes it was chosen from
+    std::uint64_t judgement = 0;  // judgements_ when it was chosen
+    std::uint32_t fromBits = 0;   // commandedX_'s bits
+    bool operator==(const Aim&) const = default;
+  };
+  std::optional<Aim> aim_;
+  float aimX_ = 0.0f;
   engine::Random random_;
   SceneLookups lookups_;
   // The objects the bot looks at every frame, each keeping its answer.
@@ -90,7 +102,7 @@ class AutoplayBot {
     SceneLookups::Path play, levels, hud, gameOver, restart, challengePlay, adClose;
   };
   Paths paths_;
-  KeptStairZ stairZ_;
+  NextStair nextStair_;
   StairReading reading_;  // the judged stair's lanes
   std::size_t nextLevel_ = 0;               // index in options_.levels of the level to play
   std::optional<std::size_t> playing_;      // the level whose button the bot pressed last

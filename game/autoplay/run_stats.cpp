@@ -26,22 +26,30 @@ void RunStats::Observe(engine::Engine& e) {
     inProgress_.reset();
     return;
   }
+  // A landing recycles a stair (switched off, moved up, switched on) and the game-over screen
+  // is switched on: between two moves of the activity stamp the ring and the screen stand
+  // as they stood.
+  if (run != run_ || observedAt_ != e.activityStamp()) observeRing(e, *run);
+  gems_ = run->numberOfGems;
+  inProgress_ = !run->IsGameRunning && !overShown_ ? std::optional<int>(run->currentScore) : std::nullopt;
+}
+
+void RunStats::observeRing(const engine::Engine& e, const GameController& run) {
+  observedAt_ = e.activityStamp();
+  const std::vector<engine::GameObject*>& ring = run.stairContainer;
+  stairZ_.Refresh(e, ring);
   float top = 0.0f;
-  const std::vector<engine::GameObject*>& ring = run->stairContainer;
-  stairZ_.Fit(ring.size());
-  for (std::size_t i = 0; i < ring.size(); ++i) top = std::max(top, stairZ_.Z(i, *ring[i]));
-  if (run != run_ || top + 0.5f < topStairZ_) {  // a new scene load: a new ring
-    run_ = run;
+  for (std::size_t i = 0; i < ring.size(); ++i) top = std::max(top, stairZ_.Z(i));
+  if (&run != run_ || top + 0.5f < topStairZ_) {  // a new scene load: a new ring
+    run_ = &run;
     topStairZ_ = top;
     overShown_ = false;
   }
   if (top > topStairZ_ + 0.5f) landings_ += static_cast<long>((top - topStairZ_ + 0.5f) / run_setup::kStairRun);
   topStairZ_ = top;
-  gems_ = run->numberOfGems;
-  const bool over = run->gameOverScr && run->gameOverScr->activeInHierarchy();
-  if (over && !overShown_) scores_.push_back(run->currentScore);
+  const bool over = run.gameOverScr && run.gameOverScr->activeInHierarchy();
+  if (over && !overShown_) scores_.push_back(run.currentScore);
   overShown_ = over;
-  inProgress_ = !run->IsGameRunning && !over ? std::optional<int>(run->currentScore) : std::nullopt;
 }
 
 int RunStats::bestScore() const { return store_ ? store_->GetInt(keys::HighScore) : 0; }

@@ -8,16 +8,22 @@
 
 #include <engine/engine.h>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+namespace game {
+class GameController;
+}
+
 namespace game::autoplay {
 
 class RunStats {
  public:
-  // Call after every frame.
+  // Call after every frame. The ring and the game-over screen are looked at only after
+  // frames in which something was switched on or off.
   void Observe(engine::Engine& e);
 
   // Runs that reached the game-over screen, and their scores.
@@ -38,12 +44,14 @@ class RunStats {
 
  private:
   void observeLevels();
+  void observeRing(const engine::Engine& e, const GameController& run);
 
   OutcomeEdge ends_;
   std::map<std::string, int> won_, failed_;
   bool overShown_ = false;
   float topStairZ_ = 0.0f;
-  const void* run_ = nullptr;  // the run controller being watched
+  const GameController* run_ = nullptr;  // the run controller being watched
+  std::uint64_t observedAt_ = 0;          // the activity stamp the ring was looked at
   std::vector<int> scores_;
   std::optional<int> inProgress_;
   const engine::Settings* store_ = nullptr;  // the engine's, as of the last frame observed

@@ -11,7 +11,16 @@ const std::string kObstacle = "Obstacle", kCoin = "Coin", kDiamond = "Diamond";
 
 const std::vector<StairReading::Lane>& StairReading::Read(const engine::Engine& e, const engine::GameObject& stair,
                                                           const Worth& worth) {
-  if (!current(e, stair)) layOut(e, stair);
+  const bool laidOut = !current(e, stair);
+  if (laidOut) layOut(e, stair);
+  if (laidOut || summedAt_ != e.activityStamp() || !(summedWith_ == worth)) sum(e, worth);
+  return lanes_;
+}
+
+void StairReading::sum(const engine::Engine& e, const Worth& worth) {
+  summedAt_ = e.activityStamp();
+  summedWith_ = worth;
+  ++changes_;
   for (Lane& lane : lanes_) {
     lane.blocked = false;
     lane.value = 0.0f;
@@ -24,7 +33,6 @@ const std::vector<StairReading::Lane>& StairReading::Read(const engine::Engine& 
     if (item.kind == Kind::Coin) lane.value += worth.coin;
     if (item.kind == Kind::Diamond) lane.value += worth.diamond;
   }
-  return lanes_;
 }
 
 // Any child moved (or the stair under it), or one was added, removed or retagged: read anew.

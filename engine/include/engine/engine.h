@@ -122,6 +122,10 @@ class Engine {
   // a lookup by path, name or tag depends on (activation is not counted), so callers may
   // keep what they found while it holds. Never 0.
   std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  // Changes whenever an object is activated, deactivated or destroyed, or a component is
+  // enabled or disabled: callers that keep what they read of objects' activation may keep
+  // it while this holds.
+  std::uint64_t activityStamp() const { return activity_.stamp(); }
 
   template <class T>
   T* FindFirstActive() const {
