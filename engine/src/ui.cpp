@@ -40,9 +40,10 @@ void visitDrawn(const std::vector<Canvas*>& canvases, Fn fn) {
   });
 }
 
+// Asked of every element under the pointer's walk: found by kind, not by dynamic_cast.
 bool isRaycastTarget(const GameObject& obj) {
-  if (const auto* button = obj.GetComponent<Button>(); button && button->enabled()) return true;
-  const auto* image = obj.GetComponent<Image>();
+  if (const auto* button = builtIn<const Button>(obj, Component::Kind::Button); button && button->enabled()) return true;
+  const auto* image = builtIn<const Image>(obj, Component::Kind::Image);
   return image && image->enabled() && image->raycastTarget;
 }
 
@@ -202,9 +203,14 @@ void Ui::DrawOrder(std::vector<GameObject*>& out) const {
 
 GameObject* Ui::HitTest(Vec2 screenPoint) const {
   GameObject* topmost = nullptr;  // the last hit in draw order is the one drawn on top
-  visitDrawn(canvases_, [&](GameObject& o) {
+  auto test = [&](GameObject& o) {
     if (isRaycastTarget(o) && contains(ScreenRect(o), screenPoint)) topmost = &o;
-  });
+  };
+  // While the layout holds, its draw order is the walk's: the list is read instead.
+  if (current(screenW_, screenH_))
+    for (GameObject* o : laidOut_) test(*o);
+  else
+    visitDrawn(canvases_, test);
   return topmost;
 }
 

@@ -276,6 +276,56 @@ TEST(UiHitTest, InactiveElementsAreNeverHit) {
   }
 }
 
+// The hit test reads the last layout's draw order while that layout holds; whatever changed
+// since (without laying out again) is seen at once, as a walk of the trees sees it.
+TEST(UiHitTest, ChangesSinceTheLastLayoutAreSeenAtOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(UiRig&, Menu&, GameObject& popup)> change;
+    const char* hit;  // the object hit at kPlay afterwards, by name; null: nothing
+  } cases[] = {
+      {"nothing", [](UiRig&, Menu&, GameObject&) {}, "Play"},
+      {"a popup shown", [](UiRig&, Menu&, GameObject& popup) { popup.SetActive(true); }, "Popup"},
+      {"the button hidden", [](UiRig&, Menu& m, GameObject&) { m.play.SetActive(false); }, nullptr},
+      {"the button's image and button disabled",
+       [](UiRig&, Menu& m, GameObject&) {
+         m.play.GetComponent<Image>()->setEnabled(false);
+         m.play.GetComponent<Button>()->setEnabled(false);
+       },
+       nullptr},
+      {"the image no target, the button still one",
+       [](UiRig&, Menu& m, GameObject&) { m.play.GetComponent<Image>()->raycastTarget = false; }, "Play"},
+      {"a higher canvas's popup, then the canvas disabled",
+       [](UiRig& rig, Menu&, GameObject&) {
+         GameObject& top = rig.AddCanvas(3);
+         rig.AddPanel("Cover", top);
+         rig.engine.ui().Layout(rig.w, rig.h);
+         top.GetComponent<Canvas>()->setEnabled(false);
+       },
+       "Play"},
+      {"the menu's canvas put below another's panel",
+       [](UiRig& rig, Menu&, GameObject&) {
+         GameObject& other = rig.AddCanvas(1);
+         rig.AddPanel("Under", other);
+         rig.engine.ui().Layout(rig.w, rig.h);
+         other.GetComponent<Canvas>()->sortOrder = -1;
+       },
+       "Play"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiRig rig;
+    Menu menu(rig);
+    GameObject& popup = rig.AddPanel("Popup", rig.canvas);
+    popup.SetActive(false);
+    rig.engine.ui().Layout(rig.w, rig.h);
+    c.change(rig, menu, popup);
+    GameObject* hit = rig.engine.ui().HitTest(kPlay);  // no layout in between
+    EXPECT_EQ(hit ? hit->name().c_str() : "nothing", std::string(c.hit ? c.hit : "nothing"));
+    EXPECT_EQ(rig.Hit(kPlay), hit) << "laid out again";
+  }
+}
+
 TEST(UiLayout, CanvasFitsTheReferenceWidthOrHeight) {
   struct Case {
     int w, h;

@@ -16,8 +16,9 @@ class Transform;
 class Component {
  public:
   // Which built-in component this is, so the engine's per-frame passes can find canvases,
-  // rectangles and colliders without a dynamic_cast. Every other component is Other.
-  enum class Kind : std::uint8_t { Other, Canvas, RectTransform, SphereCollider, BoxCollider };
+  // rectangles, the pointer's targets and colliders without a dynamic_cast. Every other
+  // component is Other.
+  enum class Kind : std::uint8_t { Other, Canvas, RectTransform, Image, Button, SphereCollider, BoxCollider };
 
   Component() = default;
   Component(const Component&) = delete;

@@ -96,7 +96,7 @@ class RectTransform : public Component {
 class Image : public Component {
  public:
   explicit Image(Color32 color = {255, 255, 255, 255}, std::string sprite = {}, bool raycastTarget = true)
-      : Component(NoFrames{}), color(color), sprite(std::move(sprite)), raycastTarget(raycastTarget) {}
+      : Component(NoFrames{}, Kind::Image), color(color), sprite(std::move(sprite)), raycastTarget(raycastTarget) {}
   Color32 color;
   std::string sprite;  // the shown sprite's name; empty draws a plain rectangle
   bool raycastTarget;
@@ -155,7 +155,7 @@ class UiShapes : public Component {
 // A click fires when the pointer is pressed and released on the same active button.
 class Button : public Component {
  public:
-  Button() : Component(NoFrames{}) {}
+  Button() : Component(NoFrames{}, Kind::Button) {}
   using Handler = std::function<void()>;
   void AddListener(Handler h) { handlers_.push_back(std::move(h)); }
   void RemoveAllListeners() { handlers_.clear(); }
