@@ -186,17 +186,18 @@ float AutoplayBot::bestLaneX(const std::vector<StairReading::Lane>& lanes) const
 }
 
 void AutoplayBot::steer(engine::Engine& e, engine::InputFrame& in, engine::GameObject& ball, const Steering& how) {
+  const engine::Vec3 at = ball.transform().position();
   if (!trackingRun_) {  // a new run: the ball starts where it is
     trackingRun_ = true;
-    commandedX_ = ball.transform().position().x;
+    commandedX_ = at.x;
     // Its stairs are new objects, whatever their addresses: a stair of the new ring may sit
     // where one of the last ring did, at the same place, and must still be judged afresh.
     judgedStair_ = nullptr;
   }
   // Move only while the ball is high: low down it would brush the obstacles of the stair it
   // is leaving, or arrive sideways into those of the stair it lands on.
-  const engine::GameObject* stair = nextStair_.Find(e, lookups_.Stairs(e), ball.transform().position().z);
-  if (!stair || ball.transform().position().y - stair->transform().position().y < kSafeHeight) {
+  const engine::GameObject* stair = nextStair_.Find(e, lookups_.Stairs(e), at.z);
+  if (!stair || at.y - stair->transform().position().y < kSafeHeight) {
     if (steering_) releasePointer(in);
     return;
   }
