@@ -7,8 +7,8 @@
 #include "core/scene_index.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -20,6 +20,12 @@ constexpr float kSafeHeight = 1.7f;
 // Drag distance in pixels that moves the ball one world unit.
 float pixelsPerUnit(const engine::InputFrame& in) {
   return static_cast<float>(in.screenWidth) / steering::kUnitsPerScreenWidth;
+}
+// Compared by its bits: -0 and 0 may aim differently.
+std::uint32_t bitsOf(float f) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
 }
 
 }  // namespace
@@ -157,7 +163,7 @@ float AutoplayBot::chooseLaneX(const engine::Engine& e, const engine::GameObject
   }
   const StairReading::Worth worth{.coin = how.coinEveryBounce ? 100.0f : 3.0f};
   const std::vector<StairReading::Lane>& lanes = reading_.Read(e, stair, worth);
-  const Aim aim{reading_.changes(), judgements_, std::bit_cast<std::uint32_t>(commandedX_)};
+  const Aim aim{reading_.changes(), judgements_, bitsOf(commandedX_)};
   if (aim_ != aim) {
     aim_ = aim;
     aimX_ = bestLaneX(lanes);
