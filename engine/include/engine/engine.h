@@ -181,7 +181,8 @@ class Engine {
   void runRoutines();
   void dropFinishedRoutines();
   void endOfFrame();
-  void destroyNow(GameObject& obj);
+  void destroyAll(std::span<GameObject* const> roots);
+  bool destroyHandlers(GameObject& obj);
   GameObject& instantiate(const ObjectTemplate& tpl, const Vec3* position);
   void loadPendingScene();
   void buildScene(int index);
