@@ -61,7 +61,20 @@ TEST(Look, ObstaclesStandApartFromEveryTrackColour) {
   }
 }
 
-class LookRun : public GameTest {};
+class LookRun : public GameTest {
+ protected:
+  // Plays (with a centre coin on each stair past the bare ones) until a pickup's label shows.
+  const engine::TextMesh* firstShownLabel() {
+    const engine::TextMesh* shown = nullptr;
+    EXPECT_TRUE(host.RunUntil([&] {
+      for (engine::GameObject* stair : run().stairContainer)
+        for (engine::TextMesh* point : stair->GetComponent<game::StaireMovement>()->points)
+          if (point->gameObject().activeInHierarchy()) shown = point;
+      return shown != nullptr;
+    }, 600));
+    return shown;
+  }
+};
 
 TEST_F(LookRun, TheShadowShrinksAndFadesWithHeightAndIsGoneBesideTheTrack) {
   start();
@@ -176,13 +189,8 @@ TEST_F(LookRun, APickupsLabelIsOpaqueOverItsInkAndItsSparksAreBright) {
   start();
   forceStairs([](int k) { return k >= 4 ? StairPattern{2, {}, {}} : StairPattern{}; });  // a centre coin on each stair
   play();
-  const engine::TextMesh* shown = nullptr;
-  ASSERT_TRUE(host.RunUntil([&] {
-    for (engine::GameObject* stair : run().stairContainer)
-      for (engine::TextMesh* point : stair->GetComponent<game::StaireMovement>()->points)
-        if (point->gameObject().activeInHierarchy()) shown = point;
-    return shown != nullptr;
-  }, 600));
+  const engine::TextMesh* shown = firstShownLabel();
+  ASSERT_NE(shown, nullptr);
   auto& pop = *shown->gameObject().GetComponent<game::PointPop>();
   ASSERT_NE(pop.ink, nullptr);
   EXPECT_EQ(shown->color.a, 255);
@@ -222,13 +230,8 @@ TEST_F(LookRun, ALabelBuiltWhereNoFramesAreDrawnMakesItsInkAndSparksOnceTheyAre)
     }
   engine.SetDrawsFrames(true);
   play();
-  const engine::TextMesh* shown = nullptr;
-  ASSERT_TRUE(host.RunUntil([&] {
-    for (engine::GameObject* stair : run().stairContainer)
-      for (engine::TextMesh* point : stair->GetComponent<game::StaireMovement>()->points)
-        if (point->gameObject().activeInHierarchy()) shown = point;
-    return shown != nullptr;
-  }, 600));
+  const engine::TextMesh* shown = firstShownLabel();
+  ASSERT_NE(shown, nullptr);
   const auto& pop = *shown->gameObject().GetComponent<game::PointPop>();
   ASSERT_NE(pop.ink, nullptr);
   EXPECT_EQ(pop.ink->text, shown->text);
