@@ -86,10 +86,19 @@ void Engine::loadPendingScene() {
 
 // ---------------------------------------------------------------- objects
 
-GameObject& Engine::CreateObject(const std::string& name, GameObject* parent) {
-  objects_.push_back(std::make_unique<GameObject>(*this, name));
+GameObject& Engine::newObject(const std::string& name) {
+  GameObject& obj = *objects_.emplace_back(std::make_unique<GameObject>(*this, name));
+  if (nextSpare_ < spareLists_.size()) {
+    SpareLists& spare = spareLists_[nextSpare_++];
+    obj.components_.swap(spare.components);
+    obj.children_.swap(spare.children);
+  }
   HierarchyChanged();
-  GameObject& obj = *objects_.back();
+  return obj;
+}
+
+GameObject& Engine::CreateObject(const std::string& name, GameObject* parent) {
+  GameObject& obj = newObject(name);
   if (parent) obj.SetParent(parent);
   if (building_ > 0) {
     if (!parent) builtRoots_.push_back(&obj);
@@ -105,9 +114,7 @@ GameObject& Engine::Instantiate(const ObjectTemplate& tpl) { return instantiate(
 
 GameObject& Engine::instantiate(const ObjectTemplate& tpl, const Vec3* position) {
   ++building_;
-  objects_.push_back(std::make_unique<GameObject>(*this, tpl.name));
-  HierarchyChanged();
-  GameObject& root = *objects_.back();
+  GameObject& root = newObject(tpl.name);
   if (tpl.build) tpl.build(root);
   if (position) {  // at a position with no rotation; otherwise the template's own placement
     root.transform().setLocalPosition(*position);
@@ -362,6 +369,14 @@ void Engine::compact() {
   std::erase(steppers_, nullptr);
   listed_ -= removed_;
   removed_ = 0;
+  spareLists_.clear();
+  nextSpare_ = 0;
+  for (auto& o : objects_) {
+    if (!o->destroyed_) continue;
+    o->components_.clear();
+    o->children_.clear();
+    spareLists_.push_back(SpareLists{std::move(o->components_), std::move(o->children_)});
+  }
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
                  objects_.end());
 }
