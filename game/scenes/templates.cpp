@@ -29,32 +29,60 @@ engine::GameObject& laneObject(engine::GameObject& stair, const std::string& nam
 engine::Curve riseCurve() { return engine::Curve({{0, 0, 2, 2}, {1, 1, 0, 0}}); }
 engine::Curve fallCurve() { return engine::Curve({{0, 0, 0, 0}, {1, 1, 2, 2}}); }
 
+// The materials every stair of a ring draws with, made once for the template: a renderer
+// recoloured later takes its own copy (MeshRenderer::material), so none is written through.
+struct StairMaterials {
+  std::shared_ptr<engine::Material> block, obstacle, coin, diamond;
+};
+std::shared_ptr<engine::Material> colouredMaterial(engine::Color32 color) {
+  return std::make_shared<engine::Material>(engine::Material{color, {}, false});
+}
+StairMaterials stairMaterials() {
+  return {colouredMaterial(palette::Stair), colouredMaterial(palette::Obstacle), colouredMaterial(palette::Coin),
+          colouredMaterial(palette::Diamond)};
+}
+
+engine::MeshRenderer& addMesh(engine::GameObject& obj, std::shared_ptr<const engine::MeshData> mesh,
+                              std::shared_ptr<engine::Material> material) {
+  auto& renderer = obj.AddComponent<engine::MeshRenderer>(engine::Shape::Custom, std::move(material));
+  renderer.mesh = std::move(mesh);
+  return renderer;
+}
+
 // The stair's block, before its mode's stair component, which finds it.
-void stairBlock(engine::GameObject& stair) {
+void stairBlock(engine::GameObject& stair, const StairMaterials& materials) {
   stair.setTag("Stair");
-  auto& block = stair.AddComponent<engine::MeshRenderer>(engine::Shape::Box, palette::Stair);
+  auto& block = stair.AddComponent<engine::MeshRenderer>(engine::Shape::Box, materials.block);
   block.localSize = kStairSize;
   stair.AddComponent<engine::BoxCollider>(kStairSize);
 }
 
 // The stair's shine and its lanes, one body for every mode: a challenge has no diamonds and
 // no point labels.
-void stairLanes(engine::GameObject& stair, StairLanes& steps, bool challenge) {
+void stairLanes(engine::GameObject& stair, StairLanes& steps, bool challenge, const StairMaterials& materials) {
   steps.coinColor = palette::Coin;
   auto& shine = stair.AddComponent<StairShine>();
+  steps.obstacleCont.reserve(kLaneCount);
+  steps.coinCont.reserve(kLaneCount);
+  shine.coins.reserve(kLaneCount);
+  if (!challenge) {
+    steps.diamondCont.reserve(kLaneCount);
+    steps.points.reserve(kLaneCount);
+    shine.diamonds.reserve(kLaneCount);
+  }
   const float top = kStairSize.y * 0.5f;
   for (int i = 0; i < kLaneCount; ++i) {
     const std::string lane(1, kLaneChar[i]);
     const float x = kLaneX[i];
 
     auto& obstacle = laneObject(stair, "Obstacle" + lane, "Obstacle", {x, top + 0.3f, kLaneZ});
-    obstacle.AddComponent<engine::MeshRenderer>(look::BevelledBoxMesh(), palette::Obstacle).localSize = {0.8f, 0.6f, 0.6f};
+    addMesh(obstacle, look::BevelledBoxMesh(), materials.obstacle).localSize = {0.8f, 0.6f, 0.6f};
     obstacle.AddComponent<engine::BoxCollider>(engine::Vec3(0.8f, 0.6f, 0.6f));
     steps.obstacleCont.push_back(&obstacle);
 
     auto& coin = laneObject(stair, "Coin" + lane, "Coin", {x, top + 0.45f, kLaneZ});
     coin.transform().setLocalEulerAngles({90, 0, 0});  // the disc faces the camera
-    auto& disc = coin.AddComponent<engine::MeshRenderer>(look::CoinMesh(), palette::Coin);
+    auto& disc = addMesh(coin, look::CoinMesh(), materials.coin);
     disc.localSize = {0.6f, 0.1f, 0.6f};
     shine.coins.push_back(&disc);
     coin.AddComponent<engine::BoxCollider>(engine::Vec3(0.6f));
@@ -62,7 +90,7 @@ void stairLanes(engine::GameObject& stair, StairLanes& steps, bool challenge) {
 
     if (challenge) continue;
     auto& diamond = laneObject(stair, "Diamond" + lane, "Diamond", {x, top + 0.5f, kLaneZ});
-    auto& gem = diamond.AddComponent<engine::MeshRenderer>(look::GemMesh(), palette::Diamond);
+    auto& gem = addMesh(diamond, look::GemMesh(), materials.diamond);
     gem.localSize = {0.5f, 0.6f, 0.5f};
     shine.diamonds.push_back(&gem);
     diamond.AddComponent<engine::BoxCollider>(engine::Vec3(0.6f));
@@ -78,9 +106,9 @@ void stairLanes(engine::GameObject& stair, StairLanes& steps, bool challenge) {
 
 template <Mode M>
 engine::ObjectTemplate StairTemplate() {
-  return {"Stair", [](engine::GameObject& stair) {
-            stairBlock(stair);
-            stairLanes(stair, stair.AddComponent<typename ModeTypes<M>::Stair>(), ModeTraits<M>::challenge);
+  return {"Stair", [materials = stairMaterials()](engine::GameObject& stair) {
+            stairBlock(stair, materials);
+            stairLanes(stair, stair.AddComponent<typename ModeTypes<M>::Stair>(), ModeTraits<M>::challenge, materials);
           }};
 }
 
