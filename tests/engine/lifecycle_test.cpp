@@ -313,7 +313,10 @@ class SceneReloadTest : public LifecycleTest {
     Built b;
     for (auto& o : eng.objects()) {
       std::string row = o->path() + " [";
-      for (auto& c : o->components()) row += std::string(typeid(*c).name()) + " ";
+      for (auto& c : o->components()) {
+        const Component& kind = *c;
+        row += std::string(typeid(kind).name()) + " ";
+      }
       row += "] {";
       for (auto* ch : o->children()) row += ch->name() + " ";
       b.objects.push_back(row + "}");
