@@ -61,7 +61,20 @@ TEST(Look, ObstaclesStandApartFromEveryTrackColour) {
   }
 }
 
-class LookRun : public GameTest {};
+class LookRun : public GameTest {
+ protected:
+  // Plays (with a centre coin on each stair past the bare ones) until a pickup's label shows.
+  const engine::TextMesh* firstShownLabel() {
+    const engine::TextMesh* shown = nullptr;
+    EXPECT_TRUE(host.RunUntil([&] {
+      for (engine::GameObject* stair : run().stairContainer)
+        for (engine::TextMesh* point : stair->GetComponent<game::StaireMovement>()->points)
+          if (point->gameObject().activeInHierarchy()) shown = point;
+      return shown != nullptr;
+    }, 600));
+    return shown;
+  }
+};
 
 TEST_F(LookRun, TheShadowShrinksAndFadesWithHeightAndIsGoneBesideTheTrack) {
   start();
@@ -176,13 +189,8 @@ TEST_F(LookRun, APickupsLabelIsOpaqueOverItsInkAndItsSparksAreBright) {
   start();
   forceStairs([](int k) { return k >= 4 ? StairPattern{2, {}, {}} : StairPattern{}; });  // a centre coin on each stair
   play();
-  const engine::TextMesh* shown = nullptr;
-  ASSERT_TRUE(host.RunUntil([&] {
-    for (engine::GameObject* stair : run().stairContainer)
-      for (engine::TextMesh* point : stair->GetComponent<game::StaireMovement>()->points)
-        if (point->gameObject().activeInHierarchy()) shown = point;
-    return shown != nullptr;
-  }, 600));
+  const engine::TextMesh* shown = firstShownLabel();
+  ASSERT_NE(shown, nullptr);
   auto& pop = *shown->gameObject().GetComponent<game::PointPop>();
   ASSERT_NE(pop.ink, nullptr);
   EXPECT_EQ(shown->color.a, 255);
@@ -205,6 +213,37 @@ TEST_F(LookRun, APickupsLabelIsOpaqueOverItsInkAndItsSparksAreBright) {
   host.Step(15);  // a quarter of a second: still opaque
   EXPECT_EQ(shown->color.a, 255);
   EXPECT_FLOAT_EQ(shown->characterSize, 0.6f);
+}
+
+// The ink and the sparks are only drawn: a run built where no frames are drawn makes none
+// (a headless run builds its stairs again at every restart), and once frames are drawn a
+// label's next showing makes them and pops as one built drawn does.
+TEST_F(LookRun, ALabelBuiltWhereNoFramesAreDrawnMakesItsInkAndSparksOnceTheyAre) {
+  start();  // the headless host draws nothing
+  forceStairs([](int k) { return k >= 4 ? StairPattern{2, {}, {}} : StairPattern{}; });
+  for (engine::GameObject* stair : run().stairContainer)
+    for (engine::TextMesh* point : stair->GetComponent<game::StaireMovement>()->points) {
+      const auto& pop = *point->gameObject().GetComponent<game::PointPop>();
+      EXPECT_EQ(pop.ink, nullptr);
+      EXPECT_TRUE(std::all_of(pop.sparks.begin(), pop.sparks.end(), [](auto* s) { return s == nullptr; }));
+      EXPECT_EQ(point->gameObject().components().size(), 2u);  // the label and its pop
+    }
+  engine.SetDrawsFrames(true);
+  play();
+  const engine::TextMesh* shown = firstShownLabel();
+  ASSERT_NE(shown, nullptr);
+  const auto& pop = *shown->gameObject().GetComponent<game::PointPop>();
+  ASSERT_NE(pop.ink, nullptr);
+  EXPECT_EQ(pop.ink->text, shown->text);
+  EXPECT_EQ(pop.ink->color.a, 255);
+  EXPECT_FLOAT_EQ(pop.ink->characterSize, shown->characterSize);
+  EXPECT_GT(shown->characterSize, 0.6f * 1.2f);  // popped up from its own 0.6
+  for (const engine::Decal* spark : pop.sparks) {
+    ASSERT_NE(spark, nullptr);
+    EXPECT_GT(spark->color.a, 150);
+  }
+  host.Step(15);
+  EXPECT_FLOAT_EQ(shown->characterSize, 0.6f);  // its own size kept, not the popped one
 }
 
 // The tag shows after a run that beat the stored best, and not after one that did not.

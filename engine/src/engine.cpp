@@ -31,7 +31,7 @@ Engine::~Engine() {
     if (!o->parent_ && !o->destroyed_) roots.push_back(o.get());
   for (auto* root : roots)
     if (root->activeInHierarchy_) ObjectDeactivated(*root);
-  for (auto* root : roots) destroyNow(*root);
+  destroyAll(roots);
   routines_.clear();
   objects_.clear();
 }
@@ -77,7 +77,7 @@ void Engine::loadPendingScene() {
   // Disable handlers of the whole old scene first, then its destruction handlers.
   for (auto* root : doomed)
     if (root->activeInHierarchy_) ObjectDeactivated(*root);
-  for (auto* root : doomed) destroyNow(*root);
+  destroyAll(doomed);
   delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](auto& d) { return d.obj->destroyed_; }),
                  delayed_.end());
   compact();
@@ -86,10 +86,19 @@ void Engine::loadPendingScene() {
 
 // ---------------------------------------------------------------- objects
 
-GameObject& Engine::CreateObject(const std::string& name, GameObject* parent) {
-  objects_.push_back(std::make_unique<GameObject>(*this, name));
+GameObject& Engine::newObject(const std::string& name) {
+  GameObject& obj = *objects_.emplace_back(std::make_unique<GameObject>(*this, name));
+  if (nextSpare_ < spareLists_.size()) {
+    SpareLists& spare = spareLists_[nextSpare_++];
+    obj.components_.swap(spare.components);
+    obj.children_.swap(spare.children);
+  }
   HierarchyChanged();
-  GameObject& obj = *objects_.back();
+  return obj;
+}
+
+GameObject& Engine::CreateObject(const std::string& name, GameObject* parent) {
+  GameObject& obj = newObject(name);
   if (parent) obj.SetParent(parent);
   if (building_ > 0) {
     if (!parent) builtRoots_.push_back(&obj);
@@ -105,9 +114,7 @@ GameObject& Engine::Instantiate(const ObjectTemplate& tpl) { return instantiate(
 
 GameObject& Engine::instantiate(const ObjectTemplate& tpl, const Vec3* position) {
   ++building_;
-  objects_.push_back(std::make_unique<GameObject>(*this, tpl.name));
-  HierarchyChanged();
-  GameObject& root = *objects_.back();
+  GameObject& root = newObject(tpl.name);
   if (tpl.build) tpl.build(root);
   if (position) {  // at a position with no rotation; otherwise the template's own placement
     root.transform().setLocalPosition(*position);
@@ -183,13 +190,15 @@ void Engine::ComponentRemoved(Component& c) {
   ui_.Invalidate();
   if (!c.frameCallbacks_) return;  // never in the frame lists
   ++removed_;
+  // Each stands once in a list, in the order they came: searched from the back, where a
+  // batch's destruction (last-made first) and a recent object find theirs.
   auto unlist = [&](std::vector<Component*>& list) {
-    auto it = std::find(list.begin(), list.end(), &c);
-    if (it != list.end()) *it = nullptr;
+    auto it = std::find(list.rbegin(), list.rend(), &c);
+    if (it != list.rend()) *it = nullptr;
   };
   if (c.updates_) unlist(updaters_);
   if (c.fixedSteps_) unlist(steppers_);
-  if (!c.started_) std::replace(unstarted_.begin(), unstarted_.end(), &c, static_cast<Component*>(nullptr));
+  if (!c.started_) unlist(unstarted_);
 }
 
 // ---------------------------------------------------------------- activation
@@ -290,12 +299,45 @@ void Engine::ObjectDeactivated(GameObject& obj) {
 
 // ---------------------------------------------------------------- destruction
 
-void Engine::destroyNow(GameObject& obj) {
-  if (obj.destroyed_) return;
+namespace {
+// The subtree last-made first: a builder makes a parent before its children and the
+// children in turn, so this is the reverse of the order their components registered in.
+void collectLastMadeFirst(GameObject& obj, std::vector<GameObject*>& out) {
+  const auto& children = obj.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) collectLastMadeFirst(**it, out);
+  out.push_back(&obj);
+}
+}  // namespace
+
+// Each tree in turn runs its handlers and is marked destroyed, as if destroyed alone; the
+// batch's components then leave the engine's lists together, last-made first. The lists
+// hold them in the order they registered and search from the back, so a scene's unload
+// finds each one at the end of its list and moves nothing, where a tree at a time would
+// search and close up every list once per component.
+void Engine::destroyAll(std::span<GameObject* const> roots) {
+  WalkList goneRoots(*this);
+  for (GameObject* root : roots)
+    if (destroyHandlers(*root)) goneRoots.list->push_back(root);
+  WalkList gone(*this);
+  for (auto it = goneRoots.list->rbegin(); it != goneRoots.list->rend(); ++it) collectLastMadeFirst(**it, *gone.list);
+  for (GameObject* o : *gone.list)
+    for (auto c = o->components_.rbegin(); c != o->components_.rend(); ++c) {
+      StopRoutines(**c);
+      (*c)->detached();
+      ComponentRemoved(**c);
+    }
+}
+
+// The disable and destruction handlers of obj's tree; marks it destroyed and takes it from
+// its parent. False when it already was.
+bool Engine::destroyHandlers(GameObject& obj) {
+  if (obj.destroyed_) return false;
   HierarchyChanged();
   if (obj.activeInHierarchy_) ObjectDeactivated(obj);
-  std::vector<GameObject*> subtree;
-  std::vector<GameObject*> stack{&obj};
+  WalkList walk(*this), pending(*this);
+  std::vector<GameObject*>& subtree = *walk.list;
+  std::vector<GameObject*>& stack = *pending.list;
+  stack.push_back(&obj);
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
@@ -312,17 +354,13 @@ void Engine::destroyNow(GameObject& obj) {
     activity_.Changed();
     tweens_.ObjectDestroyed(*o);
     ui_.ObjectGone(*o);
-    for (auto& c : o->components_) {
-      StopRoutines(*c);
-      c->detached();
-      ComponentRemoved(*c);
-    }
   }
   if (obj.parent_) {
     auto& siblings = obj.parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &obj), siblings.end());
     obj.parent_ = nullptr;
   }
+  return true;
 }
 
 void Engine::compact() {
@@ -331,6 +369,14 @@ void Engine::compact() {
   std::erase(steppers_, nullptr);
   listed_ -= removed_;
   removed_ = 0;
+  spareLists_.clear();
+  nextSpare_ = 0;
+  for (auto& o : objects_) {
+    if (!o->destroyed_) continue;
+    o->components_.clear();
+    o->children_.clear();
+    spareLists_.push_back(SpareLists{std::move(o->components_), std::move(o->children_)});
+  }
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
                  objects_.end());
 }
@@ -528,7 +574,7 @@ void Engine::endOfFrame() {
     while (!destroyQueue_.empty()) {
       std::vector<GameObject*> batch;
       batch.swap(destroyQueue_);
-      for (auto* o : batch) destroyNow(*o);
+      destroyAll(batch);
     }
     delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](auto& d) { return d.obj->destroyed_; }),
                    delayed_.end());

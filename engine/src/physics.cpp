@@ -10,6 +10,7 @@
 #include "engine/object.h"
 #include "contact_tracker.h"
 #include "overlap.h"
+#include "registered_list.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,11 +33,6 @@ bool isWithin(const GameObject& obj, const GameObject& root) {
 float maxAbsAxis(const Vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
 
 Vec3 worldCentre(const Collider& c) { return Vec3(c.transform().localToWorld() * Vec4(c.center(), 1.0f)); }
-
-template <class T>
-void eraseValue(std::vector<T*>& v, T* value) {
-  v.erase(std::remove(v.begin(), v.end(), value), v.end());
-}
 
 // Every component of obj hears about the contact with `other` (index loop: a handler may add
 // components).
@@ -149,9 +145,9 @@ void Physics::Register(Collider* c) {
 void Physics::Unregister(Collider* c) {
   Forget(c);
   --c->transform().colliders_;
-  if (std::exchange(c->listedChanged_, false)) eraseValue(changed_, c);
-  if (std::exchange(c->listedTurned_, false)) eraseValue(turned_, c);
-  eraseValue(colliders_, c);
+  if (std::exchange(c->listedChanged_, false)) EraseRegistered(changed_, c);
+  if (std::exchange(c->listedTurned_, false)) EraseRegistered(turned_, c);
+  EraseRegistered(colliders_, c);
   takingPartStamp_.reset();
   tracker_->Invalidate();
 }
@@ -207,7 +203,7 @@ void Physics::Turned(const GameObject& obj) {
 }
 
 void Physics::Register(Rigidbody* b) { bodies_.push_back(b); }
-void Physics::Unregister(Rigidbody* b) { eraseValue(bodies_, b); }
+void Physics::Unregister(Rigidbody* b) { EraseRegistered(bodies_, b); }
 
 void Physics::Changed(Collider& c) {
   if (std::exchange(c.listedChanged_, true)) return;

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "registered_list.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -13,17 +14,6 @@
 #include <cstring>
 
 namespace engine {
-namespace {
-
-// Each component stands once in its list. A scene's unload removes them in the order they
-// came, so the one sought sits near the front: found in a few steps, and the rest closes up
-// in one block move instead of an element-by-element pass over the whole list.
-template <class T>
-void eraseValue(std::vector<T*>& v, T* value) {
-  if (auto it = std::find(v.begin(), v.end(), value); it != v.end()) v.erase(it);
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- mesh renderers
 
@@ -64,24 +54,24 @@ void MeshRenderer::attached() {
   engine().watchedStale_ = true;
 }
 void MeshRenderer::detached() {
-  eraseValue(engine().renderers_, this);
+  EraseRegistered(engine().renderers_, this);
   engine().watchedStale_ = true;
 }
 
 // ---------------------------------------------------------------- 3D text
 
 void TextMesh::attached() { engine().textMeshes_.push_back(this); }
-void TextMesh::detached() { eraseValue(engine().textMeshes_, this); }
+void TextMesh::detached() { EraseRegistered(engine().textMeshes_, this); }
 
 // ---------------------------------------------------------------- decals
 
 void Decal::attached() { engine().decals_.push_back(this); }
-void Decal::detached() { eraseValue(engine().decals_, this); }
+void Decal::detached() { EraseRegistered(engine().decals_, this); }
 
 // ---------------------------------------------------------------- cameras
 
 void Camera::attached() { engine().cameras_.push_back(this); }
-void Camera::detached() { eraseValue(engine().cameras_, this); }
+void Camera::detached() { EraseRegistered(engine().cameras_, this); }
 
 Mat4 Camera::viewMatrix() const {
   // The inverse of the camera's placement (scale ignored), then z flipped: the camera looks

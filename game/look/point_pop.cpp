@@ -13,7 +13,17 @@ void PointPop::onEnable() {
     if (size_ <= 0.0f) size_ = text->characterSize;
     shown_ = text->text;
   }
-  if (engine().drawsFrames()) draw();
+  if (!engine().drawsFrames()) return;
+  if (!ink) addDrawing(size_ > 0.0f ? size_ : 1.0f);  // frames are drawn since the label was built
+  draw();
+}
+
+void PointPop::addDrawing(float labelSize) {
+  engine::GameObject& label = gameObject();
+  ink = &label.AddComponent<engine::TextMesh>("", def.inkColor, labelSize);
+  ink->color.a = 0;
+  ink->drawnUnder = true;  // the label lies over its ink
+  for (auto& spark : sparks) spark = &label.AddComponent<engine::Decal>(look::GemMesh());
 }
 
 void PointPop::onUpdate() {
@@ -57,11 +67,11 @@ void PointPop::draw() {
 void AddPointPop(engine::GameObject& label, const PointPopDefinition& def) {
   auto& pop = label.AddComponent<PointPop>();
   pop.def = def;
+  // The ink and the sparks are only ever drawn: where no frames are drawn they are not made
+  // (most of a stair's components, built again at every restart of a headless run).
+  if (!label.engine().drawsFrames()) return;
   auto* own = label.GetComponent<engine::TextMesh>();
-  pop.ink = &label.AddComponent<engine::TextMesh>("", def.inkColor, own ? own->characterSize : 1.0f);
-  pop.ink->color.a = 0;
-  pop.ink->drawnUnder = true;  // the label lies over its ink
-  for (auto& spark : pop.sparks) spark = &label.AddComponent<engine::Decal>(look::GemMesh());
+  pop.addDrawing(own ? own->characterSize : 1.0f);
 }
 
 }  // namespace game

@@ -35,6 +35,7 @@ class PointPop : public engine::Component {
   // Only its drawing moves and fades: where no frames are drawn it has nothing to do.
   PointPop() : engine::Component(engine::Component::DrawOnly{}) {}
   PointPopDefinition def;
+  // Made only where frames are drawn (null otherwise).
   std::array<engine::Decal*, kSparks> sparks{};
   engine::TextMesh* ink = nullptr;  // the dark copy behind the label
   const char* typeName() const override { return "PointPop"; }
@@ -44,6 +45,8 @@ class PointPop : public engine::Component {
   void onUpdate() override;
 
  private:
+  friend void AddPointPop(engine::GameObject& label, const PointPopDefinition& def);
+  void addDrawing(float labelSize);  // the ink (of the label's size) and the sparks
   void draw();
   float age_ = 0.0f;
   float size_ = 0.0f;  // the label's own character size

@@ -14,6 +14,10 @@
 #include "look/stair_shine.h"
 #include "core/palette.h"
 
+#include <array>
+#include <memory>
+#include <string>
+
 namespace game::scenes {
 namespace {
 
@@ -29,46 +33,84 @@ engine::GameObject& laneObject(engine::GameObject& stair, const std::string& nam
 engine::Curve riseCurve() { return engine::Curve({{0, 0, 2, 2}, {1, 1, 0, 0}}); }
 engine::Curve fallCurve() { return engine::Curve({{0, 0, 0, 0}, {1, 1, 2, 2}}); }
 
+// What every stair of a ring is built from, made once for the template: the materials it
+// draws with (a renderer recoloured later takes its own copy, MeshRenderer::material, so
+// none is written through) and the names of its lanes' objects.
+struct StairParts {
+  std::shared_ptr<engine::Material> block, obstacle, coin, diamond;
+  struct LaneNames {
+    std::string obstacle, coin, diamond, point;
+  };
+  std::array<LaneNames, kLaneCount> lanes;
+};
+std::shared_ptr<engine::Material> colouredMaterial(engine::Color32 color) {
+  return std::make_shared<engine::Material>(engine::Material{color, {}, false});
+}
+StairParts stairParts() {
+  StairParts parts{colouredMaterial(palette::Stair), colouredMaterial(palette::Obstacle), colouredMaterial(palette::Coin),
+                   colouredMaterial(palette::Diamond), {}};
+  for (int i = 0; i < kLaneCount; ++i) {
+    const std::string lane(1, kLaneChar[i]);
+    parts.lanes[i] = {"Obstacle" + lane, "Coin" + lane, "Diamond" + lane, "Point" + lane};
+  }
+  return parts;
+}
+
+engine::MeshRenderer& addMesh(engine::GameObject& obj, std::shared_ptr<const engine::MeshData> mesh,
+                              std::shared_ptr<engine::Material> material) {
+  auto& renderer = obj.AddComponent<engine::MeshRenderer>(engine::Shape::Custom, std::move(material));
+  renderer.mesh = std::move(mesh);
+  return renderer;
+}
+
 // The stair's block, before its mode's stair component, which finds it.
-void stairBlock(engine::GameObject& stair) {
+void stairBlock(engine::GameObject& stair, const StairParts& parts) {
   stair.setTag("Stair");
-  auto& block = stair.AddComponent<engine::MeshRenderer>(engine::Shape::Box, palette::Stair);
+  auto& block = stair.AddComponent<engine::MeshRenderer>(engine::Shape::Box, parts.block);
   block.localSize = kStairSize;
   stair.AddComponent<engine::BoxCollider>(kStairSize);
 }
 
 // The stair's shine and its lanes, one body for every mode: a challenge has no diamonds and
 // no point labels.
-void stairLanes(engine::GameObject& stair, StairLanes& steps, bool challenge) {
+void stairLanes(engine::GameObject& stair, StairLanes& steps, bool challenge, const StairParts& parts) {
   steps.coinColor = palette::Coin;
   auto& shine = stair.AddComponent<StairShine>();
+  steps.obstacleCont.reserve(kLaneCount);
+  steps.coinCont.reserve(kLaneCount);
+  shine.coins.reserve(kLaneCount);
+  if (!challenge) {
+    steps.diamondCont.reserve(kLaneCount);
+    steps.points.reserve(kLaneCount);
+    shine.diamonds.reserve(kLaneCount);
+  }
   const float top = kStairSize.y * 0.5f;
   for (int i = 0; i < kLaneCount; ++i) {
-    const std::string lane(1, kLaneChar[i]);
+    const StairParts::LaneNames& names = parts.lanes[i];
     const float x = kLaneX[i];
 
-    auto& obstacle = laneObject(stair, "Obstacle" + lane, "Obstacle", {x, top + 0.3f, kLaneZ});
-    obstacle.AddComponent<engine::MeshRenderer>(look::BevelledBoxMesh(), palette::Obstacle).localSize = {0.8f, 0.6f, 0.6f};
+    auto& obstacle = laneObject(stair, names.obstacle, "Obstacle", {x, top + 0.3f, kLaneZ});
+    addMesh(obstacle, look::BevelledBoxMesh(), parts.obstacle).localSize = {0.8f, 0.6f, 0.6f};
     obstacle.AddComponent<engine::BoxCollider>(engine::Vec3(0.8f, 0.6f, 0.6f));
     steps.obstacleCont.push_back(&obstacle);
 
-    auto& coin = laneObject(stair, "Coin" + lane, "Coin", {x, top + 0.45f, kLaneZ});
+    auto& coin = laneObject(stair, names.coin, "Coin", {x, top + 0.45f, kLaneZ});
     coin.transform().setLocalEulerAngles({90, 0, 0});  // the disc faces the camera
-    auto& disc = coin.AddComponent<engine::MeshRenderer>(look::CoinMesh(), palette::Coin);
+    auto& disc = addMesh(coin, look::CoinMesh(), parts.coin);
     disc.localSize = {0.6f, 0.1f, 0.6f};
     shine.coins.push_back(&disc);
     coin.AddComponent<engine::BoxCollider>(engine::Vec3(0.6f));
     steps.coinCont.push_back(&coin);
 
     if (challenge) continue;
-    auto& diamond = laneObject(stair, "Diamond" + lane, "Diamond", {x, top + 0.5f, kLaneZ});
-    auto& gem = diamond.AddComponent<engine::MeshRenderer>(look::GemMesh(), palette::Diamond);
+    auto& diamond = laneObject(stair, names.diamond, "Diamond", {x, top + 0.5f, kLaneZ});
+    auto& gem = addMesh(diamond, look::GemMesh(), parts.diamond);
     gem.localSize = {0.5f, 0.6f, 0.5f};
     shine.diamonds.push_back(&gem);
     diamond.AddComponent<engine::BoxCollider>(engine::Vec3(0.6f));
     steps.diamondCont.push_back(&diamond);
 
-    auto& point = laneObject(stair, "Point" + lane, "Untagged", {x, top + 1.6f, kLaneZ});
+    auto& point = laneObject(stair, names.point, "Untagged", {x, top + 1.6f, kLaneZ});
     steps.points.push_back(&point.AddComponent<engine::TextMesh>("+2", palette::PointLabel, 0.6f));
     AddPointPop(point);
   }
@@ -78,9 +120,9 @@ void stairLanes(engine::GameObject& stair, StairLanes& steps, bool challenge) {
 
 template <Mode M>
 engine::ObjectTemplate StairTemplate() {
-  return {"Stair", [](engine::GameObject& stair) {
-            stairBlock(stair);
-            stairLanes(stair, stair.AddComponent<typename ModeTypes<M>::Stair>(), ModeTraits<M>::challenge);
+  return {"Stair", [parts = stairParts()](engine::GameObject& stair) {
+            stairBlock(stair, parts);
+            stairLanes(stair, stair.AddComponent<typename ModeTypes<M>::Stair>(), ModeTraits<M>::challenge, parts);
           }};
 }
 

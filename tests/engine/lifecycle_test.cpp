@@ -1,9 +1,12 @@
 // The callback-order table of docs/engine.md, checked case by case.
 #include "engine/engine.h"
+#include "engine/render.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 using namespace engine;
@@ -249,6 +252,118 @@ TEST_F(LifecycleTest, SceneLoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivo
   frame();
   EXPECT_EQ(take(), (Events{"n1:start", "n2:start", "keep:update", "keepchild:update", "n1:update", "n2:update"}));
   EXPECT_NE(eng.FindByPath("Keeper/KeeperChild"), nullptr);
+}
+
+// A scene loaded again comes out as it was built the first time, however its predecessor
+// went: the same objects in the same order, each with only its own components and children,
+// the same handler order, and every registration list (renderers, texts, decals, cameras,
+// colliders) in the same order, with a survivor made in the middle of the scene kept in its
+// place among them.
+class SceneReloadTest : public LifecycleTest {
+ protected:
+  SceneReloadTest() {
+    eng.RegisterScene(0, {"ring", [](Engine& e) {
+                            e.CreateObject("Camera").AddComponent<Camera>();
+                            for (int i = 0; i < 3; ++i) {
+                              GameObject& stair = e.CreateObject("Stair" + std::to_string(i));
+                              stair.AddComponent<Recorder>("stair" + std::to_string(i));
+                              stair.AddComponent<MeshRenderer>(Shape::Box);
+                              stair.AddComponent<BoxCollider>();
+                              for (int k = 0; k < 3; ++k) {
+                                GameObject& lane = e.CreateObject("Lane" + std::to_string(k), &stair);
+                                lane.AddComponent<MeshRenderer>(Shape::Sphere);
+                                lane.AddComponent<BoxCollider>(Vec3(0.5f));
+                                lane.AddComponent<TextMesh>("+" + std::to_string(k));
+                                for (int d = 0; d < 3; ++d) lane.AddComponent<Decal>();
+                                if (k == 1) lane.SetActive(false);  // pooled, never started
+                              }
+                              if (i == 1 && !e.FindByPath("Keeper")) {  // made once, in the middle of the scene
+                                GameObject& keeper = e.CreateObject("Keeper");
+                                keeper.AddComponent<MeshRenderer>(Shape::Cylinder);
+                                keeper.AddComponent<BoxCollider>();
+                                keeper.AddComponent<Recorder>("keeper");
+                                e.DontDestroyOnLoad(keeper);
+                              }
+                            }
+                          }});
+  }
+  struct Built {
+    std::vector<std::string> objects, renderers, texts, decals, cameras, colliders;
+    bool operator==(const Built&) const = default;
+  };
+  // After the first load the survivor stands ahead of the scene built again: expected is the
+  // first build with the survivor's entries moved to the front, each list in its order.
+  static Built keeperFirst(Built b) {
+    for (auto* list : {&b.objects, &b.renderers, &b.texts, &b.decals, &b.cameras, &b.colliders})
+      std::stable_partition(list->begin(), list->end(), [](const std::string& s) { return s.starts_with("Keeper"); });
+    return b;
+  }
+  static std::string placeOf(const Component& c) {
+    const auto& comps = c.gameObject().components();
+    const auto at = std::find_if(comps.begin(), comps.end(), [&](auto& k) { return k.get() == &c; });
+    return c.gameObject().path() + "#" + std::to_string(at - comps.begin());
+  }
+  template <class T>
+  static std::vector<std::string> placesOf(const std::vector<T*>& list) {
+    std::vector<std::string> out;
+    for (const T* c : list) out.push_back(placeOf(*c));
+    return out;
+  }
+  Built built() {
+    Built b;
+    for (auto& o : eng.objects()) {
+      std::string row = o->path() + " [";
+      for (auto& c : o->components()) {
+        const Component& kind = *c;
+        row += std::string(typeid(kind).name()) + " ";
+      }
+      row += "] {";
+      for (auto* ch : o->children()) row += ch->name() + " ";
+      b.objects.push_back(row + "}");
+    }
+    b.renderers = placesOf(eng.renderers());
+    b.texts = placesOf(eng.textMeshes());
+    b.decals = placesOf(eng.decals());
+    b.cameras = placesOf(eng.cameras());
+    b.colliders = placesOf(eng.physics().OverlapSphere(Vec3(0.0f), 1e6f));
+    return b;
+  }
+};
+
+TEST_F(SceneReloadTest, ComesOutAsTheFirstLoadBuiltIt) {
+  eng.Start(0, 1.0f / 60);
+  frame();
+  const Built expected = keeperFirst(built());
+  ASSERT_EQ(expected.renderers.size(), 13u);  // three stairs, their nine lanes and the keeper
+  ASSERT_EQ(expected.decals.size(), 27u);
+  ASSERT_EQ(expected.colliders.size(), 10u);  // those taking part: not the pooled lanes
+  Events unload, frames;
+  for (int load = 0; load < 4; ++load) {
+    SCOPED_TRACE(load);
+    take();
+    eng.LoadScene(0);
+    frame();
+    const Events unloaded = take();
+    frame();
+    const Events framed = take();
+    if (load == 1) {  // the first unload's frame still ran the survivor among the old scene
+      unload = unloaded;
+      frames = framed;
+    }
+    if (load >= 1) {
+      EXPECT_EQ(unloaded, unload);
+      EXPECT_EQ(framed, frames);
+    }
+    const Built again = built();
+    EXPECT_EQ(again.objects, expected.objects);
+    EXPECT_EQ(again.renderers, expected.renderers);
+    EXPECT_EQ(again.texts, expected.texts);
+    EXPECT_EQ(again.decals, expected.decals);
+    EXPECT_EQ(again.cameras, expected.cameras);
+    EXPECT_EQ(again.colliders, expected.colliders);
+  }
+  EXPECT_EQ(frames, (Events{"stair0:start", "stair1:start", "stair2:start", "keeper:update", "stair0:update",
+                            "stair1:update", "stair2:update"}));
 }
 
 TEST_F(LifecycleTest, LoadingAMissingSceneLogsOnceAndKeepsTheCurrentScene) {

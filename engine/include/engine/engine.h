@@ -185,8 +185,10 @@ class Engine {
   void runRoutines();
   void dropFinishedRoutines();
   void endOfFrame();
-  void destroyNow(GameObject& obj);
+  void destroyAll(std::span<GameObject* const> roots);
+  bool destroyHandlers(GameObject& obj);
   GameObject& instantiate(const ObjectTemplate& tpl, const Vec3* position);
+  GameObject& newObject(const std::string& name);
   void loadPendingScene();
   void buildScene(int index);
   void activateBuilt(std::span<GameObject* const> roots);
@@ -219,6 +221,16 @@ class Engine {
   std::vector<GameObject*> builtRoots_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  // The component and child lists of the objects the last compaction removed, emptied, in
+  // the order those were made. A scene built again makes its objects in the order the old
+  // ones were made, so each new object takes the room its predecessor's lists grew to, and
+  // adding its components and children allocates nothing.
+  struct SpareLists {
+    std::vector<std::unique_ptr<Component>> components;
+    std::vector<GameObject*> children;
+  };
+  std::vector<SpareLists> spareLists_;
+  std::size_t nextSpare_ = 0;
   // The components the frame and physics-step passes visit, each in creation order, null
   // when removed; `listed_` counts the components with frame callbacks added since the
   // last compaction and `removed_` those of them removed since, which decide when to
