@@ -1,6 +1,7 @@
 #include "sweep_order.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace engine {
@@ -19,6 +20,7 @@ void SweepOrder::Reserve(std::size_t ranges) {
   ranges_.reserve(ranges);
   order_.reserve(ranges);
   place_.reserve(ranges);
+  renumbered_.reserve(ranges);
 }
 
 void SweepOrder::Add(Range r) {
@@ -32,6 +34,27 @@ void SweepOrder::Add(Range r) {
 void SweepOrder::Sort() {
   std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) { return ranges_[a].low < ranges_[b].low; });
   for (std::size_t p = 0; p < order_.size(); ++p) place_[order_[p]] = static_cast<std::uint32_t>(p);
+}
+
+// A new index waits at the far end, above every range, so that Set moves it down to its place
+// as it moves any range; the longest length found so far still bounds every kept range.
+void SweepOrder::Renumber(const std::vector<std::uint32_t>& renumbered, std::size_t size) {
+  const float far = std::numeric_limits<float>::infinity();
+  renumbered_.assign(size, Range{far, far});
+  for (std::size_t k = 0; k < ranges_.size(); ++k)
+    if (renumbered[k] != kGone) renumbered_[renumbered[k]] = ranges_[k];
+  std::swap(ranges_, renumbered_);
+  place_.assign(size, kGone);
+  std::size_t kept = 0;
+  for (const std::uint32_t k : order_)
+    if (renumbered[k] != kGone) order_[kept++] = renumbered[k];
+  order_.resize(kept);
+  for (std::size_t p = 0; p < kept; ++p) place_[order_[p]] = static_cast<std::uint32_t>(p);
+  for (std::uint32_t i = 0; i < size; ++i)
+    if (place_[i] == kGone) {
+      place_[i] = static_cast<std::uint32_t>(order_.size());
+      order_.push_back(i);
+    }
 }
 
 void SweepOrder::Set(std::uint32_t index, Range r) {

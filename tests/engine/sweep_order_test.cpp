@@ -28,9 +28,34 @@ std::vector<std::uint32_t> everyOverlapping(const std::vector<Range>& ranges, Ra
   return found;
 }
 
+// A few ranges leave and a few join, anywhere (the first and the last too), and the others
+// move up to fill the gaps, as the contact tracker's colliders do when some stop or start
+// taking part.
+template <class MakeRange>
+void comeAndGo(SweepOrder& order, std::vector<Range>& ranges, MakeRange& randomRange, std::mt19937& rng) {
+  std::vector<Range> after;
+  std::vector<std::uint32_t> renumbered(ranges.size(), SweepOrder::kGone), joined;
+  for (std::uint32_t k = 0; k < ranges.size(); ++k) {
+    while (rng() % 8 == 0) {
+      joined.push_back(static_cast<std::uint32_t>(after.size()));
+      after.push_back(randomRange());
+    }
+    if (rng() % 6 == 0) continue;  // it leaves
+    renumbered[k] = static_cast<std::uint32_t>(after.size());
+    after.push_back(ranges[k]);
+  }
+  if (rng() % 2) {
+    joined.push_back(static_cast<std::uint32_t>(after.size()));
+    after.push_back(randomRange());
+  }
+  order.Renumber(renumbered, after.size());
+  for (const std::uint32_t i : joined) order.Set(i, after[i]);
+  ranges = after;
+}
+
 // Stairs two apart with short ranges, a few long ones, a few reaching everywhere, and
 // moves that are mostly small (a ball) and sometimes across the whole track (a recycled
-// stair, or a long frame's sweep) and back.
+// stair, or a long frame's sweep) and back, with ranges coming and going now and then.
 TEST(SweepOrder, FindsWhatALookAtEveryRangeFinds) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> along(-40.0f, 40.0f), length(0.0f, 1.5f), small(-0.3f, 0.3f);
@@ -55,6 +80,7 @@ TEST(SweepOrder, FindsWhatALookAtEveryRangeFinds) {
   order.Sort();
 
   for (int step = 0; step < 3000; ++step) {
+    if (step % 40 == 39) comeAndGo(order, ranges, randomRange, rng);
     const auto i = static_cast<std::uint32_t>(rng() % ranges.size());
     if (step % 7 == 0) {
       ranges[i] = randomRange();
