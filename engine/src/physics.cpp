@@ -303,9 +303,10 @@ PairKey keyOf(const Collider* a, const Collider* b) {
 // of the summed extents: the segment's own box lies outside it on some axis by more than
 // rounding could account for, so SweptOverlap would say no both at rest and swept.
 bool clearlyApart(const Vec3& p0, const Vec3& p1, const Vec3& half) {
-  // Depth first: the track runs along z, so most pairs part there and the other axes are
-  // never looked at (the answer does not depend on the order).
-  for (int i = 2; i >= 0; --i) {
+  // Height first: the pairs asked about are near in depth already (the tracker hands over
+  // only those), and most of them part in height, a stair's things from the stairs above and
+  // below (the answer does not depend on the order).
+  for (const int i : {1, 0, 2}) {
     const float margin = 1e-5f * (std::abs(half[i]) + std::abs(p0[i]) + std::abs(p1[i])) + 1e-6f;
     const float reach = half[i] + margin;
     if (std::min(p0[i], p1[i]) > reach || std::max(p0[i], p1[i]) < -reach) return true;
