@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <utility>
 
 namespace engine {
@@ -67,21 +68,29 @@ void ContactTracker::rebuild(const std::vector<Collider*>& taking) {
 // Some colliders joined the ones taking part, or left: both lists are in registration order,
 // so one walk tells the ones that stay, which keep what was worked out for them at their new
 // places, from the ones that join, tracked anew. The ones that stay and still need a look
-// get it as they would have without the change (they are unsettled or were reported).
+// get it as they would have without the change (they are unsettled or were reported). The
+// ones before the first change keep their places as they are.
 void ContactTracker::patch(const std::vector<Collider*>& taking) {
-  std::swap(live_, previous_);
-  live_.clear();
-  renumbered_.assign(previous_.size(), SweepOrder::kGone);
+  const std::size_t count = live_.size(), unchanged = std::min(count, taking.size());
+  std::size_t first = 0;
+  while (first < unchanged && live_[first].collider == taking[first]) ++first;
+  previous_.assign(live_.begin() + static_cast<std::ptrdiff_t>(first), live_.end());
+  live_.resize(first);
+  renumbered_.resize(count);
+  std::iota(renumbered_.begin(), renumbered_.begin() + static_cast<std::ptrdiff_t>(first), 0u);
+  std::fill(renumbered_.begin() + static_cast<std::ptrdiff_t>(first), renumbered_.end(), SweepOrder::kGone);
   std::size_t was = 0;
-  for (Collider* c : taking) {
-    while (was < previous_.size() && previous_[was].collider->registered_ < c->registered_) ++was;  // it left
-    const auto i = static_cast<std::uint32_t>(live_.size());
-    if (was < previous_.size() && previous_[was].collider == c) {
-      renumbered_[was] = i;
+  for (std::size_t i = first; i < taking.size(); ++i) {
+    Collider& c = *taking[i];
+    while (was < previous_.size() && previous_[was].collider != &c &&
+           previous_[was].collider->registered_ < c.registered_)
+      ++was;  // it left
+    if (was < previous_.size() && previous_[was].collider == &c) {
+      renumbered_[first + was] = static_cast<std::uint32_t>(i);
       live_.push_back(previous_[was++]);
-      c->liveIndex_ = i;
+      c.liveIndex_ = static_cast<std::uint32_t>(i);
     } else {
-      join(*c, live_.emplace_back(), i);
+      join(c, live_.emplace_back(), static_cast<std::uint32_t>(i));
     }
   }
   renumber(wasUnsettled_);
