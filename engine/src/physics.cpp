@@ -33,9 +33,12 @@ float maxAbsAxis(const Vec3& v) { return std::max({std::abs(v.x), std::abs(v.y),
 
 Vec3 worldCentre(const Collider& c) { return Vec3(c.transform().localToWorld() * Vec4(c.center(), 1.0f)); }
 
+// Each list holds a value once at most, so the search stops where it is: a scene taken down
+// collider by collider, in the order it was built, finds each at the front.
 template <class T>
 void eraseValue(std::vector<T*>& v, T* value) {
-  v.erase(std::remove(v.begin(), v.end(), value), v.end());
+  const auto at = std::find(v.begin(), v.end(), value);
+  if (at != v.end()) v.erase(at);
 }
 
 // Every component of obj hears about the contact with `other` (index loop: a handler may add
