@@ -41,6 +41,18 @@ void eraseValue(std::vector<T*>& v, T* value) {
   if (at != v.end()) v.erase(at);
 }
 
+// Calls f on each of obj's `count` colliders (its transform counts them), in their order: the
+// components after the last one are not looked at (a moving ball has its collider second).
+template <class F>
+void forEachCollider(const GameObject& obj, std::uint32_t count, F&& f) {
+  for (auto it = obj.components().begin(); count > 0 && it != obj.components().end(); ++it) {
+    const Component::Kind kind = (*it)->kind();
+    if (kind != Component::Kind::BoxCollider && kind != Component::Kind::SphereCollider) continue;
+    f(static_cast<Collider&>(**it));
+    --count;
+  }
+}
+
 // Every component of obj hears about the contact with `other` (index loop: a handler may add
 // components).
 void notify(GameObject& obj, Collider& other, bool begin) {
@@ -200,13 +212,9 @@ void Physics::retakePart(const std::vector<Collider*>& candidates) {
 }
 
 void Physics::Turned(const GameObject& obj) {
-  if (obj.transform().colliders_ == 0) return;
-  for (const auto& comp : obj.components()) {
-    const Component::Kind kind = comp->kind();
-    if (kind != Component::Kind::BoxCollider && kind != Component::Kind::SphereCollider) continue;
-    auto& c = static_cast<Collider&>(*comp);
+  forEachCollider(obj, obj.transform().colliders_, [&](Collider& c) {
     if (!std::exchange(c.listedTurned_, true)) turned_.push_back(&c);
-  }
+  });
 }
 
 void Physics::Register(Rigidbody* b) { bodies_.push_back(b); }
@@ -218,11 +226,7 @@ void Physics::Changed(Collider& c) {
 }
 
 void Physics::Moved(const GameObject& obj) {
-  for (const auto& comp : obj.components()) {
-    const Component::Kind kind = comp->kind();
-    if (kind == Component::Kind::BoxCollider || kind == Component::Kind::SphereCollider)
-      Changed(static_cast<Collider&>(*comp));
-  }
+  forEachCollider(obj, obj.transform().colliders_, [&](Collider& c) { Changed(c); });
 }
 
 void Physics::Forget(Collider* c) {
