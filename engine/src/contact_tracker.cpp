@@ -176,7 +176,7 @@ std::optional<std::uint32_t> ContactTracker::indexOf(const Collider& c) const {
 }
 
 void ContactTracker::AddNearby(std::uint32_t i, std::vector<std::uint32_t>& out) const {
-  reach_.Overlapping(reach_.at(i), out);
+  reach_.OverlappingAt(i, out);
 }
 
 void ContactTracker::Evaluated() {

@@ -82,9 +82,22 @@ void SweepOrder::Set(std::uint32_t index, Range r) {
 void SweepOrder::Overlapping(Range r, std::vector<std::uint32_t>& out) const {
   auto past = std::upper_bound(order_.begin(), order_.end(), r.high,
                                [&](float high, std::uint32_t k) { return high < ranges_[k].low; });
+  overlappingBelow(static_cast<std::size_t>(past - order_.begin()), r, out);
+}
+
+// A range placed after index's starts no lower than it does, so it overlaps as soon as it
+// starts no higher than it ends.
+void SweepOrder::OverlappingAt(std::uint32_t index, std::vector<std::uint32_t>& out) const {
+  const Range& r = ranges_[index];
+  std::size_t past = place_[index] + 1;
+  for (; past < order_.size() && lowAt(past) <= r.high; ++past) out.push_back(order_[past]);
+  overlappingBelow(place_[index] + 1, r, out);
+}
+
+void SweepOrder::overlappingBelow(std::size_t past, Range r, std::vector<std::uint32_t>& out) const {
   const double from = double(r.low) - longest_;  // a range that starts lower ends below r.low
-  for (auto it = past; it != order_.begin();) {
-    const std::uint32_t k = *--it;
+  for (std::size_t p = past; p-- > 0;) {
+    const std::uint32_t k = order_[p];
     if (ranges_[k].low < from) break;
     if (ranges_[k].high >= r.low) out.push_back(k);
   }

@@ -33,10 +33,14 @@ class SweepOrder {
   // Appends to `out` the index of every range that overlaps r (touching counts), in no
   // particular order.
   void Overlapping(Range r, std::vector<std::uint32_t>& out) const;
+  // The same for the range at index (itself included), found from its own place: no search.
+  void OverlappingAt(std::uint32_t index, std::vector<std::uint32_t>& out) const;
 
  private:
   float lowAt(std::size_t place) const { return ranges_[order_[place]].low; }
   void swapPlaces(std::size_t a, std::size_t b);
+  // Appends the ranges overlapping r among those placed before `past`, from there down.
+  void overlappingBelow(std::size_t past, Range r, std::vector<std::uint32_t>& out) const;
   void widen(const Range& r);
 
   std::vector<Range> ranges_;

@@ -21,6 +21,13 @@ std::vector<std::uint32_t> overlapping(const SweepOrder& order, Range r) {
   return found;
 }
 
+std::vector<std::uint32_t> overlappingAt(const SweepOrder& order, std::uint32_t index) {
+  std::vector<std::uint32_t> found;
+  order.OverlappingAt(index, found);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 std::vector<std::uint32_t> everyOverlapping(const std::vector<Range>& ranges, Range r) {
   std::vector<std::uint32_t> found;
   for (std::uint32_t i = 0; i < ranges.size(); ++i)
@@ -84,6 +91,8 @@ TEST(SweepOrder, FindsWhatALookAtEveryRangeFinds) {
     const auto i = static_cast<std::uint32_t>(rng() % ranges.size());
     if (step % 7 == 0) {
       ranges[i] = randomRange();
+    } else if (step % 11 == 0) {  // where another one is: ranges that start together
+      ranges[i] = ranges[rng() % ranges.size()];
     } else if (std::isfinite(ranges[i].low)) {
       const float d = small(rng);
       ranges[i] = Range{ranges[i].low + d, ranges[i].high + d};
@@ -91,6 +100,8 @@ TEST(SweepOrder, FindsWhatALookAtEveryRangeFinds) {
     order.Set(i, ranges[i]);
     const Range probe = step % 5 == 0 ? randomRange() : ranges[rng() % ranges.size()];
     ASSERT_EQ(overlapping(order, probe), everyOverlapping(ranges, probe)) << "step " << step;
+    const auto j = static_cast<std::uint32_t>(rng() % ranges.size());
+    ASSERT_EQ(overlappingAt(order, j), everyOverlapping(ranges, ranges[j])) << "step " << step << ", range " << j;
   }
 }
 
@@ -102,6 +113,9 @@ TEST(SweepOrder, RangesThatOnlyTouchOverlapAndAClearedOrderFindsNothing) {
   order.Sort();
   EXPECT_EQ(overlapping(order, {2.0f, 2.0f}), (std::vector<std::uint32_t>{1}));
   EXPECT_EQ(overlapping(order, {1.0f, 2.5f}), (std::vector<std::uint32_t>{0, 1, 2}));
+  EXPECT_EQ(overlappingAt(order, 0), (std::vector<std::uint32_t>{0, 1}));
+  EXPECT_EQ(overlappingAt(order, 1), (std::vector<std::uint32_t>{0, 1}));
+  EXPECT_EQ(overlappingAt(order, 2), (std::vector<std::uint32_t>{2}));
   order.Clear();
   EXPECT_TRUE(overlapping(order, {-1.0f, 5.0f}).empty());
 }
