@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <utility>
 
 namespace engine {
@@ -35,53 +36,88 @@ void ContactTracker::Update(const std::vector<Collider*>& taking, std::uint64_t 
                             const std::vector<Collider*>& changed) {
   ++evaluation_;
   moved_.clear();
+  const bool remade = std::exchange(made_, made) != made;
   if (std::exchange(stale_, false)) {
-    rebuild(taking, false);
-    return;
-  }
-  if (std::exchange(made_, made) != made && liveFor_ != taking) {
-    rebuild(taking, true);
+    rebuild(taking);
     return;
   }
   std::swap(unsettled_, wasUnsettled_);
   unsettled_.clear();
+  if (remade) patch(taking);
   for (const std::uint32_t i : wasUnsettled_) lookAt(i);
   for (const Collider* c : changed)
     if (const auto i = indexOf(*c)) lookAt(*i);
   if (std::exchange(triggersStale_, false)) listTriggers();
 }
 
-// With keep, a collider that was taking part already, at rest and unchanged, keeps what was
-// worked out for it (its shape, and that it rests where it was evaluated); the others are
-// tracked anew. Without, after a collider came or went, every one is.
-void ContactTracker::rebuild(const std::vector<Collider*>& taking, bool keep) {
-  liveFor_ = taking;
-  std::swap(live_, previous_);
+// After a collider came or went: every one is tracked anew.
+void ContactTracker::rebuild(const std::vector<Collider*>& taking) {
   live_.clear();
   reach_.Clear();
   unsettled_.clear();
-  const std::uint64_t previousGeneration = generation_++;
+  ++generation_;
   for (std::uint32_t i = 0; i < taking.size(); ++i) {
-    Collider& c = *taking[i];
-    const bool kept = keep && c.liveIn_ == previousGeneration && c.liveIndex_ < previous_.size() &&
-                      previous_[c.liveIndex_].collider == &c && previous_[c.liveIndex_].still && c.evaluatedOnce_ &&
-                      holdsCurrentShape(previous_[c.liveIndex_]);
-    Tracked& t = kept ? live_.emplace_back(previous_[c.liveIndex_]) : live_.emplace_back();
-    c.liveIndex_ = i;
-    c.liveIn_ = generation_;
-    t.trigger = c.isTrigger();
-    t.lookedAt = evaluation_;
-    if (!kept) {
-      t.collider = &c;
-      t.transform = &c.gameObject().transform();
-      track(t);
-      moved_.push_back(i);
-      if (!t.still) unsettled_.push_back(i);
-    }
+    Tracked& t = live_.emplace_back();
+    join(*taking[i], t, i);
     reach_.Add(reachOf(t));
   }
   reach_.Sort();
   listTriggers();
+}
+
+// Some colliders joined the ones taking part, or left: both lists are in registration order,
+// so one walk tells the ones that stay, which keep what was worked out for them at their new
+// places, from the ones that join, tracked anew. The ones that stay and still need a look
+// get it as they would have without the change (they are unsettled or were reported). The
+// ones before the first change keep their places as they are.
+void ContactTracker::patch(const std::vector<Collider*>& taking) {
+  const std::size_t count = live_.size(), unchanged = std::min(count, taking.size());
+  std::size_t first = 0;
+  while (first < unchanged && live_[first].collider == taking[first]) ++first;
+  previous_.assign(live_.begin() + static_cast<std::ptrdiff_t>(first), live_.end());
+  live_.resize(first);
+  renumbered_.resize(count);
+  std::iota(renumbered_.begin(), renumbered_.begin() + static_cast<std::ptrdiff_t>(first), 0u);
+  std::fill(renumbered_.begin() + static_cast<std::ptrdiff_t>(first), renumbered_.end(), SweepOrder::kGone);
+  std::size_t was = 0;
+  for (std::size_t i = first; i < taking.size(); ++i) {
+    Collider& c = *taking[i];
+    while (was < previous_.size() && previous_[was].collider != &c &&
+           previous_[was].collider->registered_ < c.registered_)
+      ++was;  // it left
+    if (was < previous_.size() && previous_[was].collider == &c) {
+      renumbered_[first + was] = static_cast<std::uint32_t>(i);
+      live_.push_back(previous_[was++]);
+      c.liveIndex_ = static_cast<std::uint32_t>(i);
+    } else {
+      join(c, live_.emplace_back(), static_cast<std::uint32_t>(i));
+    }
+  }
+  renumber(wasUnsettled_);
+  reach_.Renumber(renumbered_, live_.size());
+  for (const std::uint32_t i : moved_) reach_.Set(i, reachOf(live_[i]));
+  triggersStale_ = true;
+}
+
+// Tracks c anew as live_[i].
+void ContactTracker::join(Collider& c, Tracked& t, std::uint32_t i) {
+  c.liveIndex_ = i;
+  c.liveIn_ = generation_;
+  t.collider = &c;
+  t.transform = &c.gameObject().transform();
+  t.trigger = c.isTrigger();
+  t.lookedAt = evaluation_;
+  track(t);
+  moved_.push_back(i);
+  if (!t.still) unsettled_.push_back(i);
+}
+
+// Of the indices before a patch, those of the colliders that stay, at their new places.
+void ContactTracker::renumber(std::vector<std::uint32_t>& indices) const {
+  std::size_t kept = 0;
+  for (const std::uint32_t i : indices)
+    if (renumbered_[i] != SweepOrder::kGone) indices[kept++] = renumbered_[i];
+  indices.resize(kept);
 }
 
 // Once per evaluation, however many reasons it has.
@@ -126,7 +162,7 @@ void ContactTracker::track(Tracked& t) {
 void ContactTracker::Reserve(std::size_t colliders) {
   live_.reserve(colliders);
   previous_.reserve(colliders);
-  liveFor_.reserve(colliders);
+  renumbered_.reserve(colliders);
   reach_.Reserve(colliders);
   moved_.reserve(colliders);
   unsettled_.reserve(colliders);
@@ -140,7 +176,7 @@ std::optional<std::uint32_t> ContactTracker::indexOf(const Collider& c) const {
 }
 
 void ContactTracker::AddNearby(std::uint32_t i, std::vector<std::uint32_t>& out) const {
-  reach_.Overlapping(reach_.at(i), out);
+  reach_.OverlappingAt(i, out);
 }
 
 void ContactTracker::Evaluated() {

@@ -57,14 +57,17 @@ class ContactTracker {
  private:
   static bool holdsCurrentShape(const Tracked& t);
   static void track(Tracked& t);
-  void rebuild(const std::vector<Collider*>& taking, bool keep);
+  void rebuild(const std::vector<Collider*>& taking);
+  void patch(const std::vector<Collider*>& taking);
+  void join(Collider& c, Tracked& t, std::uint32_t i);
+  void renumber(std::vector<std::uint32_t>& indices) const;
   void lookAt(std::uint32_t i);
   void listTriggers();
 
   std::vector<Tracked> live_;
-  std::vector<Tracked> previous_;  // live_ before the last rebuild (kept for its room)
-  std::vector<Collider*> liveFor_;  // the list live_ was made for
-  std::uint64_t made_ = 0;          // that list's `made` when last compared
+  std::vector<Tracked> previous_;  // live_ before the last patch (kept for its room)
+  std::vector<std::uint32_t> renumbered_;  // of each index before the last patch, its index after
+  std::uint64_t made_ = 0;          // the taking list's `made` when last looked at
   bool stale_ = true;
   SweepOrder reach_;                // by index in live_
   std::vector<std::uint32_t> moved_;  // of live_, brought up to date in this evaluation

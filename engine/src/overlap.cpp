@@ -39,6 +39,10 @@ float distanceToBox(const Vec3& p, const Vec3& half) { return glm::length(outsid
 // The distance to a convex set is convex along a line, so a ternary search finds the
 // minimum; 40 rounds narrow the range to 1e-7 of the segment.
 float ClosestApproachToBox(const Vec3& p0, const Vec3& p1, const Vec3& half, float enter, float exit) {
+  // A path of no length (the test at rest, asked of every pair that may touch) is one point:
+  // every step of the search would look at p0 + 0 * s, which is p0 (but for the sign of a
+  // zero, which the distance drops).
+  if (p1 - p0 == Vec3(0.0f)) return distanceToBox(p0, half);
   auto at = [&](float s) { return distanceToBox(p0 + (p1 - p0) * s, half); };
   auto squaredAt = [&](float s) {
     const Vec3 o = outsideBox(p0 + (p1 - p0) * s, half);

@@ -34,6 +34,18 @@ float maxAbsAxis(const Vec3& v) { return std::max({std::abs(v.x), std::abs(v.y),
 
 Vec3 worldCentre(const Collider& c) { return Vec3(c.transform().localToWorld() * Vec4(c.center(), 1.0f)); }
 
+// Calls f on each of obj's `count` colliders (its transform counts them), in their order: the
+// components after the last one are not looked at (a moving ball has its collider second).
+template <class F>
+void forEachCollider(const GameObject& obj, std::uint32_t count, F&& f) {
+  for (auto it = obj.components().begin(); count > 0 && it != obj.components().end(); ++it) {
+    const Component::Kind kind = (*it)->kind();
+    if (kind != Component::Kind::BoxCollider && kind != Component::Kind::SphereCollider) continue;
+    f(static_cast<Collider&>(**it));
+    --count;
+  }
+}
+
 // Every component of obj hears about the contact with `other` (index loop: a handler may add
 // components).
 void notify(GameObject& obj, Collider& other, bool begin) {
@@ -193,13 +205,9 @@ void Physics::retakePart(const std::vector<Collider*>& candidates) {
 }
 
 void Physics::Turned(const GameObject& obj) {
-  if (obj.transform().colliders_ == 0) return;
-  for (const auto& comp : obj.components()) {
-    const Component::Kind kind = comp->kind();
-    if (kind != Component::Kind::BoxCollider && kind != Component::Kind::SphereCollider) continue;
-    auto& c = static_cast<Collider&>(*comp);
+  forEachCollider(obj, obj.transform().colliders_, [&](Collider& c) {
     if (!std::exchange(c.listedTurned_, true)) turned_.push_back(&c);
-  }
+  });
 }
 
 void Physics::Register(Rigidbody* b) { bodies_.push_back(b); }
@@ -211,11 +219,7 @@ void Physics::Changed(Collider& c) {
 }
 
 void Physics::Moved(const GameObject& obj) {
-  for (const auto& comp : obj.components()) {
-    const Component::Kind kind = comp->kind();
-    if (kind == Component::Kind::BoxCollider || kind == Component::Kind::SphereCollider)
-      Changed(static_cast<Collider&>(*comp));
-  }
+  forEachCollider(obj, obj.transform().colliders_, [&](Collider& c) { Changed(c); });
 }
 
 void Physics::Forget(Collider* c) {
@@ -299,9 +303,10 @@ PairKey keyOf(const Collider* a, const Collider* b) {
 // of the summed extents: the segment's own box lies outside it on some axis by more than
 // rounding could account for, so SweptOverlap would say no both at rest and swept.
 bool clearlyApart(const Vec3& p0, const Vec3& p1, const Vec3& half) {
-  // Depth first: the track runs along z, so most pairs part there and the other axes are
-  // never looked at (the answer does not depend on the order).
-  for (int i = 2; i >= 0; --i) {
+  // Height first: the pairs asked about are near in depth already (the tracker hands over
+  // only those), and most of them part in height, a stair's things from the stairs above and
+  // below (the answer does not depend on the order).
+  for (const int i : {1, 0, 2}) {
     const float margin = 1e-5f * (std::abs(half[i]) + std::abs(p0[i]) + std::abs(p1[i])) + 1e-6f;
     const float reach = half[i] + margin;
     if (std::min(p0[i], p1[i]) > reach || std::max(p0[i], p1[i]) < -reach) return true;

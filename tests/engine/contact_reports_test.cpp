@@ -32,7 +32,7 @@ class Heard : public Component {
   Log* log_;
 };
 
-// A track of stairs, each with a box and a sphere standing on it, a trigger ball bouncing
+// A track of stairs, each with a box, a post and a sphere standing on it, a trigger ball bouncing
 // up the track under a carrier, and a slow trigger box sweeping down it.
 class Scene {
  public:
@@ -41,6 +41,9 @@ class Scene {
     for (int i = 0; i < 12; ++i) {
       GameObject& stair = make("Stair" + std::to_string(i), track_, {0.0f, 0.7f * i, 2.0f * i});
       stair.AddComponent<BoxCollider>(Vec3(3.0f, 0.2f, 1.2f));
+      // A post at the stair's end, a second collider of the stair's own, after another component.
+      stair.AddComponent<Heard>(log_);
+      stair.AddComponent<SphereCollider>(0.3f).setCenter(Vec3(1.3f, 0.3f, 0.0f));
       stairs_.push_back(&stair);
       addLoose(stair);
       GameObject& gem = make("Gem" + std::to_string(i), &stair, {0.5f, 0.5f, 0.0f});

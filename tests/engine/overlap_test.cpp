@@ -1,6 +1,7 @@
 // A sphere swept past a box: the closest approach is found by a ternary search whose every
 // step must choose as a plain comparison of the two distances would, so the answer on the
-// edge of touching (a ball grazing a stair) never depends on how the search is written.
+// edge of touching (a ball grazing a stair) never depends on how the search is written, nor
+// on a path of no length being answered without one.
 #include "overlap.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,9 @@ TEST(ClosestApproachToBox, MatchesTheDistanceSearchToTheBit) {
     if (n % 4 == 1) p1 = Vec3(p0.x, p1.y, p0.z);
     if (n % 4 == 2) p0.z = p1.z = half.z + 0.25f;
     if (n % 4 == 3) p1 = -p0 * 0.5f;
+    // Paths of no length (the test at rest), some at a signed zero.
+    if (n % 7 == 6) p1 = p0;
+    if (n % 14 == 13) p0.x = -(p1.x = 0.0f);
     const float enter = n % 3 == 0 ? 0.0f : unit(rng) * 0.5f;
     const float exit = n % 5 == 0 ? 1.0f : 0.5f + unit(rng) * 0.5f;
     const float expected = distanceSearch(p0, p1, half, enter, exit);
