@@ -1,10 +1,12 @@
 // The callback-order table of docs/engine.md, checked case by case.
 #include "engine/engine.h"
+#include "engine/random.h"
 #include "engine/render.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -569,5 +571,79 @@ INSTANTIATE_TEST_SUITE_P(
                       [](auto&, auto&, GameObject& d) { d.engine().SetDrawsFrames(true); },
                       {"a:update", "b:update", "c:update", "d:update", "drawn:update"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Seeded churn of what runs: the frame pass keeps its running list by looking again only at
+// the updaters that turned, and must still call exactly those that a walk of every updater
+// would call, in creation order, through batches small and large (a batch past the list's
+// room makes it list everything anew).
+class Ticker : public Component {
+ public:
+  Ticker(int id, std::vector<int>& heard) : id(id), heard(&heard) {}
+  int id;
+  std::vector<int>* heard;
+  bool started = false, paused = false;
+  void onStart() override { started = true; }
+  void onUpdate() override { heard->push_back(id); }
+  void pause(bool p) {
+    paused = p;
+    pauseUpdates(p);
+  }
+};
+
+class Churner : public Component {
+ public:
+  std::function<void()> churn;
+  void onUpdate() override { churn(); }
+};
+
+TEST_F(LifecycleTest, TheRunningListFollowsEveryTurnOfEveryUpdater) {
+  std::vector<int> heard, expected;
+  auto& churner = eng.CreateObject("Churner").AddComponent<Churner>();
+  std::vector<GameObject*> objects;
+  std::vector<Ticker*> tickers;
+  for (int p = 0; p < 6; ++p) {
+    GameObject& parent = eng.CreateObject("P");
+    objects.push_back(&parent);
+    tickers.push_back(&parent.AddComponent<Ticker>(static_cast<int>(tickers.size()), heard));
+    for (int k = 0; k < 4; ++k) {
+      GameObject& child = eng.CreateObject("C", &parent);
+      objects.push_back(&child);
+      for (int t = 0; t < 2; ++t) tickers.push_back(&child.AddComponent<Ticker>(static_cast<int>(tickers.size()), heard));
+    }
+  }
+  Random rng(4);
+  auto turnSome = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      Ticker& t = *tickers[static_cast<std::size_t>(rng.Range(0, static_cast<int>(tickers.size())))];
+      switch (rng.Range(0, 3)) {
+        case 0: t.setEnabled(!t.enabled()); break;
+        case 1: t.pause(!t.paused); break;
+        default: {
+          GameObject& o = *objects[static_cast<std::size_t>(rng.Range(0, static_cast<int>(objects.size())))];
+          o.SetActive(!o.activeSelf());
+        }
+      }
+    }
+  };
+  // Every ticker comes after the churner, so each is asked once the churn of the frame is done.
+  churner.churn = [&] {
+    turnSome(rng.Range(0, 4) == 0 ? rng.Range(0, 200) : rng.Range(0, 3));
+    expected.clear();
+    for (const Ticker* t : tickers)
+      if (t->started && t->isActiveAndEnabled() && !t->paused) expected.push_back(t->id);
+  };
+  frame();
+  for (int f = 0; f < 400; ++f) {
+    SCOPED_TRACE(f);
+    if (rng.Range(0, 2) == 0) turnSome(rng.Range(0, 3));  // between frames too
+    heard.clear();
+    frame();
+    ASSERT_EQ(heard, expected);
+  }
+}
 
 }  // namespace
