@@ -53,6 +53,19 @@ async function centre(b, path) {
   return {x: origin[0] + r[0] + r[2] / 2, y: origin[1] + r[1] + r[3] / 2};
 }
 
+// Where a button comes to rest: a screen that has just come back slides its buttons in, and
+// a finger put where a button is passing lands where it has already left.
+async function restingCentre(b, path) {
+  let last = await centre(b, path);
+  return until(`${path} to come to rest`, async () => {
+    await sleep(100);
+    const now = await centre(b, path);
+    const still = Math.abs(now.x - last.x) < 0.5 && Math.abs(now.y - last.y) < 0.5;
+    last = now;
+    return still ? now : null;
+  }, 5);
+}
+
 async function tap(b, p) {
   await b.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: [p]});
   await sleep(50);
@@ -215,7 +228,7 @@ async function playOneRun(b, errors) {
 // score after it.
 async function playTheDay(b, errors) {
   const today = new Date().toISOString().slice(0, 10);
-  await tap(b, await centre(b, 'Canvas/StartScreen/DailyButton'));
+  await tap(b, await restingCentre(b, 'Canvas/StartScreen/DailyButton'));
   await until('the daily run to start', async () => {
     const s = await snapshot(b);
     return s.scene === 1 && active(s, 'Canvas/GamePlay') && !active(s, 'Canvas/StartScreen') ? s : null;
